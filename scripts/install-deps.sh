@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Installs everything Drevanta needs to build, test and run on Debian (run as root or with sudo).
+set -euo pipefail
+SUDO=""
+[ "$(id -u)" = 0 ] || SUDO=sudo
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update -qq
+$SUDO apt-get install -y -qq --no-install-recommends \
+  g++ cmake ninja-build pkg-config \
+  libwxgtk3.2-dev libgtest-dev libgmock-dev googletest libbenchmark-dev \
+  xvfb xauth x11-utils xdotool imagemagick fonts-dejavu-core >/dev/null
