@@ -1,0 +1,112 @@
+#include "app/CommandLineKeys.h"
+
+#include "app/KeysHelp.h"
+
+namespace {
+
+constexpr std::string_view DriveKey = "drive:";
+constexpr std::string_view TestModeKey = "testmode:";
+
+// Only A-Z change, whatever the locale: keys are plain ASCII words.
+std::string LowerAscii(std::string_view text) {
+    std::string lower(text);
+    for (char& c : lower)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return lower;
+}
+
+std::string_view AfterFirstColon(std::string_view text) {
+    auto colon = text.find(':');
+    return colon == std::string_view::npos ? std::string_view{} : text.substr(colon + 1);
+}
+
+} // namespace
+
+CommandLineKeys::CommandLineKeys(StartupFlags& flags, std::string_view helpText)
+    : flags_(flags), helpText_(helpText.empty() ? KeysHelpText : helpText) {}
+
+void CommandLineKeys::AddFlagKey(std::string_view name, FlagAction action) {
+    extraKeys_.push_back({LowerAscii(name), false, std::move(action), {}});
+}
+
+void CommandLineKeys::AddValueKey(std::string_view name, ValueAction action) {
+    extraKeys_.push_back({LowerAscii(name), true, {}, std::move(action)});
+}
+
+KeyResult CommandLineKeys::HelpResult(KeyOutcome outcome, std::string_view message) const {
+    return {outcome, ComposeKeysHelp(message, helpText_)};
+}
+
+KeyResult CommandLineKeys::Apply(std::string_view argument) {
+    if (argument.empty() || (argument[0] != '/' && argument[0] != '-'))
+        return {};
+    // The argument without its prefix: values are cut from here so they keep their case.
+    const std::string_view raw = argument.substr(1);
+    const std::string key = LowerAscii(raw);
+
+    for (const ExtraKey& extra : extraKeys_) {
+        if (!extra.TakesValue && key == extra.Name) {
+            extra.Flag();
+            return {};
+        }
+        if (extra.TakesValue && key.size() > extra.Name.size() &&
+            key.compare(0, extra.Name.size(), extra.Name) == 0 && key[extra.Name.size()] == ':') {
+            extra.Value(raw.substr(extra.Name.size() + 1));
+            return {};
+        }
+    }
+    return ApplyCommonKey(raw, key);
+}
+
+KeyResult CommandLineKeys::ApplyCommonKey(std::string_view raw, const std::string& key) {
+    if (key == "mult") {
+        flags_.MultiInstance = 1;
+    } else if (key == "debug") {
+        flags_.DebugMode = 1;
+    } else if (key == "alldisktypes") {
+        flags_.AllDiskTypes = 1;
+    } else if (key == "nowritewarning") {
+        flags_.NoWriteWarning = 1;
+    } else if (key.find(DriveKey) != std::string::npos) {
+        // Containment, not equality: /XDrive:E: and /TestMode:drive: are drive keys too.
+        std::string_view name = AfterFirstColon(raw);
+        if (!name.empty() && name[0] == '\\')
+            name.remove_prefix(1);
+        flags_.CmdLineDriveName = std::string(name);
+    } else if (key.find(TestModeKey) != std::string::npos) {
+        const std::string mode(AfterFirstColon(key));
+        if (mode == "read")
+            flags_.AutoTestMode = 1;
+        else if (mode == "write")
+            flags_.AutoTestMode = 2;
+        else if (mode == "full")
+            flags_.AutoTestMode = 3;
+        else
+            return HelpResult(KeyOutcome::KeyError,
+                              "Undefined test mode \"" + mode +
+                                  "\".\r\nAvailable modes: \"Read\", \"Write\", \"Full\".");
+    } else if (key == "?" || key == "help") {
+        return HelpResult(KeyOutcome::Help, {});
+    } else {
+        // Always shown with "/", also for a key given with "-".
+        return HelpResult(KeyOutcome::KeyError, "Undefined key \"/" + key + "\".");
+    }
+    return {};
+}
+
+KeyResult CommandLineKeys::CheckAutoTestDrive() {
+    if (flags_.AutoTestMode == 0 || !flags_.CmdLineDriveName.empty())
+        return {};
+    flags_.AutoTestMode = 0;
+    return {KeyOutcome::Run, std::string(MissingDriveText)};
+}
+
+KeyResult CommandLineKeys::ApplyAll(const std::vector<std::string>& arguments) {
+    for (const std::string& argument : arguments) {
+        KeyResult result = Apply(argument);
+        if (result.Outcome != KeyOutcome::Run)
+            return result;
+    }
+    return CheckAutoTestDrive();
+}

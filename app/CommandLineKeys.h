@@ -1,0 +1,62 @@
+#pragma once
+
+#include "app/StartupFlags.h"
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// What one argument, or the whole command line, asks of start-up.
+enum class KeyOutcome {
+    Run,      // go on
+    Help,     // /Help or /?: show the help text, end start-up (exit code 0)
+    KeyError, // unknown key or test mode: show the message and the help text, end (exit code 0)
+};
+
+struct KeyResult {
+    KeyOutcome Outcome = KeyOutcome::Run;
+    // Help and KeyError: the whole text of the help box. Run: a notice to show before the program
+    // goes on (the test mode without a drive), or empty.
+    std::string Text;
+};
+
+// The command-line keys shared by every front-end. A key starts with "/" or "-" and matches in
+// any case; an argument starting otherwise is ignored. A front-end may register keys of its own;
+// they are tested before the common keys, so a value such as "/Log:/tmp/drive:1" is never taken
+// for a drive key, and their values keep their case.
+class CommandLineKeys {
+public:
+    using FlagAction = std::function<void()>;
+    using ValueAction = std::function<void(std::string_view value)>;
+
+    explicit CommandLineKeys(StartupFlags& flags, std::string_view helpText = {});
+
+    // "/name" alone; name is compared without regard to case.
+    void AddFlagKey(std::string_view name, FlagAction action);
+    // "/name:value"; the value is the argument's text after the first colon, case kept.
+    void AddValueKey(std::string_view name, ValueAction action);
+
+    // Applies one argument. Help and KeyError end start-up: later arguments must not be applied.
+    KeyResult Apply(std::string_view argument);
+    // Applies the arguments in order (without the program path), stopping at Help or KeyError;
+    // then checks that a test mode came with a drive.
+    KeyResult ApplyAll(const std::vector<std::string>& arguments);
+    // After the last argument: a test mode without a drive is dropped with a notice.
+    KeyResult CheckAutoTestDrive();
+
+private:
+    struct ExtraKey {
+        std::string Name; // lower case, without the colon
+        bool TakesValue;
+        FlagAction Flag;
+        ValueAction Value;
+    };
+
+    KeyResult ApplyCommonKey(std::string_view raw, const std::string& key);
+    KeyResult HelpResult(KeyOutcome outcome, std::string_view message) const;
+
+    StartupFlags& flags_;
+    std::string helpText_;
+    std::vector<ExtraKey> extraKeys_;
+};

@@ -1,0 +1,6 @@
+#include "app/StartupFlags.h"
+
+StartupFlags& ProcessStartupFlags() {
+    static StartupFlags flags;
+    return flags;
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// Values the command-line keys set before any window or test exists; read afterwards without
+// locking because nothing writes them again.
+struct StartupFlags {
+    int32_t MultiInstance = 0;
+    int32_t DebugMode = 0;
+    int32_t AllDiskTypes = 0;
+    int32_t NoWriteWarning = 0;
+    // 0: no test starts by itself; 1 Read, 2 Write, 3 Full (the test-type list's order + 1).
+    int32_t AutoTestMode = 0;
+    // Keeps the case it was typed in: Linux device paths are case-sensitive.
+    std::string CmdLineDriveName;
+};
+
+// The one set of start-up flags of this process.
+StartupFlags& ProcessStartupFlags();

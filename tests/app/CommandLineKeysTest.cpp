@@ -1,0 +1,155 @@
+#include "app/CommandLineKeys.h"
+#include "app/KeysHelp.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Parsed {
+    StartupFlags flags;
+    KeyResult result;
+};
+
+Parsed Parse(const std::vector<std::string>& args) {
+    Parsed run;
+    CommandLineKeys keys(run.flags);
+    run.result = keys.ApplyAll(args);
+    return run;
+}
+
+std::string WithHelp(const std::string& message) {
+    return message + "\r\n\r\n" + std::string(KeysHelpText);
+}
+
+TEST(CommandLineKeys, NoArgumentsLeavesEveryFlagZero) {
+    Parsed run = Parse({});
+    EXPECT_EQ(run.result.Outcome, KeyOutcome::Run);
+    EXPECT_EQ(run.result.Text, "");
+    EXPECT_EQ(run.flags.MultiInstance + run.flags.DebugMode + run.flags.AllDiskTypes +
+                  run.flags.NoWriteWarning + run.flags.AutoTestMode,
+              0);
+    EXPECT_EQ(run.flags.CmdLineDriveName, "");
+}
+
+TEST(CommandLineKeys, SwitchesInAnyCaseWithEitherPrefix) {
+    Parsed run = Parse({"/MULT", "-debug", "/AllDiskTypes", "-NoWriteWarning"});
+    EXPECT_EQ(run.result.Outcome, KeyOutcome::Run);
+    EXPECT_EQ(run.flags.MultiInstance, 1);
+    EXPECT_EQ(run.flags.DebugMode, 1);
+    EXPECT_EQ(run.flags.AllDiskTypes, 1);
+    EXPECT_EQ(run.flags.NoWriteWarning, 1);
+}
+
+TEST(CommandLineKeys, HelpKeysShowTheHelpAloneAndStopAtOnce) {
+    for (const char* key : {"-HELP", "/Help", "/?"}) {
+        Parsed run = Parse({key, "/mult"});
+        EXPECT_EQ(run.result.Outcome, KeyOutcome::Help) << key;
+        EXPECT_EQ(run.result.Text, std::string(KeysHelpText)) << key;
+        EXPECT_EQ(run.flags.MultiInstance, 0) << key;
+    }
+}
+
+TEST(CommandLineKeys, KeyErrorsShowLowerCasedTextBlankLineAndHelp) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string message;
+    } cases[] = {
+        {{"/Foo"}, "Undefined key \"/foo\"."},
+        {{"-Foo"}, "Undefined key \"/foo\"."},
+        {{"/TestMode:Verify", "/Drive:E:"},
+         "Undefined test mode \"verify\".\r\nAvailable modes: \"Read\", \"Write\", \"Full\"."},
+        {{"/TestMode:"},
+         "Undefined test mode \"\".\r\nAvailable modes: \"Read\", \"Write\", \"Full\"."},
+    };
+    for (const Case& c : cases) {
+        Parsed run = Parse(c.args);
+        EXPECT_EQ(run.result.Outcome, KeyOutcome::KeyError) << c.args[0];
+        EXPECT_EQ(run.result.Text, WithHelp(c.message)) << c.args[0];
+        EXPECT_EQ(run.flags.CmdLineDriveName, "") << "nothing after the error is applied";
+    }
+}
+
+TEST(CommandLineKeys, DriveForms) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string name;
+    } cases[] = {
+        {{"/Drive:E:"}, "E:"},
+        {{"/drive:\\E:"}, "E:"},
+        {{"/Drive:"}, ""},
+        {{"/DRIVE:/dev/disk/by-id/usb-Kingston_DT-0:0"}, "/dev/disk/by-id/usb-Kingston_DT-0:0"},
+        {{"/Drive:C:\\Test Dir"}, "C:\\Test Dir"},
+        {{"/XDrive:E:"}, "E:"},                 // containment, not equality
+        {{"/TestMode:drive:"}, "drive:"},       // the drive rule comes first
+        {{"/Drive:a", "/Drive:sim:64m"}, "sim:64m"}, // the later key wins
+    };
+    for (const Case& c : cases) {
+        Parsed run = Parse(c.args);
+        EXPECT_EQ(run.result.Outcome, KeyOutcome::Run) << c.args[0];
+        EXPECT_EQ(run.flags.CmdLineDriveName, c.name) << c.args[0];
+        EXPECT_EQ(run.flags.AutoTestMode, 0) << c.args[0];
+    }
+}
+
+TEST(CommandLineKeys, TestModeWithDriveInEitherOrder) {
+    struct Case {
+        std::vector<std::string> args;
+        int mode;
+    } cases[] = {
+        {{"/TestMode:Write", "/Drive:E:"}, 2},
+        {{"/Drive:E:", "/TestMode:Write"}, 2},
+        {{"/Drive:E:", "-testmode:READ"}, 1},
+        {{"/Drive:E:", "/TestMode:Full"}, 3},
+        {{"/Drive:E:", "/TestMode:Read", "/TestMode:Full"}, 3},
+    };
+    for (const Case& c : cases) {
+        Parsed run = Parse(c.args);
+        EXPECT_EQ(run.result.Outcome, KeyOutcome::Run);
+        EXPECT_EQ(run.result.Text, "");
+        EXPECT_EQ(run.flags.AutoTestMode, c.mode);
+    }
+}
+
+TEST(CommandLineKeys, TestModeWithoutDriveGivesNoticeAndNoTest) {
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"/TestMode:read"}, {"/TestMode:Full", "/Drive:"}}) {
+        Parsed run = Parse(args);
+        EXPECT_EQ(run.result.Outcome, KeyOutcome::Run);
+        EXPECT_EQ(run.result.Text, std::string(MissingDriveText));
+        EXPECT_EQ(run.flags.AutoTestMode, 0);
+    }
+}
+
+TEST(CommandLineKeys, ArgumentsThatAreNotKeysAreIgnored) {
+    Parsed run = Parse({"E:", "abc", "", "/Mult"});
+    EXPECT_EQ(run.result.Outcome, KeyOutcome::Run);
+    EXPECT_EQ(run.flags.MultiInstance, 1);
+    EXPECT_EQ(run.flags.CmdLineDriveName, "");
+}
+
+TEST(CommandLineKeys, FrontEndKeysComeFirstAndKeepTheirValueCase) {
+    StartupFlags flags;
+    CommandLineKeys keys(flags, "Console keys");
+    int infinite = 0;
+    std::string log;
+    keys.AddFlagKey("Infinite", [&] { infinite = 1; });
+    keys.AddValueKey("Log", [&](std::string_view value) { log = value; });
+
+    EXPECT_EQ(keys.Apply("-INFINITE").Outcome, KeyOutcome::Run);
+    EXPECT_EQ(keys.Apply("/log:/tmp/My drive:1.Log").Outcome, KeyOutcome::Run);
+    EXPECT_EQ(infinite, 1);
+    EXPECT_EQ(log, "/tmp/My drive:1.Log");
+    EXPECT_EQ(flags.CmdLineDriveName, "") << "a front-end value is not a drive key";
+
+    // "/Log" without a value and "/Logfile:x" are not the value key; they fall to the common rules.
+    KeyResult bare = keys.Apply("/Log");
+    EXPECT_EQ(bare.Outcome, KeyOutcome::KeyError);
+    EXPECT_EQ(bare.Text, "Undefined key \"/log\".\r\n\r\nConsole keys");
+    EXPECT_EQ(keys.Apply("/Logfile:x").Outcome, KeyOutcome::KeyError);
+    EXPECT_EQ(keys.Apply("/help").Text, "Console keys");
+}
+
+} // namespace
