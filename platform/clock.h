@@ -1,0 +1,23 @@
+#pragma once
+// Millisecond tick and local time.
+#include <cstdint>
+
+namespace platform {
+
+// A millisecond counter that only rises, cut to 32 bits: it wraps about every 49.7 days.
+std::uint32_t MilliTicks();
+
+// Broken-down local time; Millisecond is always known here.
+struct LocalTime {
+    std::uint32_t Day = 0;    // 1..31
+    std::uint32_t Month = 0;  // 1..12
+    std::uint32_t Year = 0;   // four digits
+    std::uint32_t Hour = 0;
+    std::uint32_t Minute = 0;
+    std::uint32_t Second = 0;
+    std::uint32_t Millisecond = 0;
+};
+
+LocalTime LocalNow();
+
+} // namespace platform

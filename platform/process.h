@@ -1,0 +1,33 @@
+#pragma once
+// The running program: its path, its command line, code locations and the end of the process.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// Full path of the program file; empty when the system cannot tell.
+std::string ProgramPath();
+
+// The arguments the process was started with, argv[0] first.
+std::vector<std::string> ProgramArguments();
+
+// Joins arguments back into one command line: an argument holding a blank (space or tab), or an
+// empty one, is put between double quotes; the others are copied as they are.
+std::string JoinCommandLine(const std::vector<std::string>& arguments);
+
+// The process's command line: JoinCommandLine(ProgramArguments()).
+std::string CommandLineText();
+
+// A 32-bit code location for messages: the address's offset inside the module that holds it, so
+// the same place prints the same way on every run and can be looked up in the program file.
+std::uint32_t CodeLocation(const void* address);
+
+// Stops in an attached debugger; does nothing when none is attached.
+void BreakIntoDebugger();
+
+// Ends the process at once with code (no static destructors, no exit handlers); standard output
+// is written through unbuffered, so nothing is lost.
+[[noreturn]] void ExitProcess(std::uint32_t code);
+
+} // namespace platform
