@@ -1,0 +1,81 @@
+#pragma once
+// Files and directories of the platform: open/create with a disposition, positioned 64-bit reads
+// and writes, flush to the medium, close, rename, delete and directory creation.
+// Every call returns 0 on success or the system error code; nothing throws.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// System error codes that callers test by name (Linux errno values).
+inline constexpr int kErrPathNotFound = 2;    // ENOENT: a directory of the path is missing
+inline constexpr int kErrInvalidAccess = 9;   // EBADF: the handle lacks the access asked for
+inline constexpr int kErrFileExists = 17;     // EEXIST: a file that must be new exists
+inline constexpr int kErrAlreadyExists = 17;  // EEXIST: the directory to create exists
+inline constexpr int kErrInvalidArgument = 22; // EINVAL
+inline constexpr int kErrDiskFull = 28;       // ENOSPC
+inline constexpr int kErrNoMoreFiles = 61;    // ENODATA: a directory listing has ended
+
+enum class Disposition {
+    OpenAlways,       // open, or create if missing
+    CreateAlways,     // create, replacing an existing file
+    CreateNew,        // create; fails with kErrFileExists if the file exists
+    TruncateExisting, // open an existing file and empty it
+    OpenExisting,     // open an existing file
+};
+
+enum class AccessHint { Sequential, Random };
+
+struct OpenRequest {
+    bool read = false;
+    bool write = false;
+    Disposition disposition = Disposition::OpenExisting;
+    // Only for CreateAlways and CreateNew: the data goes to a hidden temporary file in the same
+    // folder, which Publish() renames over the target, so a crash never leaves a torn file.
+    bool hiddenUntilClosed = false;
+    bool deleteOnClose = false;
+    AccessHint hint = AccessHint::Sequential;
+};
+
+// An open file. Move-only; the destructor closes the handle and discards an unpublished
+// temporary file.
+class File {
+public:
+    File() noexcept = default;
+    ~File();
+    File(File&& other) noexcept;
+    File& operator=(File&& other) noexcept;
+    File(const File&) = delete;
+    File& operator=(const File&) = delete;
+
+    int Open(std::string_view path, const OpenRequest& request);
+    bool IsOpen() const noexcept { return fd_ >= 0; }
+
+    int Size(std::uint64_t& size) const;
+    // One system read or write at pos; done receives the bytes moved (fewer than count at the end
+    // of the file, or when the medium fills).
+    int ReadAt(std::uint64_t pos, void* dst, std::uint32_t count, std::uint32_t& done);
+    int WriteAt(std::uint64_t pos, const void* src, std::uint32_t count, std::uint32_t& done);
+    int Flush();
+    // Closes the handle (and deletes a delete-on-close file). A file created hidden until closed
+    // keeps its temporary name until Publish().
+    int Close();
+    int Publish();
+
+private:
+    void Discard() noexcept;
+
+    int fd_ = -1;
+    std::string path_;
+    std::string tempPath_; // non-empty while the data lives under a temporary name
+    bool mustBeNew_ = false;
+    bool deleteOnClose_ = false;
+};
+
+int CreateDirectory(std::string_view path);
+int RenameFile(std::string_view from, std::string_view to);
+int DeleteFile(std::string_view path);
+
+} // namespace platform

@@ -1,0 +1,224 @@
+#include "platform/files.h"
+
+#include <atomic>
+#include <cerrno>
+#include <climits>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform {
+
+static_assert(kErrPathNotFound == ENOENT && kErrInvalidAccess == EBADF &&
+              kErrFileExists == EEXIST && kErrAlreadyExists == EEXIST &&
+              kErrInvalidArgument == EINVAL && kErrDiskFull == ENOSPC &&
+              kErrNoMoreFiles == ENODATA);
+
+namespace {
+
+std::string Str(std::string_view s) { return std::string(s); }
+
+// A NUL would cut the name short at the system call and name another file.
+bool Unusable(std::string_view path) {
+    return path.empty() || path.find('\0') != std::string_view::npos;
+}
+
+// A path of a new hidden file beside path: a leading dot hides it from ordinary listings.
+std::string TempSibling(const std::string& path) {
+    static std::atomic<unsigned> counter{0};
+    const auto slash = path.rfind('/');
+    const std::string dir = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    return dir + "." + name + "." + std::to_string(getpid()) + "." +
+           std::to_string(counter.fetch_add(1)) + ".tmp";
+}
+
+int OpenFlags(const OpenRequest& r) {
+    int flags = O_CLOEXEC;
+    flags |= r.read && r.write ? O_RDWR : r.write ? O_WRONLY : O_RDONLY;
+    switch (r.disposition) {
+    case Disposition::OpenAlways: flags |= O_CREAT; break;
+    case Disposition::CreateAlways: flags |= O_CREAT | O_TRUNC; break;
+    case Disposition::CreateNew: flags |= O_CREAT | O_EXCL; break;
+    case Disposition::TruncateExisting: flags |= O_TRUNC; break;
+    case Disposition::OpenExisting: break;
+    }
+    return flags;
+}
+
+bool Exists(const std::string& path) {
+    struct stat st;
+    return lstat(path.c_str(), &st) == 0;
+}
+
+} // namespace
+
+File::~File() { Discard(); }
+
+File::File(File&& other) noexcept
+    : fd_(other.fd_), path_(std::move(other.path_)), tempPath_(std::move(other.tempPath_)),
+      mustBeNew_(other.mustBeNew_), deleteOnClose_(other.deleteOnClose_) {
+    other.fd_ = -1;
+    other.tempPath_.clear();
+}
+
+File& File::operator=(File&& other) noexcept {
+    if (this != &other) {
+        Discard();
+        fd_ = other.fd_;
+        path_ = std::move(other.path_);
+        tempPath_ = std::move(other.tempPath_);
+        mustBeNew_ = other.mustBeNew_;
+        deleteOnClose_ = other.deleteOnClose_;
+        other.fd_ = -1;
+        other.tempPath_.clear();
+    }
+    return *this;
+}
+
+void File::Discard() noexcept {
+    if (fd_ >= 0) {
+        close(fd_);
+        fd_ = -1;
+        if (deleteOnClose_)
+            unlink(path_.c_str());
+    }
+    if (!tempPath_.empty()) {
+        unlink(tempPath_.c_str());
+        tempPath_.clear();
+    }
+}
+
+int File::Open(std::string_view path, const OpenRequest& request) {
+    Discard();
+    if (Unusable(path))
+        return EINVAL;
+    path_ = Str(path);
+    deleteOnClose_ = request.deleteOnClose;
+    const bool viaTemp = request.hiddenUntilClosed && !request.deleteOnClose &&
+                         (request.disposition == Disposition::CreateAlways ||
+                          request.disposition == Disposition::CreateNew);
+    mustBeNew_ = request.disposition == Disposition::CreateNew;
+    const mode_t perms = 0666; // narrowed by the umask, as for any new file
+    if (!viaTemp) {
+        do
+            fd_ = open(path_.c_str(), OpenFlags(request), perms);
+        while (fd_ < 0 && errno == EINTR);
+        if (fd_ < 0)
+            return errno;
+    } else {
+        if (mustBeNew_ && Exists(path_))
+            return EEXIST;
+        // Replacing a file this user may not write would be refused in place; refuse it here too.
+        if (!mustBeNew_ && access(path_.c_str(), W_OK) != 0 && errno != ENOENT)
+            return errno;
+        OpenRequest tempRequest = request;
+        tempRequest.disposition = Disposition::CreateNew;
+        for (;;) {
+            std::string temp = TempSibling(path_);
+            fd_ = open(temp.c_str(), OpenFlags(tempRequest), perms);
+            if (fd_ >= 0) {
+                tempPath_ = std::move(temp);
+                break;
+            }
+            if (errno != EEXIST && errno != EINTR)
+                return errno;
+        }
+    }
+    posix_fadvise(fd_, 0, 0,
+                  request.hint == AccessHint::Random ? POSIX_FADV_RANDOM : POSIX_FADV_SEQUENTIAL);
+    return 0;
+}
+
+int File::Size(std::uint64_t& size) const {
+    struct stat st;
+    if (fstat(fd_, &st) != 0)
+        return errno;
+    size = static_cast<std::uint64_t>(st.st_size);
+    return 0;
+}
+
+int File::ReadAt(std::uint64_t pos, void* dst, std::uint32_t count, std::uint32_t& done) {
+    done = 0;
+    if (pos > static_cast<std::uint64_t>(LLONG_MAX))
+        return EINVAL;
+    ssize_t n;
+    do
+        n = pread(fd_, dst, count, static_cast<off_t>(pos));
+    while (n < 0 && errno == EINTR);
+    if (n < 0)
+        return errno;
+    done = static_cast<std::uint32_t>(n);
+    return 0;
+}
+
+int File::WriteAt(std::uint64_t pos, const void* src, std::uint32_t count, std::uint32_t& done) {
+    done = 0;
+    if (pos > static_cast<std::uint64_t>(LLONG_MAX))
+        return EINVAL;
+    ssize_t n;
+    do
+        n = pwrite(fd_, src, count, static_cast<off_t>(pos));
+    while (n < 0 && errno == EINTR);
+    if (n < 0)
+        return errno;
+    done = static_cast<std::uint32_t>(n);
+    return 0;
+}
+
+int File::Flush() { return fsync(fd_) == 0 ? 0 : errno; }
+
+int File::Close() {
+    if (fd_ < 0)
+        return EBADF;
+    // The descriptor is released even when close reports an error, so it is never retried.
+    const int rc = close(fd_);
+    const int err = rc == 0 ? 0 : errno;
+    fd_ = -1;
+    if (deleteOnClose_)
+        unlink(path_.c_str());
+    return err == EINTR ? 0 : err;
+}
+
+int File::Publish() {
+    if (tempPath_.empty())
+        return 0;
+    if (mustBeNew_ && link(tempPath_.c_str(), path_.c_str()) == 0) {
+        unlink(tempPath_.c_str());
+        tempPath_.clear();
+        return 0;
+    }
+    if (mustBeNew_) {
+        // Some file systems (FAT on a memory card) have no hard links: fall back to a checked
+        // rename.
+        const int err = errno;
+        if (err != EPERM && err != EOPNOTSUPP)
+            return err;
+        if (Exists(path_))
+            return EEXIST;
+    }
+    if (rename(tempPath_.c_str(), path_.c_str()) != 0)
+        return errno; // the temporary file stays until the object is destroyed
+    tempPath_.clear();
+    return 0;
+}
+
+int CreateDirectory(std::string_view path) {
+    if (Unusable(path))
+        return EINVAL;
+    return mkdir(Str(path).c_str(), 0777) == 0 ? 0 : errno;
+}
+
+int RenameFile(std::string_view from, std::string_view to) {
+    if (Unusable(from) || Unusable(to))
+        return EINVAL;
+    return rename(Str(from).c_str(), Str(to).c_str()) == 0 ? 0 : errno;
+}
+
+int DeleteFile(std::string_view path) {
+    if (Unusable(path))
+        return EINVAL;
+    return unlink(Str(path).c_str()) == 0 ? 0 : errno;
+}
+
+} // namespace platform
