@@ -1,0 +1,33 @@
+#include "platform/clock.h"
+
+#include <ctime>
+
+namespace platform {
+
+std::uint32_t MilliTicks()
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    const auto ms = static_cast<std::uint64_t>(now.tv_sec) * 1000u +
+                    static_cast<std::uint64_t>(now.tv_nsec) / 1000000u;
+    return static_cast<std::uint32_t>(ms);
+}
+
+LocalTime LocalNow()
+{
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    tm parts{};
+    localtime_r(&now.tv_sec, &parts);
+    LocalTime t;
+    t.Day = static_cast<std::uint32_t>(parts.tm_mday);
+    t.Month = static_cast<std::uint32_t>(parts.tm_mon + 1);
+    t.Year = static_cast<std::uint32_t>(parts.tm_year + 1900);
+    t.Hour = static_cast<std::uint32_t>(parts.tm_hour);
+    t.Minute = static_cast<std::uint32_t>(parts.tm_min);
+    t.Second = static_cast<std::uint32_t>(parts.tm_sec);
+    t.Millisecond = static_cast<std::uint32_t>(now.tv_nsec / 1000000);
+    return t;
+}
+
+} // namespace platform
