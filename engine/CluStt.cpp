@@ -1,0 +1,78 @@
+#include "engine/CluStt.h"
+
+#include "lmlib/LmReport.h"
+
+#include <new>
+
+namespace {
+constexpr const char* NoMapText = "CluStt == NULL";
+
+uint8_t EntryOf(ClusterState state) { return static_cast<uint8_t>(StateIndex(state)); }
+} // namespace
+
+uint32_t CluStt::ClusterOf(uint64_t lbn, uint32_t lbnSize) {
+    return static_cast<uint32_t>((lbn * lbnSize) >> ClusterShift);
+}
+
+uint32_t CluStt::EntriesFor(uint64_t lbnCount, uint32_t lbnSize) {
+    return static_cast<uint32_t>(((lbnCount * lbnSize) >> ClusterShift) + 1);
+}
+
+void CluStt::Size(uint64_t lbnCount, uint32_t lbnSize) {
+    const uint32_t n = EntriesFor(lbnCount, lbnSize);
+    std::lock_guard<std::mutex> hold(Lock);
+    if (n > Capacity) {
+        Entries.reset();
+        Capacity = 0;
+        EntryCount.store(0, std::memory_order_relaxed);
+        Entries.reset(new (std::nothrow) std::atomic<uint8_t>[n]);
+        if (!Entries)
+            LmInternal(NoMapText);
+        Capacity = n;
+    }
+    for (uint32_t i = 0; i < n; ++i)
+        Entries[i].store(EntryOf(ClusterState::Untested), std::memory_order_relaxed);
+    LbnBytes.store(lbnSize, std::memory_order_relaxed);
+    EntryCount.store(n, std::memory_order_relaxed);
+}
+
+void CluStt::Clear() {
+    std::lock_guard<std::mutex> hold(Lock);
+    Entries.reset();
+    Capacity = 0;
+    EntryCount.store(0, std::memory_order_relaxed);
+}
+
+CluStt::MarkResult CluStt::Mark(uint64_t lbn, ClusterState state) {
+    // No lock: only the marking thread replaces the array, so it cannot change under us here.
+    const uint32_t c = ClusterOf(lbn, LbnSize());
+    if (c >= CluSttSize())
+        return MarkResult::BeyondMap;
+    Current.store(static_cast<int32_t>(c), std::memory_order_relaxed);
+    auto& entry = Entries[c];
+    if (entry.load(std::memory_order_relaxed) < EntryOf(state)) {
+        entry.store(EntryOf(state), std::memory_order_relaxed);
+        Changes.fetch_add(1, std::memory_order_relaxed);
+    }
+    return MarkResult::Marked;
+}
+
+void CluStt::ResetGood() {
+    const uint32_t n = CluSttSize();
+    for (uint32_t i = 0; i < n; ++i)
+        if (Entries[i].load(std::memory_order_relaxed) == EntryOf(ClusterState::Good))
+            Entries[i].store(EntryOf(ClusterState::Untested), std::memory_order_relaxed);
+}
+
+ClusterState CluStt::Reader::At(uint32_t index) const {
+    return static_cast<ClusterState>(Map.Entries[index].load(std::memory_order_relaxed));
+}
+
+ClusterState CluStt::Reader::Worst(uint32_t first, uint32_t last) const {
+    uint8_t worst = EntryOf(ClusterState::Untested);
+    for (uint32_t i = first; i < last && i < Size(); ++i) {
+        const uint8_t e = Map.Entries[i].load(std::memory_order_relaxed);
+        worst = e > worst ? e : worst;
+    }
+    return static_cast<ClusterState>(worst);
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "engine/ClusterState.h"
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+
+// The cluster status map: for every 65536 bytes of the device the worst state met there.
+//
+// The test thread is the only writer while a test runs (Size, Mark, ResetGood); the window reads
+// on its own thread through a Reader. Entries and counters are atomics, so a reader may see an
+// update late but never torn; the array itself is only replaced under the lock that every Reader
+// holds, so a paint never reads an array being replaced.
+class CluStt {
+public:
+    static constexpr uint32_t ClusterShift = 16;
+
+    // Cluster of an LBN: (lbn * lbnSize) >> 16, the product in 64 bits, the result cut to 32.
+    static uint32_t ClusterOf(uint64_t lbn, uint32_t lbnSize);
+    // One more than the number of whole clusters, so a final partial cluster has its entry.
+    static uint32_t EntriesFor(uint64_t lbnCount, uint32_t lbnSize);
+
+    // Sizes the map for a device and sets every entry Untested. A larger array replaces the
+    // old one; a smaller map reuses it. Ends the program when the array cannot be allocated.
+    void Size(uint64_t lbnCount, uint32_t lbnSize);
+    // Releases the array; the map has no entries afterwards.
+    void Clear();
+
+    enum class MarkResult { Marked, BeyondMap };
+    // Records state for the cluster of lbn: CurCluster moves there, and the entry rises to state
+    // when it is below it (MapChanges then grows). Nothing changes for a cluster beyond the map.
+    MarkResult Mark(uint64_t lbn, ClusterState state);
+    // Every Good entry becomes Untested; error states stay. MapChanges counts only rises, so
+    // the owner repaints at once.
+    void ResetGood();
+
+    uint32_t CluSttSize() const { return EntryCount.load(std::memory_order_relaxed); }
+    uint32_t LbnSize() const { return LbnBytes.load(std::memory_order_relaxed); }
+    int32_t CurCluster() const { return Current.load(std::memory_order_relaxed); }
+    void ClearCurCluster() { Current.store(-1, std::memory_order_relaxed); }
+    uint32_t MapChanges() const { return Changes.load(std::memory_order_relaxed); }
+
+    // A consistent view for painting; holds the map's lock while it lives.
+    class Reader {
+    public:
+        explicit Reader(const CluStt& map) : Map(map), Hold(map.Lock) {}
+        uint32_t Size() const { return Map.EntryCount.load(std::memory_order_relaxed); }
+        ClusterState At(uint32_t index) const;
+        // The worst state among entries [first, last), Untested for an empty range.
+        ClusterState Worst(uint32_t first, uint32_t last) const;
+
+    private:
+        const CluStt& Map;
+        std::lock_guard<std::mutex> Hold;
+    };
+
+private:
+    mutable std::mutex Lock;
+    std::unique_ptr<std::atomic<uint8_t>[]> Entries;
+    uint32_t Capacity = 0;
+    std::atomic<uint32_t> EntryCount{0};
+    std::atomic<uint32_t> LbnBytes{0};
+    std::atomic<int32_t> Current{-1};
+    std::atomic<uint32_t> Changes{0};
+};

@@ -1,0 +1,25 @@
+#include "engine/ClusterMarking.h"
+
+#include "engine/CluStt.h"
+#include "engine/ErrorCounters.h"
+#include "engine/basetestinterface.h"
+#include "lmlib/SFormat.h"
+
+namespace {
+constexpr const char* BeyondMapFormat = "Internal: CDrevantaDlg::MarkCluster cluster = %u for LBN = "
+                                        "%qu is greater than array size %u";
+} // namespace
+
+int MarkClusterOn(basetestinterface& owner, CluStt& map, ErrorCounters& counters, uint64_t lbn,
+                  ClusterState state) {
+    const uint32_t size = map.CluSttSize();
+    if (map.Mark(lbn, state) == CluStt::MarkResult::BeyondMap) {
+        owner.ShowMessage(MsgError, SFormat(BeyondMapFormat, CluStt::ClusterOf(lbn, map.LbnSize()),
+                                            lbn, size));
+        return 0;
+    }
+    counters.Add(state);
+    if (state >= ClusterState::CompareError)
+        owner.ShowMessage(MsgErrorCount, counters.ErrorCountLine());
+    return 0;
+}

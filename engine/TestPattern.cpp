@@ -1,0 +1,79 @@
+#include "engine/TestPattern.h"
+
+#include "engine/basetestinterface.h"
+#include "lmlib/SFormat.h"
+
+#include <bit>
+#include <cstring>
+
+namespace {
+
+constexpr uint32_t LowLbnBits = 21;
+// Odd, so that multiplying by it maps distinct 32-bit values to distinct 32-bit values.
+constexpr uint32_t HighLbnFold = 0x9E3779B1u;
+// The offset part of a word covers 2048 bytes; larger LBNs repeat it.
+constexpr uint32_t OffsetMask = 0x7FF;
+constexpr uint32_t OffsetSpanWords = (OffsetMask + 1) / 4;
+
+constexpr const char* DataErrorFormat =
+    "Error in data at LBN = %qu (Off: %Xh): expected %08Xh, encountered %08Xh.";
+
+uint32_t LbnBase(uint64_t lbn) { return static_cast<uint32_t>(lbn << 11); }
+
+uint32_t LbnFold(uint64_t lbn) { return static_cast<uint32_t>(lbn >> LowLbnBits) * HighLbnFold; }
+
+constexpr uint32_t ToLittleEndian(uint32_t word) {
+    if constexpr (std::endian::native == std::endian::big)
+        return ((word & 0xFFu) << 24) | ((word & 0xFF00u) << 8) | ((word >> 8) & 0xFF00u) |
+               (word >> 24);
+    else
+        return word;
+}
+
+uint32_t LoadWord(const unsigned char* bytes) {
+    uint32_t word;
+    std::memcpy(&word, bytes, sizeof word);
+    return ToLittleEndian(word);
+}
+
+// Words of one LBN: the offset part repeats every 2048 bytes.
+void FillLbn(uint32_t* words, uint32_t wordCount, uint32_t base, uint32_t fold) {
+    for (uint32_t start = 0; start < wordCount; start += OffsetSpanWords) {
+        const uint32_t n = wordCount - start < OffsetSpanWords ? wordCount - start : OffsetSpanWords;
+        uint32_t* out = words + start;
+        for (uint32_t i = 0; i < n; ++i)
+            out[i] = ToLittleEndian((base | (i * 4)) ^ fold);
+    }
+}
+
+} // namespace
+
+uint32_t PatternWord(uint64_t lbn, uint32_t offset) {
+    return (LbnBase(lbn) | (offset & OffsetMask)) ^ LbnFold(lbn);
+}
+
+void FillPattern(void* buffer, uint64_t lbn, uint32_t count, uint32_t lbnSize) {
+    auto* words = static_cast<uint32_t*>(buffer);
+    const uint32_t wordCount = lbnSize / 4;
+    for (uint32_t i = 0; i < count; ++i, words += wordCount)
+        FillLbn(words, wordCount, LbnBase(lbn + i), LbnFold(lbn + i));
+}
+
+void CompareBlock(const void* expected, const void* read, uint32_t count, uint64_t lbn,
+                  uint32_t lbnSize, basetestinterface& tester) {
+    tester.MarkCluster(lbn, ClusterState::Good);
+    const auto* want = static_cast<const unsigned char*>(expected);
+    const auto* got = static_cast<const unsigned char*>(read);
+    if (std::memcmp(want, got, static_cast<size_t>(count) * lbnSize) == 0)
+        return;
+    for (uint32_t i = 0; i < count; ++i, want += lbnSize, got += lbnSize) {
+        if (std::memcmp(want, got, lbnSize) == 0)
+            continue;
+        uint32_t off = 0;
+        while (LoadWord(want + off) == LoadWord(got + off))
+            off += 4;
+        tester.ShowMessage(MsgError, SFormat(DataErrorFormat, lbn + i, off, LoadWord(want + off),
+                                             LoadWord(got + off)));
+        tester.MarkCluster(lbn, ClusterState::CompareError);
+    }
+}

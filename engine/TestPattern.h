@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+
+class basetestinterface;
+
+// The test words: each LBN of the device is filled with 32-bit little-endian words that depend
+// only on its number and the word's offset, so the compare pass can regenerate what the write
+// pass wrote without storing anything.
+//
+// For LBNs below 2^21 the word at byte offset off of LBN s is (s << 11) | (off & 0x7FF), cut to
+// 32 bits. Those bits alone repeat every 2^21 LBNs, which would let a drive whose addresses wrap
+// at a multiple of 1 GiB pass, so the LBN bits from 21 on are folded in: the word is XORed with
+// (s >> 21) times an odd constant. Multiplying by an odd number is a bijection on 32-bit values,
+// so two LBNs below 2^53 that differ only above bit 20 never hold the same words.
+uint32_t PatternWord(uint64_t lbn, uint32_t offset);
+
+// Writes the words of count consecutive LBNs starting at lbn into buffer (count * lbnSize
+// bytes). lbnSize must be a multiple of 4.
+void FillPattern(void* buffer, uint64_t lbn, uint32_t count, uint32_t lbnSize);
+
+// Compares a block read back with its expected words. Marks the block's cluster Good, then for
+// every LBN that differs sends one MsgError naming its first differing word and marks the block
+// CompareError, so the counter of comparison errors counts differing LBNs.
+void CompareBlock(const void* expected, const void* read, uint32_t count, uint64_t lbn,
+                  uint32_t lbnSize, basetestinterface& tester);

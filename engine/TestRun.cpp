@@ -1,0 +1,58 @@
+#include "engine/TestRun.h"
+
+#include "engine/TestThread.h"
+#include "lmlib/LmHelpers.h"
+#include "lmlib/LmReport.h"
+#include "platform/errors.h"
+
+namespace {
+constexpr const char* NoThreadText = "Could not create test tread.";
+} // namespace
+
+TestRun::~TestRun() {
+    if (HasThread()) {
+        RequestStop();
+        Wait();
+    }
+}
+
+bool TestRun::Start(basetestinterface& tester, TickSource clock) {
+    if (HasThread())
+        return false;
+    Counters.Zero();
+    StopFlag.store(0);
+    Ended.store(false);
+    const int error = Thread.Start([this, &tester, clock = std::move(clock)] {
+        TestThread(*this, tester, clock);
+        Ended.store(true);
+    });
+    if (error != 0) {
+        platform::SetLastError(error);
+        LmFatalSys(NoThreadText);
+    }
+    return true;
+}
+
+bool TestRun::Start(basetestinterface& tester) { return Start(tester, LmTicks); }
+
+bool TestRun::PollEnded() {
+    if (!HasThread() || !Ended.load())
+        return false;
+    Thread.Join();
+    return true;
+}
+
+void TestRun::Wait() {
+    if (HasThread())
+        Thread.Join();
+}
+
+TestSettings TestRun::Settings() const {
+    std::lock_guard<std::mutex> hold(SettingsLock);
+    return SettingsCopy;
+}
+
+void TestRun::KeepSettings(const TestSettings& settings) {
+    std::lock_guard<std::mutex> hold(SettingsLock);
+    SettingsCopy = settings;
+}

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "engine/ErrorCounters.h"
+#include "engine/TestSettings.h"
+#include "engine/TickSource.h"
+#include "platform/threads.h"
+
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+
+class basetestinterface;
+
+// The Start command's banner. Its owner logs it before calling Start, so it precedes every
+// message of the new thread.
+inline constexpr const char* NewTestBanner = "-------------------------------- New test process "
+                                             "started --------------------------------";
+
+// The state of the one running test: the thread, the stop flag, the error counters and the
+// thread's copy of the settings. Owned by the front-end; at most one test runs per TestRun.
+//
+// The front-end's Start sequence: check nothing runs, log NewTestBanner, Start(), then show the
+// error-count text (Counters.ErrorCountLine()). Stop is RequestStop(); the end of the thread is
+// noticed with PollEnded() (window timer) or Wait() (console, tests).
+class TestRun {
+public:
+    TestRun() = default;
+    TestRun(const TestRun&) = delete;
+    TestRun& operator=(const TestRun&) = delete;
+    // Stops a test still running and waits for its thread.
+    ~TestRun();
+
+    // Zeroes the error counters, clears the stop flag and starts the test thread reporting to
+    // tester, its progress timed by clock. Returns false, changing nothing, while a thread
+    // exists. A thread that cannot be created ends the program ("Could not create test tread.").
+    bool Start(basetestinterface& tester, TickSource clock);
+    // As above, timed by LmTicks.
+    bool Start(basetestinterface& tester);
+
+    // The Stop command: the thread notices it before its next block.
+    void RequestStop() { StopFlag.store(1); }
+    bool StopRequested() const { return StopFlag.load() != 0; }
+
+    // A test thread exists (started and not yet noticed as ended).
+    bool HasThread() const { return Thread.Running(); }
+    // Without waiting: true once the thread has ended, which is then forgotten.
+    bool PollEnded();
+    // Waits for the thread to end and forgets it.
+    void Wait();
+
+    // The thread's copy of the settings; it stays after the thread has ended.
+    TestSettings Settings() const;
+    void KeepSettings(const TestSettings& settings);
+
+    ErrorCounters Counters;
+
+private:
+    platform::Thread Thread;
+    std::atomic<bool> Ended{false};
+    std::atomic<uint32_t> StopFlag{0};
+    mutable std::mutex SettingsLock;
+    TestSettings SettingsCopy;
+};

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "lmlib/lString.h"
+
+#include <cstdint>
+
+// The parameters of one test, filled by the tester's GetSettings at the start of the run and
+// never re-read during it.
+struct TestSettings {
+    uint32_t PassMask = 0; // bit n set: pass n runs
+    uint32_t Infinite = 0; // 1: repeat the whole test until stopped
+    lString DriveName;     // name the device object opens
+    uint64_t LbnCount = 0;
+    uint32_t LbnSize = 0; // bytes per LBN
+    lString DriveText;    // the drive-list entry, for "for drive %s"
+};
