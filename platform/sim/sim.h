@@ -1,0 +1,17 @@
+#pragma once
+// Simulated SCSI disks named "sim:" + size + options (grammar in README). A name keeps its
+// stored data and fault state for the life of the process, across close and reopen.
+
+#include <string_view>
+
+#include "platform/device.h"
+
+namespace platform::sim {
+
+// ENOENT once the device has vanished, EINVAL for a name outside the grammar.
+DeviceOpenResult Open(std::string_view name);
+
+// Forgets the device's data and state; the next open starts afresh.
+void Discard(std::string_view name);
+
+}  // namespace platform::sim
