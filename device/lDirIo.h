@@ -1,0 +1,63 @@
+#pragma once
+// lDirIo: the raw device object. Opens a drive by name for direct access, optionally locks it,
+// identifies it (INQUIRY, READ CAPACITY) and moves runs of logical blocks with one SCSI command
+// per call. It keeps its first error as a code and a sentence; without dioNoFatal that error
+// ends the program. Used by one thread at a time.
+
+#include <cstdint>
+
+#include "lmlib/lCheck.h"
+#include "lmlib/lString.h"
+#include "platform/device.h"
+
+// Construction flags; a caller combines them.
+inline constexpr std::uint32_t dioRead = 0x0001;        // every caller sets it or dioWrite
+inline constexpr std::uint32_t dioWrite = 0x0002;       // without it every write is refused
+inline constexpr std::uint32_t dioNoFatal = 0x1000;     // errors are only recorded
+inline constexpr std::uint32_t dioLockVolume = 0x2000;  // the volume is locked right after opening
+
+class lDirIo {
+public:
+    // Opens, locks (dioLockVolume) and identifies; the caller then tests ErrCode.
+    lDirIo(const lString& name, std::uint32_t flags);
+    ~lDirIo();
+    lDirIo(const lDirIo&) = delete;
+    lDirIo& operator=(const lDirIo&) = delete;
+
+    // Reads count LBNs from lbn into buffer (count * LbnSize bytes): count on success, 0 on
+    // failure. Callers judge by ErrCode. Buffers aligned to 4096 bytes go to the device without
+    // a copy on every transport.
+    std::uint32_t Read(void* buffer, std::uint32_t count, std::uint64_t lbn);
+    // Writes count LBNs; nonzero on success, 0 on failure (and always 0 without dioWrite).
+    std::uint32_t Write(const void* buffer, std::uint32_t count, std::uint64_t lbn);
+
+    // The identity text: vendor, product, revision and serial joined by ", ".
+    lString GetInqInfo();
+    // Stores the LBN size and returns the number of LBNs.
+    std::uint64_t GetSize(std::uint32_t& lbnSize);
+
+    // First recorded error: 0 for none, platform::kDeviceFailureCode for a device-side failure
+    // (a bad SCSI status, a transfer cut short), otherwise the system's code.
+    std::uint32_t ErrCode = 0;
+    lString ErrText;
+
+private:
+    // One pass-through command; 1 on success, 0 after recording the failure.
+    int iScsiRequest(const std::uint8_t* cdb, std::uint32_t cdbLength, const char* commandName,
+                     platform::DataDirection direction, void* buffer, std::uint32_t length,
+                     bool shortAnswerAllowed = false);
+    // INQUIRY and READ CAPACITY; 1 on success, 0 after recording the failure.
+    int iGetScsiCaps();
+    // Records the first error only; code -1 means the calling thread's last system error.
+    void iSetError(const lString& operation, std::int64_t code);
+    // READ or WRITE of a run of LBNs, in the 10-byte form while it reaches, else the 16-byte one.
+    int iTransfer(bool write, void* buffer, std::uint32_t count, std::uint64_t lbn);
+
+    lCheck Check;
+    platform::Device Handle;
+    lString Name;
+    std::uint32_t Flags;
+    std::uint32_t LbnSize = 512;
+    std::uint64_t LbnCount = 1;
+    lString InqInfo;
+};
