@@ -63,14 +63,16 @@ struct LmState {
     // Owner of report message boxes (a window of the installed message box service).
     std::atomic<void*> OwnerWindow{nullptr};
 
-    // Time between two wake-ups of the watchdog thread.
-    std::uint32_t WdtPeriodMs = 60000;
     platform::Thread WdtThread;
     platform::StopSignal WdtStop;
     // Set while a close is in progress (the abort thread has been started).
     std::atomic<bool> AbortThreadSet{false};
 
     bool HasConsole() const { return (Flags & NoConsole) == 0; }
+    // Makes LmTicks read 1 at this moment.
+    void StartTicks();
+    // The clock in hundredths before the base is taken off; call with TickLock held.
+    std::uint32_t iReadTickClock();
     // Argument i, 0 <= i < ArgC.
     const lString& Arg(std::uint32_t i) const;
 };
@@ -89,5 +91,9 @@ void LmClose(std::uint32_t exitCode);
 
 // Adds a routine that LmClose calls once, in registration order.
 void LmAddCloseHook(lTValue hook);
+
+// Time between two wake-ups of the watchdog thread (60 s); takes effect for a watchdog started
+// afterwards, so tests can shorten it before LmInit.
+void SetWatchdogPeriod(std::uint32_t milliseconds);
 
 } // namespace LmLib

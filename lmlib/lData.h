@@ -75,14 +75,19 @@ public:
 
 protected:
     const lCheck& DataCheck() const { return Check; }
+    // The capacity rule of DAlloc without the object check.
+    void iAlloc(std::uint32_t size, bool keep, const void* caller);
     // Sets the length and stores the terminator; callers guarantee n <= capacity.
     void iSetLength(std::uint32_t n);
-    [[noreturn]] void iIndexError(std::uint32_t index, const void* caller) const;
-    unsigned char& iIndex(std::uint32_t index, const char* name, const void* caller) const;
+    // The byte at index, or for index == length the past-end cell (set to 0).
+    unsigned char& iCell(std::uint32_t index) const;
 
 private:
-    void iAppendBytes(const void* bytes, std::uint32_t count, const char* name,
+    void iAppendValue(const void* value, const char* name, const char* overflowText,
                       const void* caller);
+    void iEntryCheck(std::uint32_t entry, const void* caller) const;
+    [[noreturn]] void iIndexError(std::uint32_t index, const void* caller) const;
+
     std::uint32_t Cap;
     unsigned char Inline[InlineCapacity + 4];
     unsigned char* Store;
