@@ -1,0 +1,29 @@
+#include "cli/ConsoleKeys.h"
+
+#include "app/KeysHelp.h"
+
+namespace {
+
+constexpr std::string_view ConsoleKeysHelpText =
+    "\r\n\t/Infinite\t\t- Repeat the test until stopped with Ctrl+C;"
+    "\r\n\t/Log:<file>\t\t- Write the log lines to a file as well;"
+    "\r\n\t/List\t\t\t- List the drives that can be tested.";
+
+constexpr std::string_view DemoHintStart =
+    "To try a test without a spare drive, name the simulated demo drive (a counterfeit that "
+    "claims 2 GiB and keeps 512 MiB):\r\n\tdrevanta-cli /Drive:";
+constexpr std::string_view DemoHintEnd = " /TestMode:Full";
+
+} // namespace
+
+std::string ConsoleHelpText() { return std::string(KeysHelpText) + std::string(ConsoleKeysHelpText); }
+
+void AddConsoleKeys(CommandLineKeys& keys, ConsoleOptions& options) {
+    keys.AddFlagKey("infinite", [&options] { options.Infinite = true; });
+    keys.AddFlagKey("list", [&options] { options.List = true; });
+    keys.AddValueKey("log", [&options](std::string_view value) { options.LogFile = value; });
+}
+
+std::string DemoDriveHint() {
+    return std::string(DemoHintStart) + std::string(DemoDriveName) + std::string(DemoHintEnd);
+}

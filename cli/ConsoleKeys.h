@@ -1,0 +1,26 @@
+#pragma once
+
+#include "app/CommandLineKeys.h"
+
+#include <string>
+#include <string_view>
+
+// The simulated counterfeit drive a new user can test without a spare stick: it claims 2 GiB
+// and keeps 512 MiB, so the compare pass finds errors.
+inline constexpr std::string_view DemoDriveName = "sim:2g,real=512m";
+
+// Keys only the console has, besides the common ones.
+struct ConsoleOptions {
+    bool Infinite = false; // /Infinite: repeat the test until Ctrl+C
+    bool List = false;     // /List: print the drive list and end
+    std::string LogFile;   // /Log:<file>: the log lines go to this file too (case kept)
+};
+
+// The common help text followed by the console's own keys.
+std::string ConsoleHelpText();
+
+// Registers /Infinite, /Log:<file> and /List on keys, storing into options.
+void AddConsoleKeys(CommandLineKeys& keys, ConsoleOptions& options);
+
+// The hint shown when no drive was named: how to try the simulated demo drive.
+std::string DemoDriveHint();

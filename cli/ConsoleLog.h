@@ -1,0 +1,32 @@
+#pragma once
+
+#include "cli/ConsoleOutput.h"
+#include "lmlib/lString.h"
+
+#include <memory>
+#include <mutex>
+
+class lLog;
+
+// The console's log pane: every line gets the elapsed-time stamp of the window's log pane and
+// goes to standard output and, when one is open, to the log file. Used from the test thread
+// and the main thread.
+class ConsoleLog {
+public:
+    explicit ConsoleLog(ConsoleOutput& output);
+    ~ConsoleLog();
+
+    // Opens the log file (appending, with its start banner). On failure returns false with the
+    // file's error text in error.
+    bool OpenFile(const lString& name, lString& error);
+    // Writes the file's stop banner and closes it.
+    void CloseFile();
+
+    void Append(const lString& text);
+    void Status(const lString& text);
+
+private:
+    ConsoleOutput& output_;
+    std::mutex fileLock_;
+    std::unique_ptr<lLog> file_;
+};

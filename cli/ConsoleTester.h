@@ -1,0 +1,43 @@
+#pragma once
+
+#include "cli/ConsoleLog.h"
+#include "engine/CluStt.h"
+#include "engine/TestRun.h"
+#include "engine/TestType.h"
+#include "engine/basetestinterface.h"
+
+// What the console's keys chose: the test and the drive.
+struct ConsoleTestChoice {
+    TestType Type = TestRead;
+    bool Infinite = false;
+    lString DriveName; // what the device object opens
+    lString DriveText; // the drive-list entry, for "for drive %s"
+};
+
+// The console's side of the engine's interface: log lines and errors go to the console log,
+// the status line to the live line, marks to a cluster map nobody paints (it keeps the
+// engine's rules, the internal message for a mark beyond the map included).
+class ConsoleTester final : public basetestinterface {
+public:
+    ConsoleTester(ConsoleLog& log, TestRun& run, ConsoleTestChoice choice);
+
+    void ResetGoodClusters() override;
+    int MarkCluster(uint64_t lbn, ClusterState state) override;
+    void ShowMessage(MessageKind kind, lString text) override;
+    int PassStarted(TestPass pass) override;
+    // Identifies the drive with a device object whose errors are fatal, as the window does.
+    TestSettings& GetSettings(TestSettings& settings) override;
+
+    // Every pass that started reached its totals line: the test was not cut short by a device
+    // that could not be opened. Read after the test thread has ended.
+    bool PassesCompleted() const { return passesStarted_ > 0 && lastPassFinished_; }
+
+private:
+    ConsoleLog& log_;
+    TestRun& run_;
+    const ConsoleTestChoice choice_;
+    CluStt map_;
+    TestPass pass_ = PassWrite;
+    uint32_t passesStarted_ = 0;
+    bool lastPassFinished_ = false;
+};

@@ -1,0 +1,36 @@
+#include "cli/EraseConfirmation.h"
+
+#include "cli/ConsoleText.h"
+
+#include <istream>
+#include <ostream>
+#include <string>
+
+namespace {
+
+constexpr std::string_view AnswerPrompt = " [y/N] ";
+
+std::string LowerAscii(std::string text) {
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return text;
+}
+
+std::string TrimBlanks(const std::string& text) {
+    const auto first = text.find_first_not_of(" \t\r");
+    if (first == std::string::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
+}
+
+} // namespace
+
+bool AskEraseConfirmation(std::istream& in, std::ostream& out) {
+    out << ConsoleText(EraseWarningText) << AnswerPrompt << std::flush;
+    std::string answer;
+    if (!std::getline(in, answer))
+        return false;
+    answer = LowerAscii(TrimBlanks(answer));
+    return answer == "y" || answer == "yes";
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <iosfwd>
+#include <string_view>
+
+// Asked before a test that writes, unless /NoWriteWarning was given.
+inline constexpr std::string_view EraseWarningText =
+    "This test will erase all existing data on this flash drive/card.\r\n"
+    "                 Do you want to continue?";
+// Without a terminal nobody can answer; the test is refused rather than started unasked.
+inline constexpr std::string_view NoTerminalToConfirmText =
+    "This test will erase all existing data on the drive, and there is no terminal to confirm "
+    "it on: give /NoWriteWarning to test without confirmation.";
+
+// Shows the question and reads one line of answer; only "y" or "yes", in any case, say yes.
+// The end of the input says no.
+bool AskEraseConfirmation(std::istream& in, std::ostream& out);

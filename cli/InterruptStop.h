@@ -1,0 +1,14 @@
+#pragma once
+
+// Ctrl+C (SIGINT) as the Stop command: the first one only raises a flag that the waiting main
+// thread turns into a stop request, so the test ends with its abort report and totals; a second
+// one ends the program at once, for a block that does not come back.
+class InterruptStop {
+public:
+    InterruptStop();
+    ~InterruptStop();
+    InterruptStop(const InterruptStop&) = delete;
+    InterruptStop& operator=(const InterruptStop&) = delete;
+
+    bool Requested() const;
+};
