@@ -1,0 +1,24 @@
+#pragma once
+// Decoders of what a device answers to the identification commands. Pure functions of bytes.
+
+#include <cstdint>
+
+#include "lmlib/lString.h"
+
+// Bytes asked for with INQUIRY (the answer is read into one more, zeroed).
+inline constexpr std::uint32_t InquiryAllocation = 56;
+inline constexpr std::uint32_t ReadCapacity10Bytes = 8;
+inline constexpr std::uint32_t ReadCapacity16Bytes = 32;
+// The last-LBN value of READ CAPACITY(10) that means "ask the 16-byte form".
+inline constexpr std::uint32_t Capacity10Overflow = 0xFFFFFFFFu;
+
+// Vendor, product, revision and vendor-specific (serial) fields of standard INQUIRY data, each
+// taken up to a zero byte, trimmed, joined by ", " (an empty field keeps its separators).
+lString InquiryIdentity(const std::uint8_t (&data)[InquiryAllocation + 1]);
+
+struct CapacityAnswer {
+    std::uint64_t LastLbn = 0;
+    std::uint32_t LbnSize = 0;
+};
+CapacityAnswer DecodeCapacity10(const std::uint8_t (&data)[ReadCapacity10Bytes]);
+CapacityAnswer DecodeCapacity16(const std::uint8_t (&data)[ReadCapacity16Bytes]);

@@ -1,0 +1,151 @@
+#include "device/lDirIo.h"
+
+#include <string_view>
+
+#include "lmlib/LmReport.h"
+#include "lmlib/SFormat.h"
+#include "platform/errors.h"
+#include "platform/files.h"
+
+namespace {
+
+constexpr const char* OpConstructor = "lDirIo constructor";
+constexpr const char* OpDestructor = "lDirIo::destructor";
+constexpr const char* OpRead = "lDirIo::Read";
+constexpr const char* OpWrite = "lDirIo::Write";
+constexpr const char* OpScsiRequest = "lDirIo::iScsiRequest";
+
+constexpr const char* OpenText = "open";
+constexpr const char* LockText = "lDirIo::LockVolume";
+constexpr const char* CloseText = "close";
+constexpr const char* ReadText = "read";
+constexpr const char* WriteText = "write";
+constexpr const char* ReadCommand = "Read";
+constexpr const char* WriteCommand = "Write";
+constexpr const char* RequestFailedForm = "DevIoCtl::%s";
+constexpr const char* ShortTransferForm = "DevIoCtl::%s (BufSz/sizeof(Spt) = %u/%u)";
+constexpr const char* StatusForm = "DevIoCtl::%s (Status = %u/%u)";
+
+constexpr std::uint8_t Read10 = 0x28;
+constexpr std::uint8_t Write10 = 0x2A;
+constexpr std::uint8_t Read16 = 0x88;
+constexpr std::uint8_t Write16 = 0x8A;
+// READ(10) and WRITE(10) reach LBNs below this.
+constexpr std::uint64_t TenByteLimit = 0x100000000ull;
+
+void PutBigEndian(std::uint8_t* at, std::uint64_t value, int bytes) {
+    for (int i = bytes - 1; i >= 0; --i, value >>= 8) {
+        at[i] = static_cast<std::uint8_t>(value);
+    }
+}
+
+}  // namespace
+
+lDirIo::lDirIo(const lString& name, std::uint32_t flags)
+    : Check(OpConstructor), Name(name), Flags(flags) {
+    auto opened = platform::OpenDevice(std::string_view(Name.CStr(), Name.Length()));
+    if (opened.error != 0) {
+        iSetError(OpenText, opened.error);
+        return;
+    }
+    Handle = std::move(opened.device);
+    if (Flags & dioLockVolume) {
+        if (const int error = Handle.Lock(); error != 0) {
+            iSetError(LockText, error);
+            return;
+        }
+    }
+    iGetScsiCaps();
+}
+
+lDirIo::~lDirIo() {
+    Check.Enter(OpDestructor, LM_CALLER());
+    if (Handle.IsOpen()) {
+        if (const int error = Handle.Close(); error != 0) {
+            iSetError(CloseText, error);
+        }
+    }
+    Check.Kill(OpDestructor, LM_CALLER());
+}
+
+void lDirIo::iSetError(const lString& operation, std::int64_t code) {
+    if (ErrCode != 0) {
+        return;
+    }
+    if (code == -1) {
+        code = platform::LastError();
+    }
+    ErrCode = static_cast<std::uint32_t>(code);
+    ErrText = lString("Could not ") + operation + " drive \"" + Name + "\" -- " +
+              LmSysErrText(static_cast<std::int32_t>(code));
+    if (!(Flags & dioNoFatal)) {
+        LmFatal(ErrText);
+    }
+}
+
+std::uint32_t lDirIo::Read(void* buffer, std::uint32_t count, std::uint64_t lbn) {
+    Check.Enter(OpRead, LM_CALLER());
+    if (!iTransfer(false, buffer, count, lbn)) {
+        iSetError(ReadText, -1);
+        return 0;
+    }
+    return count;
+}
+
+std::uint32_t lDirIo::Write(const void* buffer, std::uint32_t count, std::uint64_t lbn) {
+    Check.Enter(OpWrite, LM_CALLER());
+    if (!(Flags & dioWrite)) {
+        iSetError(WriteText, platform::kErrInvalidAccess);
+        return 0;
+    }
+    // The buffer is only read: the command's direction is to the device.
+    if (!iTransfer(true, const_cast<void*>(buffer), count, lbn)) {
+        iSetError(WriteText, -1);
+        return 0;
+    }
+    return count;
+}
+
+int lDirIo::iTransfer(bool write, void* buffer, std::uint32_t count, std::uint64_t lbn) {
+    std::uint8_t cdb[16] = {};
+    std::uint32_t cdbLength = 10;
+    if (lbn + count > TenByteLimit) {
+        cdb[0] = write ? Write16 : Read16;
+        PutBigEndian(cdb + 2, lbn, 8);
+        PutBigEndian(cdb + 10, count, 4);
+        cdbLength = 16;
+    } else {
+        cdb[0] = write ? Write10 : Read10;
+        PutBigEndian(cdb + 2, lbn, 4);
+        PutBigEndian(cdb + 7, count, 2);
+    }
+    return iScsiRequest(cdb, cdbLength, write ? WriteCommand : ReadCommand,
+                        write ? platform::DataDirection::ToDevice
+                              : platform::DataDirection::FromDevice,
+                        buffer, count * LbnSize);
+}
+
+int lDirIo::iScsiRequest(const std::uint8_t* cdb, std::uint32_t cdbLength, const char* commandName,
+                         platform::DataDirection direction, void* buffer, std::uint32_t length,
+                         bool shortAnswerAllowed) {
+    Check.Enter(OpScsiRequest, LM_CALLER());
+    const platform::ScsiResult result =
+        Handle.Execute({{cdb, cdbLength}, direction, buffer, length, shortAnswerAllowed});
+    switch (result.outcome) {
+    case platform::ScsiOutcome::Good:
+        return 1;
+    case platform::ScsiOutcome::SystemError:
+    case platform::ScsiOutcome::DeviceGone:
+        iSetError(SFormat(RequestFailedForm, commandName), result.systemError);
+        return 0;
+    case platform::ScsiOutcome::Transport:
+        iSetError(SFormat(ShortTransferForm, commandName, result.transferred, length),
+                  platform::kDeviceFailureCode);
+        return 0;
+    case platform::ScsiOutcome::ScsiStatus:
+        iSetError(SFormat(StatusForm, commandName, unsigned{result.status}, 0u),
+                  platform::kDeviceFailureCode);
+        return 0;
+    }
+    return 0;
+}

@@ -1,0 +1,56 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "device/ScsiAnswers.h"
+
+namespace {
+
+struct InquiryCase {
+    const char* vendor;    // 8 bytes
+    const char* product;   // 16 bytes
+    const char* revision;  // 4 bytes
+    const char* serial;    // 20 bytes
+    const char* expected;
+};
+
+TEST(InquiryIdentity, TrimsEachPieceAndKeepsSeparatorsOfEmptyOnes) {
+    const InquiryCase cases[] = {
+        {"ABCD    ", "Flash Disk      ", "1100", "0123456789ABCDEF    ",
+         "ABCD, Flash Disk, 1100, 0123456789ABCDEF"},
+        {"Generic ", "USB Stick       ", "    ", "                    ", "Generic, USB Stick, , "},
+        {"\tVend\0xx", " Prod\0junk junk ", "1.0\0", "\0SERIALNOTREADXXXXXX", "Vend, Prod, 1.0, "},
+        {"12345678", "1234567890123456", "abcd", "ABCDEFGHIJKLMNOPQRST",
+         "12345678, 1234567890123456, abcd, ABCDEFGHIJKLMNOPQRST"},
+    };
+    for (const auto& c : cases) {
+        std::uint8_t data[InquiryAllocation + 1] = {};
+        std::memcpy(data + 8, c.vendor, 8);
+        std::memcpy(data + 16, c.product, 16);
+        std::memcpy(data + 32, c.revision, 4);
+        std::memcpy(data + 36, c.serial, 20);
+        EXPECT_STREQ(InquiryIdentity(data).CStr(), c.expected);
+    }
+}
+
+TEST(InquiryIdentity, ShortAnswerLeavesTheZeroedTailAsEmptyPieces) {
+    std::uint8_t data[InquiryAllocation + 1] = {};
+    std::memcpy(data + 8, "Generic Pocket Drive    1.00", 28);
+    EXPECT_STREQ(InquiryIdentity(data).CStr(), "Generic, Pocket Drive, 1.00, ");
+}
+
+TEST(Capacity, DecodesBigEndianAnswers) {
+    const std::uint8_t ten[ReadCapacity10Bytes] = {0x00, 0x3B, 0xAF, 0xFF, 0x00, 0x00, 0x02, 0x00};
+    const CapacityAnswer a = DecodeCapacity10(ten);
+    EXPECT_EQ(a.LastLbn, 3911679u);
+    EXPECT_EQ(a.LbnSize, 512u);
+
+    std::uint8_t sixteen[ReadCapacity16Bytes] = {0x00, 0x00, 0x00, 0x01, 0xD1, 0xC0, 0xBE, 0xAF,
+                                                 0x00, 0x00, 0x10, 0x00};
+    const CapacityAnswer b = DecodeCapacity16(sixteen);
+    EXPECT_EQ(b.LastLbn, 0x1D1C0BEAFull);
+    EXPECT_EQ(b.LbnSize, 4096u);
+}
+
+}  // namespace

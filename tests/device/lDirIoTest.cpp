@@ -1,0 +1,226 @@
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "device/lDirIo.h"
+#include "lmlib/LmState.h"
+#include "platform/device.h"
+#include "platform/sim/sim.h"
+
+namespace {
+
+constexpr std::uint32_t ProbeFlags = dioRead | dioNoFatal;
+constexpr std::uint32_t WriteFlags = dioWrite | dioNoFatal | dioLockVolume;
+
+// Each test's simulated devices start empty and are forgotten afterwards.
+class DirIo : public ::testing::Test {
+protected:
+    ~DirIo() override {
+        for (const auto& name : Names) {
+            platform::sim::Discard(name);
+        }
+    }
+    std::unique_ptr<lDirIo> Open(const std::string& name, std::uint32_t flags = ProbeFlags) {
+        Names.push_back(name);
+        return std::make_unique<lDirIo>(lString(name.c_str()), flags);
+    }
+    std::vector<std::string> Names;
+};
+
+std::string Sentence(const std::string& operation, const std::string& name,
+                     const std::string& system) {
+    return "Could not " + operation + " drive \"" + name + "\" -- " + system;
+}
+
+const std::string DeviceSide = "Input/output error(5.)";
+
+TEST_F(DirIo, IdentifiesASimulatedDisk) {
+    auto d = Open("sim:1910m");
+    ASSERT_EQ(d->ErrCode, 0u) << d->ErrText.CStr();
+    std::uint32_t lbnSize = 0;
+    EXPECT_EQ(d->GetSize(lbnSize), 3911680u);
+    EXPECT_EQ(lbnSize, 512u);
+    const std::string identity = d->GetInqInfo().CStr();
+    EXPECT_EQ(identity.substr(0, 31), "Drevanta, Simulated disk, 1.0, ");
+    EXPECT_EQ(identity.size(), 31u + 16u);  // and a serial of 16 digits
+}
+
+TEST_F(DirIo, WritesAndReadsBackThroughOneCommandEach) {
+    const std::string name = "sim:8m";
+    std::vector<std::uint8_t> data(65536), back(65536);
+    for (std::size_t i = 0; i < data.size(); ++i) data[i] = static_cast<std::uint8_t>(i * 13);
+    {
+        auto w = Open(name, WriteFlags);
+        EXPECT_EQ(w->Write(data.data(), 128, 640), 128u);
+        ASSERT_EQ(w->ErrCode, 0u) << w->ErrText.CStr();
+    }
+    auto r = Open(name, dioRead | dioNoFatal | dioLockVolume);
+    EXPECT_EQ(r->Read(back.data(), 128, 640), 128u);
+    ASSERT_EQ(r->ErrCode, 0u);
+    EXPECT_EQ(back, data);
+    EXPECT_EQ(r->Read(back.data(), 0, 0), 0u);
+    EXPECT_EQ(r->ErrCode, 0u);
+}
+
+// Drives of 2 TiB and more answer READ CAPACITY(10) with FFFFFFFFh: they are measured with the
+// 16-byte form and addressed past 2^32 LBNs without wrapping onto their first blocks.
+TEST_F(DirIo, ReachesPastTwoToTheThirtyTwoLbns) {
+    auto d = Open("sim:4t", dioWrite | dioNoFatal);
+    ASSERT_EQ(d->ErrCode, 0u) << d->ErrText.CStr();
+    std::uint32_t lbnSize = 0;
+    EXPECT_EQ(d->GetSize(lbnSize), (4ull << 40) / 512);
+    std::vector<std::uint8_t> high(512, 0xA5), low(512, 0x5A), back(512);
+    const std::uint64_t wrapped = 1ull << 32;
+    ASSERT_EQ(d->Write(low.data(), 1, 0), 1u);
+    ASSERT_EQ(d->Write(high.data(), 1, wrapped), 1u);
+    ASSERT_EQ(d->Read(back.data(), 1, 0), 1u);
+    EXPECT_EQ(back, low);
+    ASSERT_EQ(d->Read(back.data(), 1, wrapped), 1u);
+    EXPECT_EQ(back, high);
+    // A run that starts below the limit and ends above it.
+    std::vector<std::uint8_t> run(8 * 512);
+    EXPECT_EQ(d->Read(run.data(), 8, wrapped - 4), 8u);
+    EXPECT_EQ(d->ErrCode, 0u);
+}
+
+struct FailureRow {
+    const char* what;
+    std::string name;
+    std::uint32_t flags;
+    enum { None, ReadBlock, WriteBlock } action;
+    std::string operation;
+    std::string system;
+    std::uint32_t code;
+};
+
+TEST_F(DirIo, EveryFailureGivesItsSentenceAndCode) {
+    const FailureRow rows[] = {
+        {"open fails", "nosuchdisk-h3", ProbeFlags, FailureRow::None, "open",
+         "No such file or directory(2.)", ENOENT},
+        {"name outside the grammar", "sim:12q", ProbeFlags, FailureRow::None, "open",
+         "Invalid argument(22.)", EINVAL},
+        {"write without dioWrite", "sim:1m", dioRead | dioNoFatal, FailureRow::WriteBlock,
+         "write", "Bad file descriptor(9.)", EBADF},
+        {"request fails", "sim:1m,fail=read:system", ProbeFlags, FailureRow::ReadBlock,
+         "DevIoCtl::Read", "Operation not permitted(1.)", EPERM},
+        {"wrong returned size", "sim:1m,fail=read:transport", ProbeFlags, FailureRow::ReadBlock,
+         "DevIoCtl::Read (BufSz/sizeof(Spt) = 0/65536)", DeviceSide, EIO},
+        {"read status", "sim:1m,bad=100-200", ProbeFlags, FailureRow::ReadBlock,
+         "DevIoCtl::Read (Status = 2/0)", DeviceSide, EIO},
+        {"write status", "sim:1m,badwrite=127", WriteFlags, FailureRow::WriteBlock,
+         "DevIoCtl::Write (Status = 2/0)", DeviceSide, EIO},
+        {"write refused by the system", "sim:1m,fail=write:system", WriteFlags,
+         FailureRow::WriteBlock, "DevIoCtl::Write", "Operation not permitted(1.)", EPERM},
+        {"INQUIRY status", "sim:1m,fail=inquiry", ProbeFlags, FailureRow::None,
+         "DevIoCtl::GetCaps (Status = 2/0)", DeviceSide, EIO},
+        {"INQUIRY request fails", "sim:1m,fail=inquiry:system", ProbeFlags, FailureRow::None,
+         "DevIoCtl::GetCaps", "Operation not permitted(1.)", EPERM},
+        {"INQUIRY wrong size", "sim:1m,fail=inquiry:transport", ProbeFlags, FailureRow::None,
+         "DevIoCtl::GetCaps (BufSz/sizeof(Spt) = 0/56)", DeviceSide, EIO},
+        {"not a disk", "sim:1m,type=5", ProbeFlags, FailureRow::None,
+         "DevCaps (Bad device type = 5/0)", DeviceSide, EIO},
+        {"READ CAPACITY status", "sim:1m,fail=capacity", ProbeFlags, FailureRow::None,
+         "DevIoCtl::GetCapacity-10 (Status = 2/0)", DeviceSide, EIO},
+        {"READ CAPACITY request fails", "sim:1m,fail=capacity:system", ProbeFlags,
+         FailureRow::None, "DevIoCtl::GetCapacity-10", "Operation not permitted(1.)", EPERM},
+        {"READ CAPACITY wrong size", "sim:1m,fail=capacity:transport", ProbeFlags,
+         FailureRow::None, "DevIoCtl::GetCapacity-10 (BufSz/sizeof(Spt) = 0/8)", DeviceSide, EIO},
+        {"zero LBN size", "sim:1m,lbn=0", ProbeFlags, FailureRow::None,
+         "DevCaps-10 (zero LBN size)", DeviceSide, EIO},
+    };
+    std::vector<std::uint8_t> buffer(65536);
+    for (const auto& row : rows) {
+        auto d = Open(row.name, row.flags);
+        if (row.action == FailureRow::ReadBlock) {
+            EXPECT_EQ(d->Read(buffer.data(), 128, 0), 0u) << row.what;
+        } else if (row.action == FailureRow::WriteBlock) {
+            EXPECT_EQ(d->Write(buffer.data(), 128, 0), 0u) << row.what;
+        }
+        EXPECT_STREQ(d->ErrText.CStr(), Sentence(row.operation, row.name, row.system).c_str())
+            << row.what;
+        EXPECT_EQ(d->ErrCode, row.code) << row.what;
+    }
+}
+
+TEST_F(DirIo, FailedIdentificationKeepsTheDefaultsOrTheAnswer) {
+    auto inquiry = Open("sim:1m,fail=inquiry");
+    std::uint32_t lbnSize = 0;
+    EXPECT_EQ(inquiry->GetSize(lbnSize), 1u);
+    EXPECT_EQ(lbnSize, 512u);
+    EXPECT_STREQ(inquiry->GetInqInfo().CStr(), "");
+
+    auto zero = Open("sim:1m,lbn=0");
+    zero->GetSize(lbnSize);
+    EXPECT_EQ(lbnSize, 0u);
+}
+
+TEST_F(DirIo, SecondLockerIsRefusedBusy) {
+    auto holder = Open("sim:1m", WriteFlags);
+    ASSERT_EQ(holder->ErrCode, 0u);
+    auto second = Open("sim:1m", WriteFlags);
+    EXPECT_EQ(second->ErrCode, static_cast<std::uint32_t>(EBUSY));
+    EXPECT_STREQ(second->ErrText.CStr(),
+                 Sentence("lDirIo::LockVolume", "sim:1m", "Device or resource busy(16.)").c_str());
+    auto prober = Open("sim:1m");  // discovery does not lock, so a busy drive is still listed
+    EXPECT_EQ(prober->ErrCode, 0u);
+}
+
+TEST_F(DirIo, OnlyTheFirstErrorStays) {
+    auto d = Open("sim:1m,bad=0-127", dioRead | dioNoFatal);
+    std::vector<std::uint8_t> buffer(65536);
+    d->Read(buffer.data(), 128, 0);
+    const std::string first = d->ErrText.CStr();
+    d->Write(buffer.data(), 128, 0);
+    d->Read(buffer.data(), 128, 1u << 20);  // past the end: a different failure
+    EXPECT_EQ(d->ErrCode, static_cast<std::uint32_t>(EIO));
+    EXPECT_EQ(first, d->ErrText.CStr());
+}
+
+TEST_F(DirIo, VanishedDeviceFailsWithTheSystemsCodeThenCannotReopen) {
+    const std::string name = "sim:1m,vanish=64k";
+    std::vector<std::uint8_t> buffer(65536);
+    {
+        auto d = Open(name);
+        ASSERT_EQ(d->Read(buffer.data(), 128, 0), 128u);
+        EXPECT_EQ(d->Read(buffer.data(), 128, 128), 0u);
+        EXPECT_EQ(d->ErrCode, static_cast<std::uint32_t>(ENODEV));
+        EXPECT_STREQ(d->ErrText.CStr(),
+                     Sentence("DevIoCtl::Read", name, "No such device(19.)").c_str());
+    }
+    auto again = Open(name);
+    EXPECT_STREQ(again->ErrText.CStr(),
+                 Sentence("open", name, "No such file or directory(2.)").c_str());
+}
+
+TEST_F(DirIo, ObjectOfAFailedOpenStillRunsItsOperations) {
+    auto d = Open("nosuchdisk-h3", dioWrite | dioNoFatal);
+    std::vector<std::uint8_t> buffer(512);
+    EXPECT_EQ(d->Read(buffer.data(), 1, 0), 0u);
+    EXPECT_EQ(d->Write(buffer.data(), 1, 0), 0u);
+    EXPECT_EQ(d->ErrCode, static_cast<std::uint32_t>(ENOENT));
+}
+
+// Without dioNoFatal the first error is a fatal report: exit code 2 and the sentence.
+TEST(DirIoDeathTest, ErrorsWithoutNoFatalEndTheProgram) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            LmLib::LmInit();
+            lDirIo d(lString("sim:1m,type=5"), dioRead);
+        },
+        ::testing::ExitedWithCode(2),
+        "Could not DevCaps \\(Bad device type = 5/0\\) drive \"sim:1m,type=5\" -- "
+        "Input/output error\\(5\\.\\)");
+    EXPECT_EXIT(
+        {
+            LmLib::LmInit();
+            lDirIo d(lString("sim:1m,fail=close"), dioRead);
+        },
+        ::testing::ExitedWithCode(2),
+        "Could not close drive \"sim:1m,fail=close\" -- Input/output error\\(5\\.\\)");
+}
+
+}  // namespace
