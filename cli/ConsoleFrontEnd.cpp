@@ -1,0 +1,166 @@
+#include "cli/ConsoleFrontEnd.h"
+
+#include "app/CommandLineKeys.h"
+#include "app/SingleInstance.h"
+#include "app/StartupFlags.h"
+#include "cli/ConsoleDrives.h"
+#include "cli/ConsoleKeys.h"
+#include "cli/ConsoleLog.h"
+#include "cli/ConsoleTester.h"
+#include "cli/ConsoleText.h"
+#include "cli/EraseConfirmation.h"
+#include "cli/InterruptStop.h"
+#include "engine/TestRun.h"
+#include "lmlib/LmState.h"
+#include "platform/terminal.h"
+#include "platform/threads.h"
+
+#include <cstdio>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr const char* ProgramDisplayName = "Drevanta";
+constexpr const char* NotConfirmedText = "Test cancelled: the drive was not erased.";
+constexpr const char* LogFileFailedText = "Can't open the log file: ";
+// How often the main thread looks for the end of the test and for Ctrl+C.
+constexpr uint32_t PollMs = 50;
+
+// Standard output is buffered off a terminal; the library's close ends the process without the
+// C runtime's own flush.
+void FlushStdOut() { std::fflush(stdout); }
+
+std::vector<std::string> Arguments(const LmState& state) {
+    std::vector<std::string> arguments;
+    for (uint32_t i = 1; i < state.ArgC; ++i)
+        arguments.emplace_back(state.Arg(i).CStr());
+    return arguments;
+}
+
+void PrintTo(std::FILE* stream, const std::string& text) {
+    std::fflush(stdout);
+    std::fputs((ConsoleText(text) + "\n").c_str(), stream);
+    std::fflush(stream);
+}
+
+bool ErrorsFound(const ErrorCounters& counters) {
+    for (uint32_t state = StateIndex(ClusterState::CompareError); state < ClusterStateCount; ++state)
+        if (counters.Count(static_cast<ClusterState>(state)) != 0)
+            return true;
+    return false;
+}
+
+bool WritesToDrive(TestType type) { return type == TestWrite || type == TestWriteReadCompare; }
+
+// The erase question of the Start command, on the terminal.
+bool EraseAllowed(const StartupFlags& flags, TestType type) {
+    if (flags.NoWriteWarning || !WritesToDrive(type))
+        return true;
+    if (!platform::StdInIsTerminal()) {
+        PrintTo(stderr, std::string(NoTerminalToConfirmText));
+        return false;
+    }
+    if (AskEraseConfirmation(std::cin, std::cout))
+        return true;
+    PrintTo(stderr, NotConfirmedText);
+    return false;
+}
+
+// Runs the test until it ends or Ctrl+C stops it; returns the exit code.
+uint32_t RunTest(ConsoleOutput& output, ConsoleLog& log, ConsoleTestChoice choice) {
+    TestRun run;
+    ConsoleTester tester(log, run, std::move(choice));
+    InterruptStop interrupt;
+    log.Append(NewTestBanner);
+    run.Start(tester);
+    bool stopped = false;
+    while (!run.PollEnded()) {
+        if (interrupt.Requested() && !stopped) {
+            run.RequestStop();
+            stopped = true;
+        }
+        platform::SleepMs(PollMs);
+    }
+    output.ClearStatus();
+    const bool clean = tester.PassesCompleted() && !stopped && !ErrorsFound(run.Counters);
+    return clean ? ExitTestPassed : ExitTestFailed;
+}
+
+} // namespace
+
+uint32_t RunConsoleFrontEnd() {
+    LmLib::LmInit();
+    LmState& state = *LmLib::State();
+    // A test may run for hours.
+    state.GeneralTimeout = 0;
+    state.ProgramName = ProgramDisplayName;
+    LmLib::LmAddCloseHook(FlushStdOut);
+
+    StartupFlags& flags = ProcessStartupFlags();
+    ConsoleOptions options;
+    CommandLineKeys keys(flags, ConsoleHelpText());
+    AddConsoleKeys(keys, options);
+    const KeyResult keyResult = keys.ApplyAll(Arguments(state));
+    switch (keyResult.Outcome) {
+    case KeyOutcome::Help:
+        PrintTo(stdout, keyResult.Text);
+        return ExitTestPassed;
+    case KeyOutcome::KeyError:
+        PrintTo(stderr, keyResult.Text);
+        return ExitTestFailed;
+    case KeyOutcome::Run:
+        break;
+    }
+    if (!keyResult.Text.empty()) {
+        // A test mode without a drive: say which drive a new user can try.
+        PrintTo(stderr, keyResult.Text + "\r\n" + DemoDriveHint());
+        return ExitTestFailed;
+    }
+
+    ConsoleOutput output(platform::StdOutIsTerminal());
+    if (options.List) {
+        const std::vector<ConsoleDrive> drives = ListConsoleDrives(flags);
+        for (const ConsoleDrive& drive : drives)
+            output.Line(drive.Text.CStr());
+        if (drives.empty())
+            output.Line(NoDriveFoundText);
+        output.Flush();
+        return ExitTestPassed;
+    }
+    if (flags.AutoTestMode == 0) {
+        PrintTo(stdout, ConsoleHelpText() + "\r\n\r\n" + DemoDriveHint());
+        return ExitTestPassed;
+    }
+
+    std::string refusal;
+    const std::optional<ConsoleDrive> drive = FindCommandLineDrive(flags, refusal);
+    if (!drive) {
+        PrintTo(stderr, refusal);
+        return ExitTestFailed;
+    }
+    ConsoleTestChoice choice;
+    choice.Type = static_cast<TestType>(flags.AutoTestMode - 1);
+    choice.Infinite = options.Infinite;
+    choice.DriveName = drive->Name;
+    choice.DriveText = drive->Text;
+    if (!EraseAllowed(flags, choice.Type))
+        return ExitTestFailed;
+    if (!flags.MultiInstance)
+        TrRegister(state.ProgramName);
+
+    ConsoleLog log(output);
+    if (!options.LogFile.empty()) {
+        lString error;
+        if (!log.OpenFile(options.LogFile.c_str(), error)) {
+            PrintTo(stderr, LogFileFailedText + std::string(error.CStr()));
+            return ExitTestFailed;
+        }
+    }
+    const uint32_t code = RunTest(output, log, std::move(choice));
+    log.CloseFile();
+    output.Flush();
+    return code;
+}

@@ -1,0 +1,62 @@
+#pragma once
+// Runs the built drevanta-cli through the shell with its output captured in files: standard
+// input is /dev/null (no terminal) and standard output a file, as in a script.
+
+#include "tests/support/TempDir.h"
+
+#include <cstdlib>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace clitest {
+
+struct CliResult {
+    int ExitCode = -1;
+    std::string Out;
+    std::string Err;
+
+    // Output lines with the log pane's stamp "hh:mm:ss.cc - " removed; lines without a stamp
+    // stay as they are.
+    std::vector<std::string> LogLines() const {
+        static const std::regex stamp(R"(^\d{2}:\d{2}:\d{2}\.\d{2} - )");
+        std::vector<std::string> lines;
+        std::istringstream in(Out);
+        for (std::string line; std::getline(in, line);)
+            lines.push_back(std::regex_replace(line, stamp, ""));
+        return lines;
+    }
+};
+
+inline std::string ShellQuote(const std::string& text) {
+    std::string quoted = "'";
+    for (char c : text)
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+// Runs the program with args in dir. With interruptAfterSeconds it is started in the
+// background and sent SIGINT (Ctrl+C) after that long; it must then end by itself.
+inline CliResult RunCli(const testsupport::TempDir& dir, const std::vector<std::string>& args,
+                        int interruptAfterSeconds = 0) {
+    std::string command = ShellQuote(DREVANTA_CLI_PATH);
+    for (const std::string& arg : args)
+        command += " " + ShellQuote(arg);
+    command += " < /dev/null > out.txt 2> err.txt";
+    std::string script = "cd " + ShellQuote(dir.Path().string()) + " || exit 1; ";
+    if (interruptAfterSeconds > 0)
+        script += command + " & pid=$!; sleep " + std::to_string(interruptAfterSeconds) +
+                  "; kill -INT $pid; wait $pid; echo $? > rc.txt";
+    else
+        script += command + "; echo $? > rc.txt";
+    CliResult result;
+    if (std::system(("sh -c " + ShellQuote(script)).c_str()) != 0)
+        return result;
+    result.ExitCode = std::stoi(dir.Read("rc.txt"));
+    result.Out = dir.Read("out.txt");
+    result.Err = dir.Read("err.txt");
+    return result;
+}
+
+} // namespace clitest
