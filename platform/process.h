@@ -26,6 +26,17 @@ std::uint32_t CodeLocation(const void* address);
 // Stops in an attached debugger; does nothing when none is attached.
 void BreakIntoDebugger();
 
+// What a finished child program left behind.
+struct ChildResult {
+    int Error = 0;       // system error code when the program could not be run, else 0
+    int ExitCode = -1;   // its exit code; -1 when it did not exit normally (a signal)
+    std::string Output;  // everything it wrote to standard output
+};
+
+// Runs the program arguments[0] (a path) with arguments, standard error shared with this
+// process, and waits for it to end.
+ChildResult RunProgram(const std::vector<std::string>& arguments);
+
 // Ends the process at once with code (no static destructors, no exit handlers); standard output
 // is written through unbuffered, so nothing is lost.
 [[noreturn]] void ExitProcess(std::uint32_t code);

@@ -1,9 +1,12 @@
 #include "platform/process.h"
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <dlfcn.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <fstream>
 #include <iterator>
 #include <unistd.h>
@@ -92,6 +95,47 @@ std::uint32_t CodeLocation(const void* address)
         return static_cast<std::uint32_t>(raw - reinterpret_cast<std::uintptr_t>(info.dli_fbase));
     }
     return static_cast<std::uint32_t>(raw);
+}
+
+ChildResult RunProgram(const std::vector<std::string>& arguments)
+{
+    ChildResult result;
+    std::vector<char*> argv;
+    for (const std::string& argument : arguments) {
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    }
+    argv.push_back(nullptr);
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0) {
+        result.Error = errno;
+        return result;
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
+    posix_spawn_file_actions_addclose(&actions, pipeEnds[1]);
+    pid_t child = 0;
+    result.Error = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(pipeEnds[1]);
+    if (result.Error == 0) {
+        char chunk[4096];
+        ssize_t n;
+        while ((n = read(pipeEnds[0], chunk, sizeof chunk)) != 0) {
+            if (n > 0) {
+                result.Output.append(chunk, static_cast<std::size_t>(n));
+            } else if (errno != EINTR) {
+                break;
+            }
+        }
+        int status = 0;
+        while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+        }
+        result.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    close(pipeEnds[0]);
+    return result;
 }
 
 void BreakIntoDebugger()

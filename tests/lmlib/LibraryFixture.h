@@ -1,0 +1,48 @@
+#pragma once
+// Tests of the runtime library run with the library open. LmInit may run once per process, so
+// the first test opens it and the others share it. Death tests run in a fresh copy of the
+// program ("threadsafe" style), which opens its own library in SetUp before the statement.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "lmlib/LmState.h"
+
+class LibraryTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        GTEST_FLAG_SET(death_test_style, "threadsafe");
+        static const bool opened = (LmLib::LmInit(), true);
+        (void)opened;
+        // Reports go to the message box service (standard error by default), so death tests
+        // can read them, unless a test asks for the console.
+        State().Flags |= LmState::NoConsole;
+    }
+
+    static LmState& State() { return *LmLib::State(); }
+    static std::string ProgramName() { return LmLib::State()->ProgramName.CStr(); }
+
+    // What the standard-error message box shows for a report.
+    static ::testing::Matcher<const std::string&> Box(const std::string& kind,
+                                                       const std::string& text)
+    {
+        return ::testing::HasSubstr(ProgramName() + " -- " + kind + "\n" + text + "\n");
+    }
+    static ::testing::Matcher<const std::string&> RunTimeBox(const std::string& text)
+    {
+        return ::testing::AllOf(
+            ::testing::ContainsRegex(ProgramName() + " -- RunTime error at [0-9A-F]{8}h\n"),
+            ::testing::HasSubstr("h\n" + text + "\n"));
+    }
+    static ::testing::Matcher<const std::string&> BadObjectBox(const std::string& name)
+    {
+        return RunTimeBox("Uninitialized object reference by \"" + name + "\"");
+    }
+};
+
+inline std::string Text(const lData& d)
+{
+    return std::string(reinterpret_cast<const char*>(d.Bytes()), d.Length());
+}
