@@ -121,10 +121,20 @@ uint32_t RunConsoleFrontEnd() {
     }
 
     ConsoleOutput output(platform::StdOutIsTerminal());
+    ConsoleLog log(output);
+    if (!options.LogFile.empty()) {
+        lString error;
+        if (!log.OpenFile(options.LogFile.c_str(), error)) {
+            PrintTo(stderr, LogFileFailedText + std::string(error.CStr()));
+            return ExitTestFailed;
+        }
+    }
+    // The probe's trace goes to the log file in debug mode.
+    DriveTrace* trace = flags.DebugMode ? &log : nullptr;
     if (options.List) {
-        const std::vector<ConsoleDrive> drives = ListConsoleDrives(flags);
-        for (const ConsoleDrive& drive : drives)
-            output.Line(drive.Text.CStr());
+        const std::vector<DriveListEntry> drives = ListConsoleDrives(flags, trace);
+        for (const DriveListEntry& entry : drives)
+            output.Line(entry.Text.CStr());
         if (drives.empty())
             output.Line(NoDriveFoundText);
         output.Flush();
@@ -136,7 +146,7 @@ uint32_t RunConsoleFrontEnd() {
     }
 
     std::string refusal;
-    const std::optional<ConsoleDrive> drive = FindCommandLineDrive(flags, refusal);
+    const std::optional<DriveListEntry> drive = FindCommandLineDrive(flags, trace, refusal);
     if (!drive) {
         PrintTo(stderr, refusal);
         return ExitTestFailed;
@@ -144,21 +154,13 @@ uint32_t RunConsoleFrontEnd() {
     ConsoleTestChoice choice;
     choice.Type = static_cast<TestType>(flags.AutoTestMode - 1);
     choice.Infinite = options.Infinite;
-    choice.DriveName = drive->Name;
+    choice.DriveName = drive->DriveName;
     choice.DriveText = drive->Text;
     if (!EraseAllowed(flags, choice.Type))
         return ExitTestFailed;
     if (!flags.MultiInstance)
         TrRegister(state.ProgramName);
 
-    ConsoleLog log(output);
-    if (!options.LogFile.empty()) {
-        lString error;
-        if (!log.OpenFile(options.LogFile.c_str(), error)) {
-            PrintTo(stderr, LogFileFailedText + std::string(error.CStr()));
-            return ExitTestFailed;
-        }
-    }
     const uint32_t code = RunTest(output, log, std::move(choice));
     log.CloseFile();
     output.Flush();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cli/ConsoleOutput.h"
+#include "device/DriveDiscovery.h"
 #include "lmlib/lString.h"
 
 #include <memory>
@@ -10,11 +11,11 @@ class lLog;
 
 // The console's log pane: every line gets the elapsed-time stamp of the window's log pane and
 // goes to standard output and, when one is open, to the log file. Used from the test thread
-// and the main thread.
-class ConsoleLog {
+// and the main thread. The drive probe's trace lines (/Debug) go to the log file only.
+class ConsoleLog final : public DriveTrace {
 public:
     explicit ConsoleLog(ConsoleOutput& output);
-    ~ConsoleLog();
+    ~ConsoleLog() override;
 
     // Opens the log file (appending, with its start banner). On failure returns false with the
     // file's error text in error.
@@ -24,8 +25,12 @@ public:
 
     void Append(const lString& text);
     void Status(const lString& text);
+    void DebugLog(const lString& line) override;
 
 private:
+    // Writes one line of kind to the file; a file that fails is closed with its error shown.
+    void LogToFileLocked(char kind, const lString& line);
+
     ConsoleOutput& output_;
     std::mutex fileLock_;
     std::unique_ptr<lLog> file_;
