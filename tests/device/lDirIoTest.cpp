@@ -9,6 +9,7 @@
 #include "lmlib/LmState.h"
 #include "platform/device.h"
 #include "platform/sim/sim.h"
+#include "tests/platform/LoopDevice.h"
 
 namespace {
 
@@ -201,6 +202,43 @@ TEST_F(DirIo, ObjectOfAFailedOpenStillRunsItsOperations) {
     EXPECT_EQ(d->Read(buffer.data(), 1, 0), 0u);
     EXPECT_EQ(d->Write(buffer.data(), 1, 0), 0u);
     EXPECT_EQ(d->ErrCode, static_cast<std::uint32_t>(ENOENT));
+}
+
+TEST(DirIoOnLoopDevice, IdentifiesWritesAndReadsThroughTheBlockTransport) {
+    platform::testing::LoopDevice loop(8);
+    if (!loop.Available()) GTEST_SKIP() << platform::testing::LoopDevice::SkipReason();
+    const lString name(loop.name().c_str());
+    std::vector<std::uint8_t> data(65536), back(65536);
+    for (std::size_t i = 0; i < data.size(); ++i) data[i] = static_cast<std::uint8_t>(i ^ (i >> 8));
+    {
+        lDirIo w(name, WriteFlags);
+        ASSERT_EQ(w.ErrCode, 0u) << w.ErrText.CStr();
+        std::uint32_t lbnSize = 0;
+        EXPECT_EQ(w.GetSize(lbnSize), 8u * 2048);
+        EXPECT_EQ(lbnSize, 512u);
+        EXPECT_EQ(std::string(w.GetInqInfo().CStr()), ", " + loop.name() + ", , ");
+        EXPECT_EQ(w.Write(data.data(), 128, 8u * 2048 - 128), 128u);
+        EXPECT_EQ(w.Write(data.data(), 1, 8u * 2048), 0u);  // one past the end
+        EXPECT_STREQ(w.ErrText.CStr(),
+                     Sentence("DevIoCtl::Write (Status = 2/0)", loop.name(), DeviceSide).c_str());
+    }
+    lDirIo r(name, dioRead | dioNoFatal | dioLockVolume);
+    EXPECT_EQ(r.Read(back.data(), 128, 8u * 2048 - 128), 128u);
+    EXPECT_EQ(r.ErrCode, 0u);
+    EXPECT_EQ(back, data);
+}
+
+TEST(DirIoOnLoopDevice, MountedDiskIsListedButNotLocked) {
+    platform::testing::LoopDevice loop(8);
+    if (!loop.Available()) GTEST_SKIP() << platform::testing::LoopDevice::SkipReason();
+    if (!loop.Mount()) GTEST_SKIP() << "mounting a loop device is not permitted here";
+    const lString name(loop.name().c_str());
+    lDirIo probe(name, ProbeFlags);
+    EXPECT_EQ(probe.ErrCode, 0u);
+    lDirIo locked(name, WriteFlags);
+    EXPECT_EQ(locked.ErrCode, static_cast<std::uint32_t>(EBUSY));
+    EXPECT_STREQ(locked.ErrText.CStr(),
+                 Sentence("lDirIo::LockVolume", loop.name(), "Device or resource busy(16.)").c_str());
 }
 
 // Without dioNoFatal the first error is a fatal report: exit code 2 and the sentence.

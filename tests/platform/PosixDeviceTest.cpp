@@ -1,0 +1,118 @@
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "LoopDevice.h"
+#include "ScsiTestCommands.h"
+#include "platform/device.h"
+
+namespace platform::testing {
+namespace {
+
+TEST(PosixDevice, RefusesWhatIsNoDiskNode) {
+    struct Case {
+        const char* name;
+        int error;
+    } cases[] = {
+        {"nosuchdisk-h3", ENOENT},
+        {"../etc/passwd", ENOENT},    // names outside /dev never open
+        {"/dev/../etc/passwd", ENOENT},
+        {"/dev/null", ENOTTY},        // a device, but no disk
+        {"", ENOENT},
+    };
+    for (const auto& c : cases) {
+        auto opened = OpenDevice(c.name);
+        EXPECT_EQ(opened.error, c.error) << c.name;
+        EXPECT_FALSE(opened.device.IsOpen()) << c.name;
+    }
+}
+
+TEST(PosixDevice, RefusesAnOrdinaryFileUnderDev) {
+    const std::string path = "/dev/shm/drevanta-notadisk-" + std::to_string(::getpid());
+    const int fd = ::open(path.c_str(), O_CREAT | O_RDWR, 0600);
+    if (fd < 0) GTEST_SKIP() << "/dev/shm is not writable here";
+    ::close(fd);
+    EXPECT_EQ(OpenDevice(path).error, ENOTBLK);
+    ::unlink(path.c_str());
+}
+
+TEST(PosixDevice, ClosedDeviceAnswersBadHandle) {
+    Device none;
+    std::uint8_t buf[512];
+    EXPECT_EQ(Read(none, 0, 1, buf).systemError, EBADF);
+    EXPECT_EQ(none.Lock(), EBADF);
+    EXPECT_EQ(none.Close(), 0);
+}
+
+class LoopDeviceTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!Loop.Available()) GTEST_SKIP() << LoopDevice::SkipReason();
+    }
+    LoopDevice Loop{16};
+};
+
+TEST_F(LoopDeviceTest, IdentifiesThroughTheBlockTransport) {
+    auto opened = OpenDevice(Loop.name());
+    ASSERT_EQ(opened.error, 0);
+    std::uint8_t inq[scsi::kInquiryDataBytes];
+    ASSERT_EQ(Inquiry(opened.device, inq).outcome, ScsiOutcome::Good);
+    EXPECT_EQ(inq[0], 0);
+    // A loop device has no model in sysfs: its kernel name stands for the product.
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(inq + 16), Loop.name().size()), Loop.name());
+    const auto cap = ReadCapacity(opened.device);
+    ASSERT_EQ(cap.result.outcome, ScsiOutcome::Good);
+    EXPECT_EQ(cap.lbnSize, 512u);
+    EXPECT_EQ(cap.lastLbn, 16u * 2048 - 1);
+}
+
+TEST_F(LoopDeviceTest, WritesAndReadsAlignedAndUnalignedBuffers) {
+    auto opened = OpenDevice(Loop.path());
+    ASSERT_EQ(opened.error, 0);
+    Device& d = opened.device;
+    void* raw = std::aligned_alloc(4096, 65536 + 4096);
+    auto* aligned = static_cast<std::uint8_t*>(raw);
+    const auto data = Pattern(65536, 42);
+    std::copy(data.begin(), data.end(), aligned);
+    ASSERT_EQ(Write(d, 256, 128, aligned).outcome, ScsiOutcome::Good);
+
+    // An odd address goes through the handle's own aligned buffer.
+    std::uint8_t* odd = aligned + 4096 + 1;
+    std::vector<std::uint8_t> back(65536);
+    auto r = Read(d, 256, 120, odd);
+    ASSERT_EQ(r.outcome, ScsiOutcome::Good);
+    EXPECT_EQ(r.transferred, 120u * 512);
+    EXPECT_TRUE(std::equal(odd, odd + 120 * 512, data.begin()));
+    std::free(raw);
+
+    auto past = Read(d, 16u * 2048, 1, back.data());
+    EXPECT_EQ(past.outcome, ScsiOutcome::ScsiStatus);
+    EXPECT_EQ(past.sense[2], scsi::kSenseIllegalRequest);
+}
+
+TEST_F(LoopDeviceTest, LockIsExclusiveAndEndsWithTheHandle) {
+    auto first = OpenDevice(Loop.name());
+    auto second = OpenDevice(Loop.name());
+    ASSERT_EQ(first.error, 0);
+    ASSERT_EQ(second.error, 0);
+    EXPECT_EQ(first.device.Lock(), 0);
+    EXPECT_EQ(second.device.Lock(), EBUSY);
+    first.device.Close();
+    EXPECT_EQ(second.device.Lock(), 0);
+}
+
+TEST_F(LoopDeviceTest, MountedDiskOpensButRefusesTheLock) {
+    if (!Loop.Mount()) GTEST_SKIP() << "mounting a loop device is not permitted here";
+    auto opened = OpenDevice(Loop.name());
+    ASSERT_EQ(opened.error, 0);
+    EXPECT_EQ(opened.device.Lock(), EBUSY);
+}
+
+}  // namespace
+}  // namespace platform::testing
