@@ -1,0 +1,154 @@
+#include "engine/TestThread.h"
+
+#include "engine/AlignedBlock.h"
+#include "engine/PassProgress.h"
+#include "engine/RetryingDevice.h"
+#include "engine/TestPattern.h"
+#include "engine/TestRun.h"
+#include "engine/basetestinterface.h"
+#include "lmlib/LmReport.h"
+#include "lmlib/SFormat.h"
+
+namespace {
+
+constexpr const char* StartedFormat = "Started \"%s\" for drive %S";
+constexpr const char* NoConnectText = "Can't connect to device: ";
+constexpr const char* RestartFormat = "Whole test pass #%u complete. Restarting entire operation.";
+constexpr const char* BadGeometryFormat =
+    "Can't test drive %S: %qu LBNs of %u bytes cannot be tested.";
+constexpr const char* NoBuffersText = "TestThread(): Could not allocate the block buffers.";
+constexpr const char* BadPassFlagsFormat = "TestThread(): #1 Invalid test pass value = %u.";
+constexpr const char* BadPassActionFormat = "TestThread(): #2 Invalid test pass value = %u.";
+
+// A block is 128 LBNs of 512 bytes: 64 KiB for every power-of-two LBN size up to 65536.
+constexpr uint32_t SectorsPer512ByteBlock = 128;
+constexpr uint32_t MinLbnSize = 512;
+constexpr uint32_t MaxLbnSize = 65536;
+constexpr uint32_t AllPasses = (1u << TestPassCount) - 1;
+
+uint32_t PassFlags(uint32_t pass) {
+    switch (pass) {
+    case PassWrite:
+        return dioWrite | dioNoFatal | dioLockVolume;
+    case PassRead:
+    case PassCompare:
+        return dioRead | dioNoFatal | dioLockVolume;
+    default:
+        LmInternalF(BadPassFlagsFormat, pass);
+    }
+}
+
+// One test: the settings, the two block buffers allocated once, the device of the current
+// pass and the progress figures.
+class TestSweep {
+public:
+    TestSweep(TestRun& run, basetestinterface& tester, const TickSource& clock)
+        : Run(run), Tester(tester), Device(tester), Progress(clock) {}
+
+    void Execute();
+
+private:
+    bool Testable() const;
+    // Runs the passes of the mask in order; false when the test has ended (stop or no device).
+    bool RunPasses();
+    // False when the pass was aborted or its device could not be opened.
+    bool RunPass(uint32_t pass);
+    void MoveBlock(uint32_t pass, uint32_t count, uint64_t lbn);
+
+    TestRun& Run;
+    basetestinterface& Tester;
+    TestSettings Settings;
+    uint32_t BlockSectors = 0;
+    AlignedBlock IoBuffer;
+    AlignedBlock Expected;
+    RetryingDevice Device;
+    PassProgress Progress;
+};
+
+void TestSweep::Execute() {
+    Tester.GetSettings(Settings);
+    Run.KeepSettings(Settings);
+    // A test without passes would only restart, never reaching the stop check.
+    if ((Settings.PassMask & AllPasses) == 0)
+        return;
+    if (!Testable()) {
+        Tester.ShowMessage(MsgLog, SFormat(BadGeometryFormat, &Settings.DriveText,
+                                           Settings.LbnCount, Settings.LbnSize));
+        return;
+    }
+    BlockSectors = SectorsPer512ByteBlock / (Settings.LbnSize / MinLbnSize);
+    const size_t blockBytes = static_cast<size_t>(BlockSectors) * Settings.LbnSize;
+    IoBuffer = AlignedBlock(blockBytes);
+    Expected = AlignedBlock(blockBytes);
+    if (!IoBuffer.Data() || !Expected.Data())
+        LmInternal(NoBuffersText);
+    for (uint32_t wholePass = 1; RunPasses() && Settings.Infinite; ++wholePass)
+        Tester.ShowMessage(MsgLog, SFormat(RestartFormat, wholePass));
+    Device.Close();
+}
+
+// A device the block loop can sweep: it has LBNs, at least one LBN fits a block, and the
+// pattern's words divide its LBNs.
+bool TestSweep::Testable() const {
+    return Settings.LbnCount > 0 && Settings.LbnSize >= MinLbnSize &&
+           Settings.LbnSize <= MaxLbnSize && Settings.LbnSize % 4 == 0;
+}
+
+bool TestSweep::RunPasses() {
+    for (uint32_t pass = 0; pass < TestPassCount; ++pass)
+        if ((Settings.PassMask & (1u << pass)) && !RunPass(pass))
+            return false;
+    return true;
+}
+
+bool TestSweep::RunPass(uint32_t pass) {
+    Tester.PassStarted(static_cast<TestPass>(pass));
+    Tester.ResetGoodClusters();
+    Tester.ShowMessage(MsgLog, SFormat(StartedFormat, PassName(pass), &Settings.DriveText));
+    if (!Device.Open(Settings.DriveName, PassFlags(pass))) {
+        Tester.ShowMessage(MsgLog, lString(NoConnectText) + Device.ErrText());
+        return false;
+    }
+    Progress.Begin(pass, Settings.LbnCount, Settings.LbnSize);
+    for (uint64_t lbn = 0; lbn < Settings.LbnCount; lbn += BlockSectors) {
+        if (Run.StopRequested()) {
+            Progress.Aborted(lbn, Settings.DriveText, Run.Counters, Tester);
+            return false;
+        }
+        const uint64_t left = Settings.LbnCount - lbn;
+        const uint32_t count = left < BlockSectors ? static_cast<uint32_t>(left) : BlockSectors;
+        MoveBlock(pass, count, lbn);
+        Progress.Update(lbn, Tester);
+    }
+    Progress.Completed(Settings.DriveText, Run.Counters, Tester);
+    Device.Close();
+    return true;
+}
+
+void TestSweep::MoveBlock(uint32_t pass, uint32_t count, uint64_t lbn) {
+    switch (pass) {
+    case PassWrite:
+        FillPattern(IoBuffer.Data(), lbn, count, Settings.LbnSize);
+        Device.WriteWithRetry(IoBuffer.Data(), count, lbn);
+        break;
+    case PassRead:
+        Device.ReadWithRetry(IoBuffer.Data(), count, lbn);
+        break;
+    case PassCompare:
+        if (Device.ReadWithRetry(IoBuffer.Data(), count, lbn)) {
+            FillPattern(Expected.Data(), lbn, count, Settings.LbnSize);
+            CompareBlock(Expected.Data(), IoBuffer.Data(), count, lbn, Settings.LbnSize, Tester);
+        }
+        break;
+    default:
+        LmInternalF(BadPassActionFormat, pass);
+    }
+}
+
+} // namespace
+
+uint32_t TestThread(TestRun& run, basetestinterface& tester, const TickSource& clock) {
+    TestSweep sweep(run, tester, clock);
+    sweep.Execute();
+    return 0;
+}

@@ -1,0 +1,97 @@
+#include "engine/CluStt.h"
+
+#include "RecordingTester.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(CluStt, MapHasOneEntryMoreThanWholeClusters) {
+    struct Geometry {
+        uint64_t LbnCount;
+        uint32_t LbnSize;
+        uint32_t Entries;
+    };
+    for (const Geometry g : {Geometry{128, 512, 2}, Geometry{128 * 7, 512, 8},
+                             Geometry{16 * 3, 4096, 4}, Geometry{1, 512, 1},
+                             Geometry{129, 512, 2}, Geometry{(1ull << 21), 512, 16385}}) {
+        EXPECT_EQ(CluStt::EntriesFor(g.LbnCount, g.LbnSize), g.Entries) << g.LbnCount;
+        CluStt map;
+        map.Size(g.LbnCount, g.LbnSize);
+        EXPECT_EQ(map.CluSttSize(), g.Entries);
+    }
+}
+
+TEST(CluStt, ClusterOfLbnIsItsByteOffsetOver64KiB) {
+    EXPECT_EQ(CluStt::ClusterOf(127, 512), 0u);
+    EXPECT_EQ(CluStt::ClusterOf(128, 512), 1u);
+    EXPECT_EQ(CluStt::ClusterOf(16, 4096), 1u);
+    EXPECT_EQ(CluStt::ClusterOf(1ull << 33, 512), 1u << 26);
+}
+
+TEST(CluStt, EntriesOnlyRiseButEveryMarkCounts) {
+    RecordingTester tester;
+    tester.Map.Size(128 * 4, 512);
+    tester.MarkCluster(128, ClusterState::ReadRecoverable);
+    const uint32_t changes = tester.Map.MapChanges();
+    tester.MarkCluster(128, ClusterState::Good);
+    tester.MarkCluster(130, ClusterState::CompareError);
+    EXPECT_EQ(tester.Map.MapChanges(), changes);
+    EXPECT_EQ(CluStt::Reader(tester.Map).At(1), ClusterState::ReadRecoverable);
+    EXPECT_EQ(tester.Counters.Count(ClusterState::Good), 1u);
+    EXPECT_EQ(tester.Counters.Count(ClusterState::CompareError), 1u);
+    EXPECT_EQ(tester.Map.CurCluster(), 1);
+    // Error states rewrite the error-count text; Good does not.
+    EXPECT_EQ(tester.MessagesOf(MsgErrorCount),
+              (std::vector<std::string>{
+                  "Read Fatal/Recoverable: 0/1, Write Fatal/Recoverable: 0/0, Comparison: 0",
+                  "Read Fatal/Recoverable: 0/1, Write Fatal/Recoverable: 0/0, Comparison: 1"}));
+}
+
+TEST(CluStt, MarkBeyondTheMapIsReportedAndChangesNothing) {
+    RecordingTester tester;
+    tester.Map.Size(128 * 2, 512); // 3 entries
+    tester.MarkCluster(0, ClusterState::Good);
+    tester.MarkCluster(128 * 3, ClusterState::ReadFatal);
+    EXPECT_EQ(tester.MessagesOf(MsgError),
+              (std::vector<std::string>{"Internal: CDrevantaDlg::MarkCluster cluster = 3 for LBN "
+                                        "= 384 is greater than array size 3"}));
+    EXPECT_EQ(tester.Counters.Count(ClusterState::ReadFatal), 0u);
+    EXPECT_EQ(tester.Map.CurCluster(), 0);
+    CluStt::Reader map(tester.Map);
+    EXPECT_EQ(map.Worst(0, map.Size()), ClusterState::Good);
+}
+
+TEST(CluStt, ResetTurnsGoodBackToUntestedAndKeepsErrors) {
+    CluStt map;
+    map.Size(128 * 3, 512);
+    map.Mark(0, ClusterState::Good);
+    map.Mark(128, ClusterState::WriteFatal);
+    map.Mark(256, ClusterState::Good);
+    map.ResetGood();
+    CluStt::Reader read(map);
+    EXPECT_EQ(read.At(0), ClusterState::Untested);
+    EXPECT_EQ(read.At(1), ClusterState::WriteFatal);
+    EXPECT_EQ(read.At(2), ClusterState::Untested);
+    EXPECT_EQ(read.Worst(0, 4), ClusterState::WriteFatal);
+    EXPECT_EQ(read.Worst(2, 4), ClusterState::Untested);
+}
+
+TEST(CluStt, SmallerDeviceReusesTheArrayAllUntested) {
+    CluStt map;
+    map.Size(128 * 10, 512);
+    map.Mark(128 * 2, ClusterState::ReadFatal);
+    map.Size(128 * 2, 512); // 3 entries
+    EXPECT_EQ(map.CluSttSize(), 3u);
+    CluStt::Reader read(map);
+    EXPECT_EQ(read.Worst(0, read.Size()), ClusterState::Untested);
+}
+
+TEST(ClusterState, LegendCodesLabelsAndColours) {
+    EXPECT_STREQ(ClusterStateCode(ClusterState::ReadFatal), "Ru");
+    EXPECT_STREQ(ClusterStateLabel(ClusterState::CompareError), "Comparsion error:");
+    const ClusterColour c = ClusterStateColour(ClusterState::ReadRecoverable);
+    EXPECT_EQ((std::vector<int>{c.Red, c.Green, c.Blue}), (std::vector<int>{255, 255, 72}));
+}
+
+} // namespace

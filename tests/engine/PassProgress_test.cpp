@@ -1,0 +1,133 @@
+#include "engine/PassProgress.h"
+
+#include "RecordingTester.h"
+#include "engine/TestPass.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A clock the test sets by hand, in hundredths of a second.
+struct ManualClock {
+    uint32_t Now = 1000;
+    TickSource Source() {
+        return [this] { return Now; };
+    }
+};
+
+constexpr uint32_t Hour = 360000;
+
+struct StatusCase {
+    const char* Name;
+    uint64_t LbnCount;
+    uint32_t LbnSize;
+    uint64_t Lbn;
+    uint32_t Elapsed; // centiseconds since the pass start
+    const char* Line;
+};
+
+class StatusLineTest : public ::testing::TestWithParam<StatusCase> {};
+
+TEST_P(StatusLineTest, ShowsPercentSpeedElapsedAndRemaining) {
+    const StatusCase& c = GetParam();
+    ManualClock clock;
+    RecordingTester tester;
+    PassProgress progress(clock.Source());
+    progress.Begin(PassWrite, c.LbnCount, c.LbnSize);
+    clock.Now += c.Elapsed;
+    progress.Update(c.Lbn, tester);
+    EXPECT_EQ(tester.MessagesOf(MsgStatus), std::vector<std::string>{c.Line});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StatusLineTest,
+    ::testing::Values(
+        // 3584 KiB in one second: the digits after the point are KiB, not thousandths.
+        StatusCase{"Speed3512", 100000, 512, 7168, 100,
+                   " Writing test data, 7%, 3.512MB/s, 0:00:01 elapsed, 0:00:12 remaining"},
+        StatusCase{"Speed1999", 100000, 512, 4094, 100,
+                   " Writing test data, 4%, 1.999MB/s, 0:00:01 elapsed, 0:00:23 remaining"},
+        // No ceiling on the speed: 100 MiB/s is shown as such.
+        StatusCase{"Speed100", 1ull << 24, 512, 204800, 100,
+                   " Writing test data, 1%, 100.000MB/s, 0:00:01 elapsed, 0:01:20 remaining"},
+        StatusCase{"FirstBlock", 1000000, 512, 0, 0,
+                   " Writing test data, 0%, 0.000MB/s, 0:00:00 elapsed, 2:46:40 remaining"},
+        StatusCase{"OneHourTwoMinutes", 1000000, 512, 500000, Hour + 6000 * 2 + 345,
+                   " Writing test data, 50%, 0.067MB/s, 1:02:03 elapsed, 1:02:03 remaining"},
+        // Whole hours are never reduced by a day.
+        StatusCase{"ThirtyHours", 2000000, 512, 1000000, 30 * Hour,
+                   " Writing test data, 50%, 0.004MB/s, 30:00:00 elapsed, 30:00:00 remaining"}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+TEST(PassProgress, UpdatesOnNewPercentageOrEvery3MiB) {
+    ManualClock clock;
+    RecordingTester tester;
+    PassProgress progress(clock.Source());
+    progress.Begin(PassRead, 1000000, 512);
+    // 1% is 10000 LBNs; 3 MiB is 6144 LBNs of 512 bytes.
+    for (uint64_t lbn : {0, 128, 6144, 6272, 9984, 10000, 10112, 16144, 16145})
+        progress.Update(lbn, tester);
+    const auto lines = tester.MessagesOf(MsgStatus);
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[0].substr(0, 23), " Reading test data, 0%,");
+    EXPECT_EQ(lines[1].substr(0, 23), " Reading test data, 0%,"); // 6272 > 0 + 6144
+    EXPECT_EQ(lines[2].substr(0, 23), " Reading test data, 1%,"); // 10000
+    EXPECT_EQ(lines[3].substr(0, 23), " Reading test data, 1%,"); // 16145 > 10000 + 6144
+}
+
+TEST(PassProgress, CompletedPassReportsSizeTimeSpeedAndTotals) {
+    ManualClock clock;
+    ErrorCounters counters;
+    RecordingTester tester(&counters);
+    PassProgress progress(clock.Source());
+    progress.Begin(PassCompare, 1000000, 512);
+    clock.Now += 6000;
+    progress.Update(999936, tester); // the last block starts after one minute
+    clock.Now += 500;                // the end of the pass itself is not timed
+    counters.Add(ClusterState::ReadFatal);
+    counters.Add(ClusterState::WriteRecoverable);
+    counters.Add(ClusterState::CompareError);
+    counters.Add(ClusterState::CompareError);
+    progress.Completed("H: 64MB", counters, tester);
+    EXPECT_EQ(tester.MessagesOf(MsgLog),
+              (std::vector<std::string>{
+                  "Completed \"Reading and comparing data\" for drive H: 64MB",
+                  "Tested total 488.288MB in 0:01:00 with  8.140MB/s",
+                  "Total errors: Read fatal=1, Read recoverable=0; Write fatal=0, Write "
+                  "recoverable=1; Comparsion=2"}));
+}
+
+TEST(PassProgress, AbortBeforeFirstBlockReportsNothingDoneAndKeepsEarlierSpeed) {
+    ManualClock clock;
+    ErrorCounters counters;
+    RecordingTester tester(&counters);
+    PassProgress progress(clock.Source());
+    progress.Begin(PassWrite, 1000000, 512);
+    clock.Now += 100;
+    progress.Update(7168, tester); // 3.512MB/s
+    progress.Begin(PassCompare, 1000000, 512);
+    clock.Now += 100;
+    progress.Aborted(0, "H:", counters, tester);
+    EXPECT_EQ(tester.MessagesOf(MsgLog),
+              (std::vector<std::string>{
+                  "Aborted \"Reading and comparing data\" for drive H:",
+                  "Tested total 0.000MB in 0:00:00 with  3.512MB/s",
+                  "Total errors: Read fatal=0, Read recoverable=0; Write fatal=0, Write "
+                  "recoverable=0; Comparison=0"}));
+}
+
+TEST(PassProgress, TotalsLineOfEachPass) {
+    ErrorCounters counters;
+    counters.Add(ClusterState::WriteFatal);
+    counters.Add(ClusterState::ReadRecoverable);
+    counters.Add(ClusterState::ReadRecoverable);
+    const auto line = [&counters](uint32_t pass, bool aborted) {
+        return std::string(PassProgress::TotalsLine(pass, aborted, counters).CStr());
+    };
+    EXPECT_EQ(line(PassWrite, false), "Total write errors: Fatal=1, Recoverable=0");
+    EXPECT_EQ(line(PassWrite, true), "Total write errors: Fatal=1, Recoverable=0");
+    EXPECT_EQ(line(PassRead, true), "Total read errors: Fatal=0, Recoverable=2");
+    EXPECT_EQ(line(3, false), "Internal error: Undefined pass type.");
+}
+
+} // namespace

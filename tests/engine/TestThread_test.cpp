@@ -1,0 +1,225 @@
+#include "EngineRun.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+TEST(TestThread, WriteReadCompareRunsBothPassesWithTheirReports) {
+    EngineRun e("sim:1m");
+    e.Test(TestWriteReadCompare);
+    EXPECT_EQ(e.Tester.Events,
+              (Lines{"PassStarted 0",
+                     "ResetGoodClusters",
+                     "Started \"Writing test data\" for drive sim:1m",
+                     "Completed \"Writing test data\" for drive sim:1m",
+                     "Tested total 1.000MB in 0:00:16 with  0.060MB/s",
+                     "Total write errors: Fatal=0, Recoverable=0",
+                     "PassStarted 2",
+                     "ResetGoodClusters",
+                     "Started \"Reading and comparing data\" for drive sim:1m",
+                     "Completed \"Reading and comparing data\" for drive sim:1m",
+                     "Tested total 1.000MB in 0:00:16 with  0.060MB/s",
+                     "Total errors: Read fatal=0, Read recoverable=0; Write fatal=0, Write "
+                     "recoverable=0; Comparsion=0"}));
+    // 16 blocks, each a new percentage; the last update is at the start of the last block.
+    const Lines status = e.Tester.MessagesOf(MsgStatus);
+    ASSERT_EQ(status.size(), 32u);
+    EXPECT_EQ(status[0], " Writing test data, 0%, 0.000MB/s, 0:00:01 elapsed, 0:34:08 remaining");
+    EXPECT_EQ(status[31],
+              " Reading and comparing data, 93%, 0.060MB/s, 0:00:16 elapsed, 0:00:01 remaining");
+    // Write, read and compare each mark every block Good once.
+    EXPECT_EQ(e.Run.Counters.Count(ClusterState::Good), 48u);
+    EXPECT_EQ(e.Run.Settings().LbnCount, 2048u);
+}
+
+struct Counts {
+    uint32_t WriteFatal = 0, WriteRecoverable = 0, ReadFatal = 0, ReadRecoverable = 0,
+             Compare = 0;
+};
+
+struct RunCase {
+    const char* Name;
+    const char* Drive;
+    TestType Type;
+    std::optional<Lines> Errors; // the MsgError lines, when the case fixes them
+    Counts Expected;
+    uint32_t MapEntries;
+    std::vector<std::pair<uint32_t, ClusterState>> Clusters; // states of some map entries
+};
+
+class RunTest : public ::testing::TestWithParam<RunCase> {};
+
+TEST_P(RunTest, ClassesEveryFailureAndMarksItsCluster) {
+    const RunCase& c = GetParam();
+    EngineRun e(c.Drive);
+    e.Test(c.Type);
+    if (c.Errors) {
+        EXPECT_EQ(e.Tester.MessagesOf(MsgError), *c.Errors);
+    }
+    const ErrorCounters& n = e.Run.Counters;
+    EXPECT_EQ(n.Count(ClusterState::WriteFatal), c.Expected.WriteFatal);
+    EXPECT_EQ(n.Count(ClusterState::WriteRecoverable), c.Expected.WriteRecoverable);
+    EXPECT_EQ(n.Count(ClusterState::ReadFatal), c.Expected.ReadFatal);
+    EXPECT_EQ(n.Count(ClusterState::ReadRecoverable), c.Expected.ReadRecoverable);
+    EXPECT_EQ(n.Count(ClusterState::CompareError), c.Expected.Compare);
+    CluStt::Reader map(e.Tester.Map);
+    EXPECT_EQ(map.Size(), c.MapEntries);
+    for (auto [cluster, state] : c.Clusters)
+        EXPECT_EQ(map.At(cluster), state) << "cluster " << cluster;
+    // Every pass ran to its end.
+    EXPECT_EQ(e.Tester.Events.back().substr(0, 6), "Total ");
+}
+
+std::string DeviceError(const char* command, const char* drive) {
+    return std::string("Could not DevIoCtl::") + command + " (Status = 2/0) drive \"" + drive +
+           "\" -- Input/output error(5.)";
+}
+
+// The fatal lines of consecutive blocks, each with the same explanation.
+Lines FatalBlocks(const char* kind, uint64_t first, uint64_t end, const std::string& why) {
+    Lines lines;
+    for (uint64_t lbn = first; lbn < end; lbn += 128)
+        lines.push_back(std::string(kind) + " fatal (3/3) error at LBN = " + std::to_string(lbn) +
+                        " -- " + why);
+    return lines;
+}
+
+// LBNs 1, 11, ... 91 with their lowest bit flipped: ten LBNs of one block.
+constexpr const char* TenFlips =
+    "sim:1m,flip=1,flip=11,flip=21,flip=31,flip=41,flip=51,flip=61,flip=71,flip=81,flip=91";
+
+Lines TenFlipLines() {
+    Lines lines;
+    for (uint32_t lbn = 1; lbn <= 91; lbn += 10) {
+        char text[100];
+        std::snprintf(text, sizeof text,
+                      "Error in data at LBN = %u (Off: 0h): expected %08Xh, encountered %08Xh.",
+                      lbn, lbn << 11, (lbn << 11) | 1);
+        lines.push_back(text);
+    }
+    return lines;
+}
+
+constexpr auto Go = ClusterState::Good;
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, RunTest,
+    ::testing::Values(
+        RunCase{"ReadRecoveredAtSecondAttempt", "sim:1m,flakyread=130-130x1", TestRead,
+                Lines{"Read recoverable (1/3) error at LBN = 128 -- " +
+                      DeviceError("Read", "sim:1m,flakyread=130-130x1")},
+                {.ReadRecoverable = 1}, 17, {{0, Go}, {1, ClusterState::ReadRecoverable}}},
+        RunCase{"ReadRecoveredAtThirdAttempt", "sim:1m,flakyread=130-131x2", TestRead,
+                Lines{"Read recoverable (2/3) error at LBN = 128 -- " +
+                      DeviceError("Read", "sim:1m,flakyread=130-131x2")},
+                {.ReadRecoverable = 1}, 17, {{1, ClusterState::ReadRecoverable}}},
+        RunCase{"ReadFatalKeepsDeviceSentence", "sim:1m,badread=300", TestRead,
+                FatalBlocks("Read", 256, 257, DeviceError("Read", "sim:1m,badread=300")),
+                {.ReadFatal = 1}, 17, {{2, ClusterState::ReadFatal}, {3, Go}}},
+        RunCase{"SystemErrorIsCutToTheSystemText", "sim:128k,fail=read:system", TestRead,
+                FatalBlocks("Read", 0, 256, "Operation not permitted(1.)"), {.ReadFatal = 2}, 3,
+                {{0, ClusterState::ReadFatal}, {1, ClusterState::ReadFatal}}},
+        RunCase{"WriteRecovered", "sim:1m,flakywrite=5x2", TestWrite,
+                Lines{"Write recoverable (2/3) error at LBN = 0 -- " +
+                      DeviceError("Write", "sim:1m,flakywrite=5x2")},
+                {.WriteRecoverable = 1}, 17, {{0, ClusterState::WriteRecoverable}, {1, Go}}},
+        // The block that could not be written does not hold the pattern: every LBN differs.
+        RunCase{"FatalWriteShowsInTheComparison", "sim:1m,badwrite=200", TestWriteReadCompare,
+                std::nullopt, {.WriteFatal = 1, .Compare = 128}, 17,
+                {{1, ClusterState::WriteFatal}, {0, Go}}},
+        RunCase{"TenBadLbnsInOneBlock", TenFlips, TestWriteReadCompare, TenFlipLines(),
+                {.Compare = 10}, 17, {{0, ClusterState::CompareError}, {1, Go}}},
+        // Transfers fail once the device is gone, then every reopen fails: each remaining block
+        // costs three attempts and ends fatal with the system's text of the failed open.
+        RunCase{"VanishedDeviceMakesEveryLaterBlockFatal", "sim:1m,vanish=256k", TestWrite,
+                FatalBlocks("Write", 512, 2048, "No such file or directory(2.)"),
+                {.WriteFatal = 12}, 17,
+                {{3, Go}, {4, ClusterState::WriteFatal}, {15, ClusterState::WriteFatal}}},
+        // 2000 LBNs: 15 whole blocks and one of 80; the last LBN is compared too.
+        RunCase{"SizeNotAMultipleOfTheBlock", "sim:1000k,flip=1999", TestWriteReadCompare,
+                Lines{"Error in data at LBN = 1999 (Off: 0h): expected 003E7800h, encountered "
+                      "003E7801h."},
+                {.Compare = 1}, 16, {{14, Go}, {15, ClusterState::CompareError}}},
+        RunCase{"LbnsOf4096Bytes", "sim:1m,lbn=4096,flip=20", TestWriteReadCompare,
+                Lines{"Error in data at LBN = 20 (Off: 0h): expected 0000A000h, encountered "
+                      "0000A001h."},
+                {.Compare = 1}, 17, {{0, Go}, {1, ClusterState::CompareError}, {15, Go}}},
+        // Reports 1 GiB and 64 KiB but stores 1 GiB: the last block overwrites LBNs 0 to 127.
+        RunCase{"CounterfeitWrappingAt1GiB", "sim:1048640k,real=1g", TestWriteReadCompare,
+                std::nullopt, {.Compare = 128}, 16386,
+                {{0, ClusterState::CompareError}, {1, Go}, {16384, Go}}}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+TEST(TestThread, DeviceThatCannotBeOpenedAtTheSecondPassEndsTheTest) {
+    EngineRun e("sim:1m,vanish=1m");
+    e.Test(TestWriteReadCompare);
+    const Lines& ev = e.Tester.Events;
+    ASSERT_GE(ev.size(), 5u);
+    EXPECT_EQ(Lines(ev.end() - 5, ev.end()),
+              (Lines{"Total write errors: Fatal=0, Recoverable=0", "PassStarted 2",
+                     "ResetGoodClusters",
+                     "Started \"Reading and comparing data\" for drive sim:1m,vanish=1m",
+                     "Can't connect to device: Could not open drive \"sim:1m,vanish=1m\" -- No "
+                     "such file or directory(2.)"}));
+}
+
+TEST(TestThread, StopIsNoticedBeforeTheNextBlock) {
+    EngineRun e("sim:1m");
+    e.Tester.OnEvent = [&e](const std::string& event) {
+        if (event == "mark Go 256")
+            e.Run.RequestStop();
+    };
+    e.Test(TestWriteReadCompare);
+    const Lines& ev = e.Tester.Events;
+    ASSERT_GE(ev.size(), 3u);
+    EXPECT_EQ(Lines(ev.end() - 3, ev.end()),
+              (Lines{"Aborted \"Writing test data\" for drive sim:1m",
+                     "Tested total 0.192MB in 0:00:03 with  0.042MB/s",
+                     "Total write errors: Fatal=0, Recoverable=0"}));
+    EXPECT_EQ(e.Run.Counters.Count(ClusterState::Good), 3u);
+}
+
+TEST(TestThread, StopDuringTheLastBlockOfAOnePassTestIsNotNoticed) {
+    EngineRun e("sim:128k");
+    e.Tester.OnEvent = [&e](const std::string& event) {
+        if (event == "mark Go 128")
+            e.Run.RequestStop();
+    };
+    e.Test(TestRead);
+    EXPECT_EQ(e.Tester.Events.back(), "Total read errors: Fatal=0, Recoverable=0");
+}
+
+TEST(TestThread, StopEndsAnInfiniteTestWithoutAnotherRepetition) {
+    EngineRun e("sim:128k,flakywrite=0x1");
+    e.Tester.OnEvent = [&e](const std::string& event) {
+        if (event == "Whole test pass #2 complete. Restarting entire operation.")
+            e.Run.RequestStop();
+    };
+    e.Test(TestWriteReadCompare, true);
+    const Lines& ev = e.Tester.Events;
+    ASSERT_GE(ev.size(), 7u);
+    // The counters run on over the repetitions (the write recovered in the first one is still
+    // counted), and the aborted pass reports the speed of the previous pass.
+    EXPECT_EQ(Lines(ev.end() - 7, ev.end()),
+              (Lines{"Whole test pass #2 complete. Restarting entire operation.", "PassStarted 0",
+                     "ResetGoodClusters", "Started \"Writing test data\" for drive sim:128k,flakywrite=0x1",
+                     "Aborted \"Writing test data\" for drive sim:128k,flakywrite=0x1",
+                     "Tested total 0.000MB in 0:00:00 with  0.032MB/s",
+                     "Total write errors: Fatal=0, Recoverable=1"}));
+    EXPECT_EQ(std::count(ev.begin(), ev.end(),
+                         "Whole test pass #1 complete. Restarting entire operation."),
+              1);
+}
+
+TEST(TestThread, UnsupportedLbnSizeIsRefusedBeforeAnyPass) {
+    EngineRun e("sim:1m,lbn=256");
+    e.Test(TestRead);
+    EXPECT_EQ(e.Tester.Events,
+              Lines{"Can't test drive sim:1m,lbn=256: 4096 LBNs of 256 bytes cannot be tested."});
+}
+
+} // namespace
