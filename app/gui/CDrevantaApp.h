@@ -1,0 +1,26 @@
+#pragma once
+
+#include "lmlib/lString.h"
+
+#include <wx/app.h>
+
+// The program: opens the runtime library, reads the command-line keys, applies the
+// single-instance guard, runs the main window modally and closes the library, which ends the
+// process.
+class CDrevantaApp : public wxApp {
+public:
+    // Runs the whole program; returns only when the library could not end the process.
+    bool OnInit() override;
+    // Closes the library with exit code 0, which ends the process.
+    int OnExit() override;
+
+private:
+    int ExitInstance();
+};
+
+// Shows message, a blank line and the keys' help text (only the help text for an empty
+// message) in an OK box captioned with the program file's name; with a console the text goes to
+// standard output instead, like the library's reports.
+void ShowKeysHelp(const lString& message);
+// The same box for a notice without the help text.
+void ShowStartupNotice(const lString& message);

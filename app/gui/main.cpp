@@ -1,0 +1,3 @@
+#include "app/gui/CDrevantaApp.h"
+
+wxIMPLEMENT_APP(CDrevantaApp);

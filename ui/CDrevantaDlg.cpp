@@ -1,0 +1,269 @@
+#include "ui/CDrevantaDlg.h"
+
+#include "app/ProgramVersion.h"
+#include "engine/TestType.h"
+#include "lmlib/LmState.h"
+#include "lmlib/lLog.h"
+#include "ui/DrevantaDlgIds.h"
+#include "ui/TextConversion.h"
+#include "ui/legendctrl.h"
+#include "ui/logedit.h"
+#include "ui/mapcontrol.h"
+
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/evtloop.h>
+#include <wx/menu.h>
+#include <wx/panel.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+namespace {
+
+// Follows the program name and version in the window caption.
+constexpr const char* CaptionSuffix = " - flash drive and memory card tester";
+constexpr int TimerId = 1;
+constexpr int LogPaneLeftMargin = 4;
+
+// The legend swatch of each cluster state, in state order.
+constexpr std::array<int, ClusterStateCount> SwatchIds{
+    IDC_UNTESTED_SWATCH,          IDC_GOOD_SWATCH,        IDC_COMPARE_ERROR_SWATCH,
+    IDC_WRITE_RECOVERABLE_SWATCH, IDC_READ_RECOVERABLE_SWATCH, IDC_WRITE_FATAL_SWATCH,
+    IDC_READ_FATAL_SWATCH};
+
+wxColour StateColour(uint32_t state) {
+    const ClusterColour c = ClusterStateColour(static_cast<ClusterState>(state));
+    return wxColour(c.Red, c.Green, c.Blue);
+}
+
+// The mnemonic letter of a label ("Select t&est type:" -> 'E'), or 0.
+int MnemonicOf(const char* text) {
+    for (const char* p = text; *p != 0; ++p)
+        if (p[0] == '&' && p[1] != 0 && p[1] != '&')
+            return wxToupper(static_cast<unsigned char>(p[1]));
+    return 0;
+}
+
+} // namespace
+
+CDrevantaDlg::CDrevantaDlg(const StartupFlags& flags, const DialogPrompts* prompts)
+    : CSizeableDlg(nullptr, wxID_ANY, "Drevanta v1.0", MainDlgLayoutMap()), Flags(flags),
+      Prompts(prompts != nullptr ? *prompts : DialogPrompts::MessageBoxes(this)),
+      Timer(this, TimerId) {
+    CreateMenuBar();
+    CreateControls();
+    BindEvents();
+    OnInitDialog();
+}
+
+CDrevantaDlg::~CDrevantaDlg() {
+    Timer.Stop();
+    // A report from now on has no owner window.
+    LmState* state = LmLib::State();
+    if (state != nullptr && state->OwnerWindow.load() == this)
+        state->OwnerWindow.store(nullptr);
+}
+
+void CDrevantaDlg::CreateMenuBar() {
+    // GTK has no system menu and a menu bar title cannot be a command: each title opens its one
+    // command.
+    auto* bar = new wxMenuBar;
+    auto* about = new wxMenu;
+    about->Append(ID_ABOUT_COMMAND, "&About Drevanta...");
+    bar->Append(about, "&About");
+    auto* exit = new wxMenu;
+    exit->Append(ID_EXIT_COMMAND, "E&xit");
+    bar->Append(exit, "E&xit");
+    SetMenuBar(bar);
+}
+
+void CDrevantaDlg::CreateControls() {
+    wxPanel* Panel = ClientPanel();
+    for (const DlgControl& c : DrevantaDlgTemplate) {
+        const wxPoint at = Panel->ConvertDialogToPixels(wxPoint(c.X, c.Y));
+        wxSize size = Panel->ConvertDialogToPixels(wxSize(c.Width, c.Height));
+        wxWindow* control = nullptr;
+        switch (c.Kind) {
+        case DlgControlKind::Label:
+            control = new wxStaticText(Panel, c.Id, c.Text, at, size, wxST_NO_AUTORESIZE);
+            break;
+        case DlgControlKind::Field:
+            if (c.Id == IDC_MAP) {
+                control = MapCtrl = new mapcontrol(Panel, c.Id, at, size, Map);
+            } else if (std::find(SwatchIds.begin(), SwatchIds.end(), c.Id) != SwatchIds.end()) {
+                const auto state = static_cast<uint32_t>(
+                    std::find(SwatchIds.begin(), SwatchIds.end(), c.Id) - SwatchIds.begin());
+                control = Swatches[state] =
+                    new legendctrl(Panel, c.Id, at, size, StateColour(state));
+            } else {
+                control = new wxStaticText(Panel, c.Id, wxString(), at, size,
+                                           wxST_NO_AUTORESIZE | wxBORDER_SUNKEN |
+                                               wxST_ELLIPSIZE_END);
+            }
+            break;
+        case DlgControlKind::DropList:
+            // The template's height is that of the dropped list; the closed list is one row.
+            size.y = Panel->ConvertDialogToPixels(wxSize(0, 14)).y;
+            control = new wxChoice(Panel, c.Id, at, size);
+            break;
+        case DlgControlKind::Button:
+            control = new wxButton(Panel, c.Id, c.Text, at, size);
+            break;
+        case DlgControlKind::CheckBox:
+            control = new wxCheckBox(Panel, c.Id, c.Text, at, size);
+            break;
+        case DlgControlKind::Edit:
+            control = new wxTextCtrl(Panel, c.Id, wxString(), at, size);
+            break;
+        case DlgControlKind::LogPane:
+            control = LogPane = new logedit(Panel, c.Id, at, size);
+            break;
+        }
+        if (c.Hidden)
+            control->Hide();
+        Controls[c.Id] = control;
+    }
+    DriveList = static_cast<wxChoice*>(Controls.at(IDC_DRIVE_COMBO));
+    TestTypeList = static_cast<wxChoice*>(Controls.at(IDC_TEST_TYPE_COMBO));
+    InfiniteCheck = static_cast<wxCheckBox*>(Controls.at(IDC_INFINITE_CHECK));
+    WriteLogCheck = static_cast<wxCheckBox*>(Controls.at(IDC_WRITE_LOG_CHECK));
+    LogFileName = static_cast<wxTextCtrl*>(Controls.at(IDC_LOG_FILE_EDIT));
+    SetClientSize(Panel->ConvertDialogToPixels(wxSize(DrevantaDlgWidth, DrevantaDlgHeight)));
+}
+
+void CDrevantaDlg::BindEvents() {
+    const std::pair<int, void (CDrevantaDlg::*)()> buttons[] = {
+        {IDC_REFRESH_BUTTON, &CDrevantaDlg::OnBnClickedRefreshButton},
+        {IDC_START_BUTTON, &CDrevantaDlg::OnBnClickedStartButton},
+        {IDC_STOP_BUTTON, &CDrevantaDlg::OnBnClickedStopButton},
+        {IDC_BROWSE_BUTTON, &CDrevantaDlg::OnBnClickedBrowseButton},
+        {IDC_CLEAR_LOG_BUTTON, &CDrevantaDlg::OnBnClickedClearLogButton},
+    };
+    for (const auto& [id, handler] : buttons)
+        Bind(wxEVT_BUTTON, [this, handler](wxCommandEvent&) { (this->*handler)(); }, id);
+    Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { OnBnClickedWriteLogCheck(); },
+         IDC_WRITE_LOG_CHECK);
+    Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { OnCbnSelchangeDriveCombo(); }, IDC_DRIVE_COMBO);
+    Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { OnCbnSelchangeTestTypeCombo(); },
+         IDC_TEST_TYPE_COMBO);
+    Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnAboutCommand(); }, ID_ABOUT_COMMAND);
+    Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnExitCommand(); }, ID_EXIT_COMMAND);
+    Bind(wxEVT_TIMER, &CDrevantaDlg::OnTimer, this, TimerId);
+    Bind(wxEVT_CLOSE_WINDOW, &CDrevantaDlg::OnClose, this);
+    Bind(wxEVT_CHAR_HOOK, &CDrevantaDlg::OnCharHook, this);
+}
+
+void CDrevantaDlg::OnInitDialog() {
+    InitLayout();
+    LmLib::State()->OwnerWindow.store(this);
+    LogPane->SetMaxLength(0); // no limit of its own: the pane trims itself
+    for (uint32_t type = 0; type < TestTypeCount; ++type)
+        TestTypeList->Append(TestTypeName(type));
+    AddCmdLineDrive();
+    RefreshDriveList();
+    LogPane->SetMargins(LogPaneLeftMargin, -1);
+    MinSizes.Take([this](int32_t id) {
+        const wxRect r = Controls.at(id)->GetRect();
+        return LayoutRect{r.GetLeft(), r.GetTop(), r.GetRight() + 1, r.GetBottom() + 1};
+    });
+    CaptionTitle();
+    SelectAutoTestMode();
+}
+
+void CDrevantaDlg::CaptionTitle() {
+    const LmState& lm = *LmLib::State();
+    SetTitle(ToWx(lm.ProgramName + " v" + ProgramVersionText() + CaptionSuffix));
+}
+
+void CDrevantaDlg::SelectAutoTestMode() {
+    if (Flags.AutoTestMode < 1 || Flags.AutoTestMode > static_cast<int32_t>(TestTypeCount))
+        return;
+    const int type = Flags.AutoTestMode - 1;
+    TestTypeList->SetSelection(type);
+    if (TestTypeList->GetSelection() != type)
+        return;
+    SetState(Ready);
+    // Starts once the window runs its events, as a click would.
+    CallAfter([this] { OnBnClickedStartButton(); });
+}
+
+void CDrevantaDlg::DoModal() {
+    Show();
+    wxGUIEventLoop loop;
+    ModalLoop = &loop;
+    if (!Closed)
+        loop.Run();
+    ModalLoop = nullptr;
+}
+
+void CDrevantaDlg::Enable(int id, bool on) { Controls.at(id)->Enable(on); }
+
+void CDrevantaDlg::SetField(int id, const lString& text) {
+    auto* field = static_cast<wxStaticText*>(Controls.at(id));
+    const wxString shown = ToWxDisplay(std::string_view(text.CStr(), text.Length()));
+    if (field->GetLabelText() != shown)
+        field->SetLabelText(shown);
+}
+
+void CDrevantaDlg::EmptyField(int id) { SetField(id, lString()); }
+
+void CDrevantaDlg::OnBnClickedRefreshButton() {
+    if (RefreshDriveList() == 0)
+        return;
+    LogPane->Clear();
+    EmptyField(IDC_LAST_ERROR);
+    EmptyField(IDC_CURRENT_OPERATION);
+}
+
+void CDrevantaDlg::OnBnClickedStopButton() { Test.RequestStop(); }
+
+void CDrevantaDlg::OnBnClickedClearLogButton() {
+    LogPane->Clear();
+    EmptyField(IDC_CURRENT_OPERATION);
+}
+
+void CDrevantaDlg::OnCbnSelchangeDriveCombo() {
+    TestTypeList->SetSelection(wxNOT_FOUND);
+    ClearMap();
+    EmptyField(IDC_LAST_ERROR);
+    EmptyField(IDC_SPEED);
+    EmptyField(IDC_CURRENT_OPERATION);
+    EmptyField(IDC_ERROR_COUNT);
+    SetState(NoTestType);
+}
+
+void CDrevantaDlg::OnCbnSelchangeTestTypeCombo() { SetState(Ready); }
+
+void CDrevantaDlg::OnExitCommand() {
+    // As the title bar's close: the close sequence runs once this command has returned.
+    CallAfter([this] { Close(); });
+}
+
+void CDrevantaDlg::OnCharHook(wxKeyEvent& event) {
+    // Esc never closes the window; Enter only acts on the focused control (no default button).
+    if (event.GetKeyCode() == WXK_ESCAPE && !Closing)
+        return;
+    if (event.AltDown() && !event.ControlDown() && event.GetKeyCode() < 128) {
+        const int letter = wxToupper(event.GetKeyCode());
+        for (const DlgControl& c : DrevantaDlgTemplate)
+            if (c.Kind == DlgControlKind::Label && MnemonicOf(c.Text) == letter) {
+                FocusControlAfterLabel(c.Id);
+                return;
+            }
+    }
+    event.Skip();
+}
+
+void CDrevantaDlg::FocusControlAfterLabel(int labelId) {
+    // A label's letter moves to the control that follows it in the template, as dialogs do.
+    for (auto it = DrevantaDlgTemplate.begin(); it != DrevantaDlgTemplate.end(); ++it)
+        if (it->Id == labelId && it + 1 != DrevantaDlgTemplate.end()) {
+            wxWindow* next = Controls.at((it + 1)->Id);
+            if (next->IsEnabled())
+                next->SetFocus();
+            return;
+        }
+}
+
+void CDrevantaDlg::OnAboutCommand() {}

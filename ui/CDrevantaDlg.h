@@ -1,0 +1,145 @@
+#pragma once
+
+#include "app/StartupFlags.h"
+#include "device/DriveDiscovery.h"
+#include "engine/CluStt.h"
+#include "engine/StatusHandOver.h"
+#include "engine/TestRun.h"
+#include "engine/basetestinterface.h"
+#include "ui/CSizeableDlg.h"
+#include "ui/DialogPrompts.h"
+#include "ui/MainDlgLayout.h"
+#include "ui/MainState.h"
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include <wx/timer.h>
+
+class lLog;
+class legendctrl;
+class logedit;
+class mapcontrol;
+class wxButton;
+class wxCheckBox;
+class wxChoice;
+class wxGUIEventLoop;
+class wxStaticText;
+class wxTextCtrl;
+
+// The tester's window: the drive and test-type lists, Start and Stop, the log pane and log file,
+// the status fields, the device map and its legend. It owns the cluster map and the log file and
+// is the test thread's basetestinterface.
+//
+// It is a frame run modally (a dialog with a menu bar): Enter and Esc never close it; Tab and
+// the underlined letters move between its controls.
+class CDrevantaDlg : public CSizeableDlg, public basetestinterface, private DriveTrace {
+public:
+    CDrevantaDlg(const StartupFlags& flags, const DialogPrompts* prompts = nullptr);
+    ~CDrevantaDlg() override;
+
+    // Shows the window and handles events until it has closed.
+    void DoModal();
+    bool HasClosed() const { return Closed; }
+
+    // Commands.
+    void OnBnClickedRefreshButton();
+    void OnBnClickedStartButton();
+    void OnBnClickedStopButton();
+    void OnBnClickedBrowseButton();
+    void OnBnClickedClearLogButton();
+    void OnBnClickedWriteLogCheck();
+    void OnCbnSelchangeDriveCombo();
+    void OnCbnSelchangeTestTypeCombo();
+    void OnAboutCommand();
+    void OnExitCommand();
+
+    void SetState(MainState state);
+    MainState GetState() const { return State; }
+    void ClearMap();
+    void ShowErrorCount();
+    void ShowBlockSize(uint64_t lbnCount, uint32_t lbnSize);
+
+    // The log pane and the log file.
+    bool AppendLogLine(const lString& text);
+    // A trace line of drive discovery: to the log file only, in debug mode.
+    void DebugLog(const lString& text) override;
+    bool OpenLogFile();
+    void CloseLogFile();
+    bool LogFileOpen() const { return LogFile != nullptr; }
+
+    // Rebuilds the drive list: 0 the previous drive is selected again, 1 drives are listed but
+    // not that one, 2 no drive was found.
+    int RefreshDriveList();
+
+    // basetestinterface, called on the test thread.
+    void ResetGoodClusters() override;
+    int MarkCluster(uint64_t lbn, ClusterState state) override;
+    void ShowMessage(MessageKind kind, lString text) override;
+    int PassStarted(TestPass pass) override;
+    TestSettings& GetSettings(TestSettings& settings) override;
+
+    const CluStt& ClusterMap() const { return Map; }
+    const TestRun& Run() const { return Test; }
+
+private:
+    void CreateControls();
+    void CreateMenuBar();
+    void BindEvents();
+    void OnInitDialog();
+    void AddCmdLineDrive();
+    // The device name of the drive list entry at index.
+    lString DriveNameOf(int index) const;
+    void SelectAutoTestMode();
+    void OnTimer(wxTimerEvent& event);
+    void OnTestThreadEnded();
+    void OnClose(wxCloseEvent& event);
+    void FinishClose();
+    bool OnWinMgr(WinMgrNotify& request) override;
+    void OnLayoutResized() override;
+    void OnCharHook(wxKeyEvent& event);
+    void FocusControlAfterLabel(int labelId);
+    void Enable(int id, bool on);
+    void SetField(int id, const lString& text);
+    void EmptyField(int id);
+    // The log file name field, trimmed, with the default name when empty.
+    lString LogFileNameOrDefault() const;
+    void ReportLogFileError();
+    void CaptionTitle();
+
+    const StartupFlags& Flags;
+    DialogPrompts Prompts;
+
+    bool Closing = false;
+    bool CloseWhenTestEnds = false;
+    bool Closed = false;
+    std::unique_ptr<lLog> LogFile;
+    CluStt Map;
+    StatusHandOver HandOver;
+    TestRun Test;
+    MainDlgMinSizes MinSizes;
+    MainState State = NoDrive;
+
+    // Timer bookkeeping.
+    wxTimer Timer;
+    uint32_t FlushTicks = 0;
+    uint32_t RefreshTicks = 0;
+    uint32_t PaintedMapChanges = 0;
+    uint32_t ShownStatusVersion = 0;
+
+    std::map<int, wxWindow*> Controls;
+    wxChoice* DriveList = nullptr;
+    // What each entry of the drive list stands for, in list order.
+    std::vector<DriveListEntry> Drives;
+    wxChoice* TestTypeList = nullptr;
+    wxCheckBox* InfiniteCheck = nullptr;
+    wxCheckBox* WriteLogCheck = nullptr;
+    wxTextCtrl* LogFileName = nullptr;
+    logedit* LogPane = nullptr;
+    mapcontrol* MapCtrl = nullptr;
+    std::array<legendctrl*, ClusterStateCount> Swatches{};
+    wxGUIEventLoop* ModalLoop = nullptr;
+};

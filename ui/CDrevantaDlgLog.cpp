@@ -1,0 +1,117 @@
+// The main dialog's log pane and log file.
+#include "ui/CDrevantaDlg.h"
+
+#include "lmlib/FileChecks.h"
+#include "lmlib/FileNames.h"
+#include "lmlib/LmHelpers.h"
+#include "lmlib/LmReport.h"
+#include "lmlib/LmState.h"
+#include "lmlib/lLog.h"
+#include "ui/DrevantaDlgIds.h"
+#include "ui/TextConversion.h"
+#include "ui/logedit.h"
+
+#include <wx/checkbox.h>
+#include <wx/filedlg.h>
+#include <wx/filename.h>
+#include <wx/textctrl.h>
+
+namespace {
+
+constexpr const char* LogFileExt = ".Log";
+constexpr size_t MaxFileName = 260;
+constexpr const char* BrowseFilter = "Log Files (*.Log)|*.Log";
+
+} // namespace
+
+bool CDrevantaDlg::AppendLogLine(const lString& text) {
+    lString line = ElapsedStr(LmTicks()) + " - " + text;
+    if (LogFile != nullptr) {
+        LogFile->Log(lLog::KindInfo, line);
+        ReportLogFileError();
+    }
+    line += "\r\n";
+    LogPane->AppendLine(ToWx(line));
+    return true;
+}
+
+void CDrevantaDlg::DebugLog(const lString& text) {
+    if (Flags.DebugMode == 0 || LogFile == nullptr)
+        return;
+    LogFile->Log(lLog::KindDebug, text);
+    ReportLogFileError();
+}
+
+void CDrevantaDlg::ReportLogFileError() {
+    if (LogFile == nullptr || LogFile->GetLastError() == 0)
+        return;
+    const lString error = LogFile->GetErrorText();
+    Prompts.Inform(ToWxDisplay(error.CStr()));
+    CloseLogFile();
+    WriteLogCheck->SetValue(false);
+}
+
+lString CDrevantaDlg::LogFileNameOrDefault() const {
+    lString name = Trim(FromWx(LogFileName->GetValue().Left(MaxFileName)));
+    if (name.Length() == 0)
+        name = LmLib::State()->ProgramPathBase + LogFileExt;
+    return name;
+}
+
+bool CDrevantaDlg::OpenLogFile() {
+    lString error;
+    const lString name = FExpand(LogFileNameOrDefault(), &error);
+    LogFileName->ChangeValue(ToWx(name));
+    if (error.Length() != 0) {
+        Prompts.Inform(ToWxDisplay(error.CStr()));
+        return false;
+    }
+    // A name that names no file yet is accepted: the log file creates it.
+    if (FileExists(name)) {
+        const lString reason = CheckFileName(name);
+        if (reason.Length() != 0) {
+            Prompts.Inform(ToWxDisplay(reason.CStr()));
+            return false;
+        }
+    }
+    auto log = std::make_unique<lLog>(name);
+    if (log->GetLastError() != 0) {
+        Prompts.Inform(ToWxDisplay(log->GetErrorText().CStr()));
+        return false;
+    }
+    LogFile = std::move(log);
+    return true;
+}
+
+void CDrevantaDlg::CloseLogFile() { LogFile.reset(); }
+
+void CDrevantaDlg::OnBnClickedWriteLogCheck() {
+    if (!WriteLogCheck->GetValue()) {
+        CloseLogFile();
+        return;
+    }
+    if (LogFile != nullptr)
+        LmInternal("OnBnClickedWriteLogCheck(): Log file already open.");
+    if (State == Testing) {
+        OpenLogFile(); // the box stays ticked either way
+        return;
+    }
+    // Only the name is prepared; a name that cannot be resolved is shown at Start.
+    const lString name = LogFileNameOrDefault();
+    LogFileName->ChangeValue(ToWx(name));
+    lString error;
+    const lString resolved = FExpand(name, &error);
+    if (error.Length() == 0)
+        LogFileName->ChangeValue(ToWx(resolved));
+}
+
+void CDrevantaDlg::OnBnClickedBrowseButton() {
+    wxFileDialog dialog(this, wxString(), wxGetCwd(), wxString(), BrowseFilter,
+                        wxFD_SAVE);
+    if (dialog.ShowModal() != wxID_OK)
+        return;
+    wxFileName chosen(dialog.GetPath());
+    if (!chosen.HasExt())
+        chosen.SetExt("Log");
+    LogFileName->ChangeValue(chosen.GetFullPath());
+}

@@ -1,0 +1,131 @@
+// The main dialog's states, its timer and its close sequence.
+#include "ui/CDrevantaDlg.h"
+
+#include "lmlib/LmReport.h"
+#include "lmlib/lLog.h"
+#include "ui/DrevantaDlgIds.h"
+#include "ui/MapGeometry.h"
+#include "ui/TextConversion.h"
+#include "ui/mapcontrol.h"
+
+#include <wx/choice.h>
+#include <wx/app.h>
+#include <wx/evtloop.h>
+#include <wx/utils.h>
+#include <wx/stattext.h>
+
+namespace {
+
+constexpr uint32_t FlushEveryTicks = 100;
+
+// Which controls each state enables, in the order they are switched.
+constexpr int StateControls[] = {IDC_DRIVE_COMBO,    IDC_REFRESH_BUTTON, IDC_TEST_TYPE_COMBO,
+                                 IDC_INFINITE_CHECK, IDC_START_BUTTON,   IDC_STOP_BUTTON,
+                                 IDC_WRITE_LOG_CHECK, IDC_LOG_FILE_EDIT, IDC_BROWSE_BUTTON};
+constexpr bool StateEnables[][9] = {
+    /* NoDrive         */ {false, true, false, false, false, false, false, false, false},
+    /* NoDriveSelected */ {true, true, false, false, false, false, false, false, false},
+    /* NoTestType      */ {true, true, true, false, false, false, false, false, false},
+    /* Ready           */ {true, true, true, true, true, false, true, true, true},
+    /* Testing         */ {false, false, false, false, false, true, true, false, false},
+};
+
+} // namespace
+
+void CDrevantaDlg::SetState(MainState state) {
+    if (state > Testing)
+        LmInternalF("SetState(): Invalid main state value = %u.", static_cast<unsigned>(state));
+    for (size_t i = 0; i < std::size(StateControls); ++i) {
+        bool on = StateEnables[state][i];
+        if (StateControls[i] == IDC_START_BUTTON && state == Ready)
+            on = TestTypeList->GetSelection() != wxNOT_FOUND;
+        Enable(StateControls[i], on);
+    }
+    if (state == NoDrive || state == NoDriveSelected) {
+        for (int id : {IDC_CURRENT_OPERATION, IDC_LAST_ERROR, IDC_SPEED, IDC_ERROR_COUNT})
+            EmptyField(id);
+        ClearMap();
+    } else if (state != Testing) {
+        EmptyField(IDC_CURRENT_OPERATION);
+    }
+    State = state;
+}
+
+void CDrevantaDlg::ClearMap() {
+    Map.Clear();
+    MapCtrl->RepaintNow();
+    EmptyField(IDC_BLOCK_SIZE);
+}
+
+void CDrevantaDlg::ShowErrorCount() { ShowMessage(MsgErrorCount, Test.Counters.ErrorCountLine()); }
+
+void CDrevantaDlg::ShowBlockSize(uint64_t lbnCount, uint32_t lbnSize) {
+    const uint32_t columns = MapGeometry::Columns(MapCtrl->GetClientSize().x);
+    SetField(IDC_BLOCK_SIZE, MapGeometry::BlockSizeText(lbnCount, lbnSize, columns).c_str());
+}
+
+void CDrevantaDlg::OnTimer(wxTimerEvent&) {
+    if (LogFile != nullptr && ++FlushTicks % FlushEveryTicks == 0)
+        LogFile->Flush();
+    // Every second tick (200 ms), starting with the first.
+    if (++RefreshTicks % 2 == 1) {
+        if (Map.MapChanges() != PaintedMapChanges) {
+            MapCtrl->RepaintNow();
+            PaintedMapChanges = Map.MapChanges();
+        }
+        lString status;
+        if (HandOver.Take(ShownStatusVersion, status))
+            SetField(IDC_CURRENT_OPERATION, status);
+    }
+    if (Test.HasThread() && Test.PollEnded())
+        OnTestThreadEnded();
+}
+
+void CDrevantaDlg::OnTestThreadEnded() {
+    CloseLogFile();
+    Timer.Stop();
+    Map.ClearCurCluster();
+    if (CloseWhenTestEnds) {
+        FinishClose();
+        return;
+    }
+    RefreshDriveList();
+    SetFocus();
+}
+
+bool CDrevantaDlg::OnWinMgr(WinMgrNotify& request) { return MinSizes.Answer(request); }
+
+void CDrevantaDlg::OnLayoutResized() {
+    if (State == Testing) {
+        const TestSettings settings = Test.Settings();
+        ShowBlockSize(settings.LbnCount, settings.LbnSize);
+    }
+}
+
+void CDrevantaDlg::OnClose(wxCloseEvent& event) {
+    Closing = true;
+    if (Test.HasThread()) {
+        // The thread reports to this window until it ends: stop it and keep handling events;
+        // the timer finishes the close once the thread has gone.
+        Test.RequestStop();
+        CloseWhenTestEnds = true;
+        if (event.CanVeto()) {
+            event.Veto();
+            return;
+        }
+        while (!Test.PollEnded()) {
+            wxTheApp->Yield(true);
+            wxMilliSleep(10);
+        }
+    }
+    FinishClose();
+}
+
+void CDrevantaDlg::FinishClose() {
+    CloseLogFile();
+    Timer.Stop();
+    Closed = true;
+    Hide();
+    if (ModalLoop != nullptr)
+        ModalLoop->Exit();
+}

@@ -1,0 +1,111 @@
+// The Start command and the dialog's side of the test thread's calls.
+#include "ui/CDrevantaDlg.h"
+
+#include "device/lDirIo.h"
+#include "engine/ClusterMarking.h"
+#include "engine/TestType.h"
+#include "lmlib/LmReport.h"
+#include "ui/DrevantaDlgIds.h"
+#include "ui/TextConversion.h"
+#include "ui/UiThreadCall.h"
+#include "ui/mapcontrol.h"
+
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+
+namespace {
+
+constexpr const char* TestRunningText = "Test already running.";
+constexpr const char* DriveGoneText = "Desired drive is disappeared.";
+constexpr const char* EraseWarningText =
+    "This test will erase all existing data on this flash drive/card.\r\n"
+    "                 Do you want to continue?";
+constexpr int TimerPeriodMs = 100;
+
+} // namespace
+
+void CDrevantaDlg::OnBnClickedStartButton() {
+    if (Test.HasThread()) {
+        Prompts.Inform(TestRunningText);
+        return;
+    }
+    if (RefreshDriveList() != 0) {
+        Prompts.Inform(DriveGoneText);
+        return;
+    }
+    const int type = TestTypeList->GetSelection();
+    if ((type == TestWrite || type == TestWriteReadCompare) && Flags.NoWriteWarning == 0 &&
+        !Prompts.AskYesNo(ToWxDisplay(EraseWarningText)))
+        return;
+    if (LogFile != nullptr)
+        LmInternal("OnBnClickedStartButton(): Log file already open.");
+    if (WriteLogCheck->GetValue() && !OpenLogFile())
+        return;
+    // The banner comes before any line of the new thread.
+    ShowMessage(MsgLog, NewTestBanner);
+    Test.Start(*this);
+    ShowErrorCount();
+    Timer.Start(TimerPeriodMs);
+    EmptyField(IDC_LAST_ERROR);
+    SetState(Testing);
+    SetFocus();
+}
+
+void CDrevantaDlg::ResetGoodClusters() {
+    Map.ResetGood();
+    RunOnUiThread(*this, [this] { MapCtrl->RepaintNow(); });
+}
+
+int CDrevantaDlg::MarkCluster(uint64_t lbn, ClusterState state) {
+    return MarkClusterOn(*this, Map, Test.Counters, lbn, state);
+}
+
+void CDrevantaDlg::ShowMessage(MessageKind kind, lString text) {
+    switch (kind) {
+    case MsgLog:
+        RunOnUiThread(*this, [&] { AppendLogLine(text); });
+        break;
+    case MsgStatus:
+        // Never waits: a text that meets the timer reading is dropped for the next one.
+        HandOver.Offer(text);
+        break;
+    case MsgError:
+        RunOnUiThread(*this, [&] {
+            AppendLogLine("! " + text);
+            SetField(IDC_LAST_ERROR, " " + text);
+        });
+        break;
+    case MsgErrorCount:
+        RunOnUiThread(*this, [&] { SetField(IDC_ERROR_COUNT, " " + text); });
+        break;
+    }
+}
+
+int CDrevantaDlg::PassStarted(TestPass) { return 0; }
+
+TestSettings& CDrevantaDlg::GetSettings(TestSettings& settings) {
+    int type = wxNOT_FOUND;
+    int drive = wxNOT_FOUND;
+    RunOnUiThread(*this, [&] {
+        type = TestTypeList->GetSelection();
+        settings.Infinite = InfiniteCheck->GetValue() ? 1 : 0;
+        drive = DriveList->GetSelection();
+        if (drive == wxNOT_FOUND)
+            return;
+        settings.DriveText = FromWx(DriveList->GetString(drive));
+        settings.DriveName = DriveNameOf(drive);
+    });
+    if (type == wxNOT_FOUND)
+        LmInternal("GetSettings(): No test type selected.");
+    settings.PassMask = TestTypePassMask(static_cast<uint32_t>(type));
+    if (drive == wxNOT_FOUND)
+        LmInternal("No drive selected.");
+    {
+        // Without dioNoFatal: a device that cannot be identified now ends the program.
+        lDirIo device(settings.DriveName, dioRead);
+        settings.LbnCount = device.GetSize(settings.LbnSize);
+    }
+    Map.Size(settings.LbnCount, settings.LbnSize);
+    RunOnUiThread(*this, [&] { ShowBlockSize(settings.LbnCount, settings.LbnSize); });
+    return settings;
+}

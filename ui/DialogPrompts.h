@@ -1,0 +1,17 @@
+#pragma once
+
+#include <functional>
+
+#include <wx/string.h>
+
+class wxWindow;
+
+// The message boxes the main dialog asks and tells the user with. Tests replace them with
+// answers of their own; the program shows the toolkit's boxes captioned with the program name.
+struct DialogPrompts {
+    std::function<void(const wxString& text)> Inform;
+    // The erase confirmation: true only for Yes.
+    std::function<bool(const wxString& text)> AskYesNo;
+
+    static DialogPrompts MessageBoxes(wxWindow* owner);
+};

@@ -1,0 +1,35 @@
+#include "ui/MapGeometry.h"
+
+namespace MapGeometry {
+
+uint32_t Columns(int clientWidth) {
+    return clientWidth > 1 ? static_cast<uint32_t>((clientWidth - 1) / ColumnPitch) : 0;
+}
+
+uint32_t FirstCluster(uint32_t clusters, uint32_t column, uint32_t columns) {
+    return static_cast<uint32_t>(uint64_t{clusters} * column / columns);
+}
+
+uint32_t ClustersPerColumn(uint32_t clusters, uint32_t columns) {
+    return columns == 0 ? 0 : clusters / columns;
+}
+
+int64_t MarkerColumn(int32_t curCluster, uint32_t clusters, uint32_t columns) {
+    if (curCluster < 0 || clusters == 0)
+        return -1;
+    const uint64_t column = uint64_t(static_cast<uint32_t>(curCluster)) * columns / clusters;
+    return column < columns ? static_cast<int64_t>(column) : -1;
+}
+
+std::string BlockSizeText(uint64_t lbnCount, uint32_t lbnSize, uint32_t columns) {
+    if (columns == 0)
+        return {};
+    const uint64_t bytes = lbnCount * lbnSize / columns;
+    if (bytes < 1024)
+        return "Block size: " + std::to_string(bytes) + "B";
+    if (bytes < 1048576)
+        return "Block size: " + std::to_string(bytes / 1024) + "KB";
+    return "Block size: " + std::to_string(bytes / 1048576) + "MB";
+}
+
+} // namespace MapGeometry

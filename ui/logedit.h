@@ -1,0 +1,25 @@
+#pragma once
+
+#include <wx/textctrl.h>
+
+// The log pane: a read-only multi-line text that keeps only its last TrimLimit characters,
+// keeps the user's view and selection while lines arrive, and selects everything on Ctrl+A.
+class logedit : public wxTextCtrl {
+public:
+    static constexpr long TrimLimit = 61440;
+
+    logedit(wxWindow* parent, int id, const wxPoint& position, const wxSize& size);
+
+    // Appends one line (with its line break). A view at the bottom follows the new text; a view
+    // scrolled up keeps showing the same text, also when the start of the pane is cut off.
+    void AppendLine(const wxString& line);
+    // Character index at the top-left of the visible area.
+    long FirstVisibleIndex() const;
+    // Whether the vertical scroll position is at its end.
+    bool IsAtBottom() const;
+
+private:
+    void OnChar(wxKeyEvent& event);
+    // Scrolls so that the line holding index is the first visible line.
+    void ScrollIndexToTop(long index);
+};

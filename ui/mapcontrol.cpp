@@ -1,0 +1,73 @@
+#include "ui/mapcontrol.h"
+
+#include "engine/CluStt.h"
+#include "ui/MapGeometry.h"
+
+#include <wx/dcclient.h>
+#include <wx/dcmemory.h>
+#include <wx/settings.h>
+
+namespace {
+
+wxColour StateColour(ClusterState state) {
+    const ClusterColour c = ClusterStateColour(state);
+    return wxColour(c.Red, c.Green, c.Blue);
+}
+
+} // namespace
+
+mapcontrol::mapcontrol(wxWindow* parent, int id, const wxPoint& position, const wxSize& size,
+                       const CluStt& map)
+    : wxWindow(parent, id, position, size, wxBORDER_SUNKEN | wxFULL_REPAINT_ON_RESIZE),
+      Background(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE)),
+      MarkerPen(wxColour(255, 0, 0), 1), Map(map) {
+    // Painting covers every pixel: no erase, so repaints during a test do not flicker.
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
+    Bind(wxEVT_PAINT, &mapcontrol::OnPaint, this);
+}
+
+void mapcontrol::OnPaint(wxPaintEvent&) {
+    const wxSize client = GetClientSize();
+    wxPaintDC screen(this);
+    if (client.x <= 0 || client.y <= 0)
+        return;
+    // Drawn off-screen and copied in one block.
+    wxBitmap image(client.x, client.y, 32);
+    wxMemoryDC memory(image);
+    memory.SetBackground(wxBrush(Background));
+    memory.Clear();
+    DrawMap(memory, wxRect(client));
+    screen.Blit(0, 0, client.x, client.y, &memory, 0, 0);
+}
+
+void mapcontrol::DrawMap(wxDC& dc, const wxRect& area) const {
+    const uint32_t columns = MapGeometry::Columns(area.width);
+    if (columns == 0)
+        return;
+    // The reader holds the map's lock: the array is never replaced under a paint.
+    const CluStt::Reader reader(Map);
+    const uint32_t clusters = reader.Size();
+    if (clusters == 0)
+        return;
+    const uint32_t perColumn = MapGeometry::ClustersPerColumn(clusters, columns);
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    for (uint32_t i = 0; i < columns; ++i) {
+        const uint32_t first = MapGeometry::FirstCluster(clusters, i, columns);
+        dc.SetBrush(wxBrush(StateColour(reader.Worst(first, first + perColumn))));
+        dc.DrawRectangle(area.x + 1 + MapGeometry::ColumnPitch * static_cast<int>(i), area.y + 1,
+                         MapGeometry::BarWidth, area.height - 2);
+    }
+    const int64_t marker = MapGeometry::MarkerColumn(Map.CurCluster(), clusters, columns);
+    if (marker < 0)
+        return;
+    dc.SetPen(MarkerPen);
+    dc.SetBrush(*wxTRANSPARENT_BRUSH);
+    // Covers the gap columns on both sides of the bar and the top and bottom rows.
+    dc.DrawRectangle(area.x + MapGeometry::ColumnPitch * static_cast<int>(marker), area.y,
+                     MapGeometry::ColumnPitch + 1, area.height);
+}
+
+void mapcontrol::RepaintNow() {
+    Refresh(false);
+    Update();
+}
