@@ -36,13 +36,31 @@ uint32_t LoadWord(const unsigned char* bytes) {
     return ToLittleEndian(word);
 }
 
+uint32_t StoredWord(uint32_t base, uint32_t offset, uint32_t fold) {
+    return ToLittleEndian((base | offset) ^ fold);
+}
+
+// Words [0, n) of one 2048-byte span of an LBN.
+void FillSpan(uint32_t* out, uint32_t n, uint32_t base, uint32_t fold) {
+    for (uint32_t i = 0; i < n; ++i)
+        out[i] = StoredWord(base, i * 4, fold);
+}
+
 // Words of one LBN: the offset part repeats every 2048 bytes.
 void FillLbn(uint32_t* words, uint32_t wordCount, uint32_t base, uint32_t fold) {
     for (uint32_t start = 0; start < wordCount; start += OffsetSpanWords) {
         const uint32_t n = wordCount - start < OffsetSpanWords ? wordCount - start : OffsetSpanWords;
-        uint32_t* out = words + start;
-        for (uint32_t i = 0; i < n; ++i)
-            out[i] = ToLittleEndian((base | (i * 4)) ^ fold);
+        FillSpan(words + start, n, base, fold);
+    }
+}
+
+// 512-byte LBNs, by far the most common, with a count the compiler can unroll.
+constexpr uint32_t WordsOf512 = 512 / 4;
+void Fill512Lbns(uint32_t* words, uint64_t lbn, uint32_t count) {
+    for (uint32_t i = 0; i < count; ++i, words += WordsOf512) {
+        const uint32_t base = LbnBase(lbn + i), fold = LbnFold(lbn + i);
+        for (uint32_t w = 0; w < WordsOf512; ++w)
+            words[w] = StoredWord(base, w * 4, fold);
     }
 }
 
@@ -54,6 +72,8 @@ uint32_t PatternWord(uint64_t lbn, uint32_t offset) {
 
 void FillPattern(void* buffer, uint64_t lbn, uint32_t count, uint32_t lbnSize) {
     auto* words = static_cast<uint32_t*>(buffer);
+    if (lbnSize == 512)
+        return Fill512Lbns(words, lbn, count);
     const uint32_t wordCount = lbnSize / 4;
     for (uint32_t i = 0; i < count; ++i, words += wordCount)
         FillLbn(words, wordCount, LbnBase(lbn + i), LbnFold(lbn + i));

@@ -1,0 +1,108 @@
+// Speed of the engine's own work: generating and comparing the test pattern, and a whole
+// "Write, read and compare" of a RAM-backed simulated device, so the engine is never what limits
+// a real drive.
+#include "engine/AlignedBlock.h"
+#include "engine/CluStt.h"
+#include "engine/ClusterMarking.h"
+#include "engine/ErrorCounters.h"
+#include "engine/TestPattern.h"
+#include "engine/TestRun.h"
+#include "engine/TestType.h"
+#include "engine/basetestinterface.h"
+#include "device/lDirIo.h"
+#include "platform/sim/sim.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+
+namespace {
+
+constexpr uint32_t BlockBytes = 65536;
+constexpr uint32_t LbnSize = 512;
+constexpr uint32_t BlockLbns = BlockBytes / LbnSize;
+
+// Block after block through the LBNs of a 1 GiB device, as the write pass does.
+void BM_FillPattern(benchmark::State& state) {
+    AlignedBlock block(BlockBytes);
+    uint64_t lbn = 0;
+    for (auto _ : state) {
+        FillPattern(block.Data(), lbn, BlockLbns, LbnSize);
+        benchmark::DoNotOptimize(block.Data());
+        benchmark::ClobberMemory();
+        lbn = (lbn + BlockLbns) % (1u << 21);
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * BlockBytes);
+}
+BENCHMARK(BM_FillPattern);
+
+// Owner that keeps the map and counters as a window does and shows nothing.
+class QuietTester : public basetestinterface {
+public:
+    explicit QuietTester(ErrorCounters& counters, const char* drive = "")
+        : Counters(counters), Drive(drive) {}
+    void ResetGoodClusters() override { Map.ResetGood(); }
+    int MarkCluster(uint64_t lbn, ClusterState state) override {
+        return MarkClusterOn(*this, Map, Counters, lbn, state);
+    }
+    void ShowMessage(MessageKind kind, lString) override { Errors += kind == MsgError; }
+    int PassStarted(TestPass) override { return 0; }
+    TestSettings& GetSettings(TestSettings& settings) override {
+        lDirIo device(Drive, dioRead | dioNoFatal);
+        uint32_t size = 0;
+        const uint64_t count = device.GetSize(size);
+        settings.PassMask = TestTypePassMask(TestWriteReadCompare);
+        settings.DriveName = Drive;
+        settings.DriveText = Drive;
+        settings.LbnCount = count;
+        settings.LbnSize = size;
+        Map.Size(count, size);
+        return settings;
+    }
+
+    CluStt Map;
+    ErrorCounters& Counters;
+    const char* Drive;
+    uint64_t Errors = 0;
+};
+
+void BM_CompareBlock(benchmark::State& state) {
+    AlignedBlock expected(BlockBytes), read(BlockBytes);
+    FillPattern(expected.Data(), 0, BlockLbns, LbnSize);
+    std::memcpy(read.Data(), expected.Data(), BlockBytes);
+    ErrorCounters counters;
+    QuietTester tester(counters);
+    tester.Map.Size(BlockLbns, LbnSize);
+    for (auto _ : state) {
+        CompareBlock(expected.Data(), read.Data(), BlockLbns, 0, LbnSize, tester);
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * BlockBytes);
+}
+BENCHMARK(BM_CompareBlock);
+
+void RunWholeTest(const char* drive, uint64_t& errors) {
+    TestRun run;
+    QuietTester tester(run.Counters, drive);
+    run.Start(tester, [] { return uint32_t(1); });
+    run.Wait();
+    errors += tester.Errors;
+}
+
+// Both passes over 1 GiB; bytes counted per pass, so the figure is the speed of one pass. A
+// first untimed run makes the simulated device take its memory, which a real drive has already.
+void BM_WriteReadCompare1GiB(benchmark::State& state) {
+    const char* drive = "sim:1g";
+    constexpr int64_t DeviceBytes = int64_t(1) << 30;
+    uint64_t errors = 0;
+    RunWholeTest(drive, errors);
+    for (auto _ : state)
+        RunWholeTest(drive, errors);
+    platform::sim::Discard(drive);
+    if (errors != 0)
+        state.SkipWithError("the simulated device reported errors");
+    state.SetBytesProcessed(int64_t(state.iterations()) * 2 * DeviceBytes);
+}
+BENCHMARK(BM_WriteReadCompare1GiB)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+} // namespace
