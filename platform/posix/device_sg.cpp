@@ -2,6 +2,9 @@
 
 #include <scsi/sg.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -20,9 +23,18 @@ constexpr unsigned kDriverSense = 0x08;
 
 bool DeviceGoneErrno(int error) { return error == ENODEV || error == ENXIO; }
 
+// The sysfs entry of the open node; it disappears when the device is unplugged.
+std::string SysfsEntryOf(int fd) {
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) return {};
+  return std::string(S_ISBLK(st.st_mode) ? "/sys/dev/block/" : "/sys/dev/char/") +
+         std::to_string(major(st.st_rdev)) + ":" + std::to_string(minor(st.st_rdev));
+}
+
 class PassThrough final : public DeviceBackend {
  public:
-  PassThrough(std::string path, DeviceFd fd) : path_(std::move(path)), fd_(std::move(fd)) {}
+  PassThrough(std::string path, DeviceFd fd)
+      : path_(std::move(path)), fd_(std::move(fd)), sysfsEntry_(SysfsEntryOf(fd_.Get())) {}
 
   ScsiResult Execute(const ScsiCommand& command) override {
     ScsiResult result;
@@ -47,8 +59,9 @@ class PassThrough final : public DeviceBackend {
     }
     if (::ioctl(fd_.Get(), SG_IO, &io) < 0) {
       result.systemError = errno;
-      result.outcome = DeviceGoneErrno(result.systemError) ? ScsiOutcome::DeviceGone
-                                                           : ScsiOutcome::SystemError;
+      result.outcome = DeviceGoneErrno(result.systemError) || Unplugged()
+                           ? ScsiOutcome::DeviceGone
+                           : ScsiOutcome::SystemError;
       return result;
     }
     result.status = io.status;
@@ -58,11 +71,15 @@ class PassThrough final : public DeviceBackend {
     const std::uint32_t resid = io.resid > 0 ? static_cast<std::uint32_t>(io.resid) : 0;
     result.transferred = command.length - std::min(resid, command.length);
 
-    if (io.host_status == kHostNoConnect || io.host_status == kHostBadTarget) {
-      result.outcome = ScsiOutcome::DeviceGone;
-      result.systemError = ENODEV;
-    } else if (io.host_status != 0 || (io.driver_status & ~kDriverSense) != 0) {
-      result.outcome = ScsiOutcome::Transport;
+    if (io.host_status != 0 || (io.driver_status & ~kDriverSense) != 0) {
+      // A USB stick pulled mid-command shows as a host error while its node is being removed.
+      if (io.host_status == kHostNoConnect || io.host_status == kHostBadTarget || Unplugged()) {
+        result.outcome = ScsiOutcome::DeviceGone;
+        result.systemError = ENODEV;
+      } else {
+        result.outcome = ScsiOutcome::Transport;
+      }
+      result.transferred = 0;  // the residual count means nothing after a host failure
     } else if (io.status != 0) {
       // A refused command moves nothing, so its residual says nothing more.
       result.outcome = ScsiOutcome::ScsiStatus;
@@ -74,6 +91,8 @@ class PassThrough final : public DeviceBackend {
 
   int Lock() override { return ClaimExclusive(path_.c_str(), claim_); }
 
+  bool Unplugged() const { return !sysfsEntry_.empty() && ::access(sysfsEntry_.c_str(), F_OK) != 0; }
+
   int Close() override {
     const int claimError = claim_.Close();
     const int error = fd_.Close();
@@ -84,6 +103,7 @@ class PassThrough final : public DeviceBackend {
   const std::string path_;
   DeviceFd fd_;
   DeviceFd claim_;
+  const std::string sysfsEntry_;
 };
 
 }  // namespace
