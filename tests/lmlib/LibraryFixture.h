@@ -8,6 +8,7 @@
 #include <string>
 
 #include "lmlib/LmState.h"
+#include "platform/process.h"
 
 class LibraryTest : public ::testing::Test {
 protected:
@@ -41,6 +42,17 @@ protected:
         return RunTimeBox("Uninitialized object reference by \"" + name + "\"");
     }
 };
+
+// Runs one disabled test of this program in a child process: for what a child writes to
+// standard output, which death tests do not see.
+inline platform::ChildResult RunChildTest(const std::string& test,
+                                          const std::vector<std::string>& extra = {})
+{
+    std::vector<std::string> arguments = {platform::ProgramPath(), "--gtest_filter=" + test,
+                                          "--gtest_also_run_disabled_tests"};
+    arguments.insert(arguments.end(), extra.begin(), extra.end());
+    return platform::RunProgram(arguments);
+}
 
 inline std::string Text(const lData& d)
 {
