@@ -30,8 +30,9 @@ constexpr std::uint8_t Read10 = 0x28;
 constexpr std::uint8_t Write10 = 0x2A;
 constexpr std::uint8_t Read16 = 0x88;
 constexpr std::uint8_t Write16 = 0x8A;
-// READ(10) and WRITE(10) reach LBNs below this.
+// READ(10) and WRITE(10) reach LBNs below this, and move at most this many LBNs at once.
 constexpr std::uint64_t TenByteLimit = 0x100000000ull;
+constexpr std::uint32_t TenByteMaxCount = 0xFFFF;
 
 void PutBigEndian(std::uint8_t* at, std::uint64_t value, int bytes) {
     for (int i = bytes - 1; i >= 0; --i, value >>= 8) {
@@ -109,7 +110,7 @@ std::uint32_t lDirIo::Write(const void* buffer, std::uint32_t count, std::uint64
 int lDirIo::iTransfer(bool write, void* buffer, std::uint32_t count, std::uint64_t lbn) {
     std::uint8_t cdb[16] = {};
     std::uint32_t cdbLength = 10;
-    if (lbn + count > TenByteLimit) {
+    if (lbn + count > TenByteLimit || count > TenByteMaxCount) {
         cdb[0] = write ? Write16 : Read16;
         PutBigEndian(cdb + 2, lbn, 8);
         PutBigEndian(cdb + 10, count, 4);

@@ -50,7 +50,8 @@ private:
     int iGetScsiCaps();
     // Records the first error only; code -1 means the calling thread's last system error.
     void iSetError(const lString& operation, std::int64_t code);
-    // READ or WRITE of a run of LBNs, in the 10-byte form while it reaches, else the 16-byte one.
+    // READ or WRITE of a run of LBNs: the 10-byte form while its address and count fields reach,
+    // else the 16-byte one.
     int iTransfer(bool write, void* buffer, std::uint32_t count, std::uint64_t lbn);
 
     lCheck Check;

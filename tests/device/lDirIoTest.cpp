@@ -87,6 +87,17 @@ TEST_F(DirIo, ReachesPastTwoToTheThirtyTwoLbns) {
     EXPECT_EQ(d->ErrCode, 0u);
 }
 
+// READ(10) has 16 bits for the count; a longer run is sent whole rather than cut to its low bits.
+TEST_F(DirIo, RunsLongerThanTheTenByteCountUseTheSixteenByteForm) {
+    auto d = Open("sim:64m,badread=65536");
+    std::vector<std::uint8_t> run(65537 * 512);
+    EXPECT_EQ(d->Read(run.data(), 65535, 0), 65535u);
+    EXPECT_EQ(d->ErrCode, 0u);
+    EXPECT_EQ(d->Read(run.data(), 65537, 0), 0u);  // reaches the bad LBN, so all of it was asked
+    EXPECT_STREQ(d->ErrText.CStr(),
+                 Sentence("DevIoCtl::Read (Status = 2/0)", "sim:64m,badread=65536", DeviceSide).c_str());
+}
+
 struct FailureRow {
     const char* what;
     std::string name;
