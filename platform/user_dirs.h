@@ -1,0 +1,17 @@
+#pragma once
+// Folders of the user and the checks that decide where the program keeps its own files.
+
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// Whether this process may create files in the directory path.
+bool IsWritableDirectory(std::string_view path);
+
+// The user's configuration folder: $XDG_CONFIG_HOME when it holds an absolute path, else
+// $HOME/.config (the home folder from the user database when HOME is unset); empty when
+// neither is known.
+std::string UserConfigDirectory();
+
+} // namespace platform

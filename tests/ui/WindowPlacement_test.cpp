@@ -1,0 +1,38 @@
+// Where a stored window opens again on one or two screens.
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "ui/WindowPlacement.h"
+
+namespace {
+
+TEST(RestoredPlacement, KeepsWhatFitsAndMendsWhatCannotBeReached) {
+    const std::vector<ScreenArea> one = {{0, 0, 1920, 1080}};
+    const std::vector<ScreenArea> two = {{0, 0, 1920, 1080}, {1920, 200, 1280, 1024}};
+    const struct {
+        const char* what;
+        std::vector<ScreenArea> screens;
+        StoredPlacement stored;
+        ScreenArea expected;
+    } cases[] = {
+        {"kept", one, {120, 80, 800, 600}, {120, 80, 800, 600}},
+        {"small sizes grow to the template size", one, {10, 10, 300, 0}, {10, 10, 727, 506}},
+        {"partly visible stays", one, {1800, 1000, 800, 600}, {1800, 1000, 800, 600}},
+        {"right of the screen comes back", one, {5000, 100, 800, 600}, {1120, 100, 800, 600}},
+        {"above and left comes back", one, {-3000, -2000, 800, 600}, {0, 0, 800, 600}},
+        {"minimised placement comes back", one, {-32000, -32000, 160, 28}, {0, 0, 727, 506}},
+        {"negative sizes fit the screen",
+         one,
+         {0, 0, 4294967291u, 4294967295u},
+         {0, 0, 1920, 1080}},
+        {"too wide for its screen", two, {2000, 300, 3000, 700}, {2000, 300, 1280, 700}},
+        {"second screen is nearest", two, {4000, 900, 800, 600}, {2400, 624, 800, 600}},
+        {"no screens: sizes limited", {}, {7, 8, 4294967295u, 600}, {7, 8, 32767, 600}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(RestoredPlacement(c.stored, c.screens), c.expected) << c.what;
+}
+
+} // namespace

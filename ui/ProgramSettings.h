@@ -1,0 +1,68 @@
+#pragma once
+// The program's settings between runs: the main window's placement and the log file settings,
+// kept in a keyword file. Nothing here touches a window; ui/DialogSettings.h connects it to one.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+
+#include "lmlib/lConfig.h"
+#include "lmlib/lString.h"
+#include "ui/WindowPlacement.h"
+
+// The name of the settings file: ProgramFilesBase() + ".Ini".
+lString SettingsFileName();
+
+// What a successfully read settings file asks the window to show.
+struct LoadedSettings {
+    ScreenArea placement; // outer rectangle, already brought onto a screen
+    bool logEnable = false;
+    lString logFn;
+};
+
+// A window's outer rectangle and whether it is in its normal state (neither minimised nor
+// maximised); only a normal placement is stored.
+struct WindowState {
+    ScreenArea rect;
+    bool normal = true;
+};
+
+class ProgramSettings {
+public:
+    // In multi-instance mode the file is neither read nor written.
+    ProgramSettings(const lString& fileName, bool multiInstance);
+    ProgramSettings(const ProgramSettings&) = delete;
+    ProgramSettings& operator=(const ProgramSettings&) = delete;
+
+    // Reads the file. Nothing is to be applied (empty result) in multi-instance mode, without a
+    // file, or when the file cannot be parsed: then the parser's message is shown as a warning and
+    // the defaults hold.
+    std::optional<LoadedSettings> Load(std::span<const ScreenArea> screens);
+
+    // After the window has moved, and after it has been resized and laid out.
+    void SaveWindowPos(const WindowState& window);
+    void SaveWindowSize(const WindowState& window);
+    // At close: whether the log box is ticked, with the log file name last opened.
+    void StoreAtClose(bool logBoxTicked);
+
+    // The log file last opened successfully; stored at close.
+    void SetLogFn(const lString& name) { m_logFn = name; }
+    const lString& LogFn() const { return m_logFn; }
+
+private:
+    void Store(const char* key1, const char* key2);
+
+    lString m_fileName;
+    bool m_multiInstance;
+    // The variables the keyword table binds.
+    int32_t m_winPosX = 0;
+    int32_t m_winPosY = 0;
+    uint32_t m_winWidth = 0;
+    uint32_t m_winHeight = 0;
+    lString m_logFn;
+    uint32_t m_logEnable = 0;
+    std::array<lCfgDef, 7> m_table;
+    std::unique_ptr<lConfig> m_config; // null until loaded, and in multi-instance mode
+};

@@ -1,0 +1,31 @@
+#pragma once
+// Where a window stored in the settings file opens again.
+
+#include <cstdint>
+#include <span>
+
+// A screen's area, or a window's outer rectangle, in screen coordinates.
+struct ScreenArea {
+    int32_t x = 0;
+    int32_t y = 0;
+    int32_t width = 0;
+    int32_t height = 0;
+    bool operator==(const ScreenArea&) const = default;
+};
+
+// A window's stored outer placement; a negative size in the file reads as a huge unsigned one.
+struct StoredPlacement {
+    int32_t x = 0;
+    int32_t y = 0;
+    uint32_t width = 0;
+    uint32_t height = 0;
+};
+
+// Smallest size a stored window opens at: the outer size of the main dialog's template.
+inline constexpr uint32_t MinRestoredWidth = 727;
+inline constexpr uint32_t MinRestoredHeight = 506;
+
+// The stored placement at least MinRestored* large; a size larger than the screen the window is
+// on (the one it overlaps most, else the nearest) is cut to that screen, and a window wholly off
+// every screen is moved onto the nearest one. Without screens only the sizes are limited.
+ScreenArea RestoredPlacement(const StoredPlacement& stored, std::span<const ScreenArea> screens);
