@@ -13,14 +13,6 @@ struct Field {
 constexpr Field IdentityFields[] = {{8, 8}, {16, 16}, {32, 4}, {36, 20}};
 constexpr const char* IdentitySeparator = ", ";
 
-std::uint64_t BigEndian(const std::uint8_t* at, int bytes) {
-    std::uint64_t value = 0;
-    for (int i = 0; i < bytes; ++i) {
-        value = value << 8 | at[i];
-    }
-    return value;
-}
-
 }  // namespace
 
 lString InquiryIdentity(const std::uint8_t (&data)[InquiryAllocation + 1]) {
@@ -41,9 +33,11 @@ lString InquiryIdentity(const std::uint8_t (&data)[InquiryAllocation + 1]) {
 }
 
 CapacityAnswer DecodeCapacity10(const std::uint8_t (&data)[ReadCapacity10Bytes]) {
-    return {BigEndian(data, 4), static_cast<std::uint32_t>(BigEndian(data + 4, 4))};
+    using platform::scsi::GetBe;
+    return {GetBe(data, 4), static_cast<std::uint32_t>(GetBe(data + 4, 4))};
 }
 
 CapacityAnswer DecodeCapacity16(const std::uint8_t (&data)[ReadCapacity16Bytes]) {
-    return {BigEndian(data, 8), static_cast<std::uint32_t>(BigEndian(data + 8, 4))};
+    using platform::scsi::GetBe;
+    return {GetBe(data, 8), static_cast<std::uint32_t>(GetBe(data + 8, 4))};
 }

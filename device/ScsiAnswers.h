@@ -4,11 +4,12 @@
 #include <cstdint>
 
 #include "lmlib/lString.h"
+#include "platform/scsi.h"
 
 // Bytes asked for with INQUIRY (the answer is read into one more, zeroed).
-inline constexpr std::uint32_t InquiryAllocation = 56;
-inline constexpr std::uint32_t ReadCapacity10Bytes = 8;
-inline constexpr std::uint32_t ReadCapacity16Bytes = 32;
+inline constexpr std::uint32_t InquiryAllocation = platform::scsi::kInquiryDataBytes;
+inline constexpr std::uint32_t ReadCapacity10Bytes = platform::scsi::kCapacity10Bytes;
+inline constexpr std::uint32_t ReadCapacity16Bytes = platform::scsi::kCapacity16Bytes;
 // The last-LBN value of READ CAPACITY(10) that means "ask the 16-byte form".
 inline constexpr std::uint32_t Capacity10Overflow = 0xFFFFFFFFu;
 

@@ -6,6 +6,7 @@
 #include "lmlib/SFormat.h"
 #include "platform/errors.h"
 #include "platform/files.h"
+#include "platform/scsi.h"
 
 namespace {
 
@@ -26,19 +27,9 @@ constexpr const char* RequestFailedForm = "DevIoCtl::%s";
 constexpr const char* ShortTransferForm = "DevIoCtl::%s (BufSz/sizeof(Spt) = %u/%u)";
 constexpr const char* StatusForm = "DevIoCtl::%s (Status = %u/%u)";
 
-constexpr std::uint8_t Read10 = 0x28;
-constexpr std::uint8_t Write10 = 0x2A;
-constexpr std::uint8_t Read16 = 0x88;
-constexpr std::uint8_t Write16 = 0x8A;
 // READ(10) and WRITE(10) reach LBNs below this, and move at most this many LBNs at once.
 constexpr std::uint64_t TenByteLimit = 0x100000000ull;
 constexpr std::uint32_t TenByteMaxCount = 0xFFFF;
-
-void PutBigEndian(std::uint8_t* at, std::uint64_t value, int bytes) {
-    for (int i = bytes - 1; i >= 0; --i, value >>= 8) {
-        at[i] = static_cast<std::uint8_t>(value);
-    }
-}
 
 }  // namespace
 
@@ -111,14 +102,14 @@ int lDirIo::iTransfer(bool write, void* buffer, std::uint32_t count, std::uint64
     std::uint8_t cdb[16] = {};
     std::uint32_t cdbLength = 10;
     if (lbn + count > TenByteLimit || count > TenByteMaxCount) {
-        cdb[0] = write ? Write16 : Read16;
-        PutBigEndian(cdb + 2, lbn, 8);
-        PutBigEndian(cdb + 10, count, 4);
+        cdb[0] = write ? platform::scsi::kWrite16 : platform::scsi::kRead16;
+        platform::scsi::PutBe(cdb + 2, lbn, 8);
+        platform::scsi::PutBe(cdb + 10, count, 4);
         cdbLength = 16;
     } else {
-        cdb[0] = write ? Write10 : Read10;
-        PutBigEndian(cdb + 2, lbn, 4);
-        PutBigEndian(cdb + 7, count, 2);
+        cdb[0] = write ? platform::scsi::kWrite10 : platform::scsi::kRead10;
+        platform::scsi::PutBe(cdb + 2, lbn, 4);
+        platform::scsi::PutBe(cdb + 7, count, 2);
     }
     return iScsiRequest(cdb, cdbLength, write ? WriteCommand : ReadCommand,
                         write ? platform::DataDirection::ToDevice

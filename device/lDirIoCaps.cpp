@@ -3,6 +3,7 @@
 #include "device/ScsiAnswers.h"
 #include "device/lDirIo.h"
 #include "lmlib/SFormat.h"
+#include "platform/scsi.h"
 
 namespace {
 
@@ -16,16 +17,13 @@ constexpr const char* Capacity16Command = "GetCapacity-16";
 constexpr const char* BadTypeForm = "DevCaps (Bad device type = %u/%u)";
 constexpr const char* ZeroLbnSizeText = "DevCaps-10 (zero LBN size)";
 
-constexpr std::uint8_t Inquiry = 0x12;
-constexpr std::uint8_t ReadCapacity10 = 0x25;
-constexpr std::uint8_t ServiceActionIn16 = 0x9E;
-constexpr std::uint8_t ReadCapacity16 = 0x10;
+using namespace platform::scsi;
 
 }  // namespace
 
 int lDirIo::iGetScsiCaps() {
     Check.Enter(OpGetScsiCaps, LM_CALLER());
-    const std::uint8_t inquiry[6] = {Inquiry, 0, 0, 0, InquiryAllocation, 0};
+    const std::uint8_t inquiry[6] = {kInquiry, 0, 0, 0, InquiryAllocation, 0};
     std::uint8_t data[InquiryAllocation + 1] = {};
     // Standard INQUIRY data is often shorter than the 56 bytes asked for.
     if (!iScsiRequest(inquiry, sizeof inquiry, InquiryCommand, platform::DataDirection::FromDevice,
@@ -38,7 +36,7 @@ int lDirIo::iGetScsiCaps() {
     }
     InqInfo = InquiryIdentity(data);
 
-    const std::uint8_t capacity10[10] = {ReadCapacity10};
+    const std::uint8_t capacity10[10] = {kReadCapacity10};
     std::uint8_t answer10[ReadCapacity10Bytes] = {};
     if (!iScsiRequest(capacity10, sizeof capacity10, Capacity10Command,
                       platform::DataDirection::FromDevice, answer10, sizeof answer10)) {
@@ -47,7 +45,7 @@ int lDirIo::iGetScsiCaps() {
     CapacityAnswer capacity = DecodeCapacity10(answer10);
     // A device past 2^32 LBNs is measured whole with the 16-byte form rather than wrapped.
     if (capacity.LastLbn == Capacity10Overflow) {
-        const std::uint8_t capacity16[16] = {ServiceActionIn16, ReadCapacity16, 0, 0, 0, 0, 0, 0,
+        const std::uint8_t capacity16[16] = {kServiceActionIn16, kReadCapacity16Action, 0, 0, 0, 0, 0, 0,
                                              0, 0, 0, 0, 0, ReadCapacity16Bytes, 0, 0};
         std::uint8_t answer16[ReadCapacity16Bytes] = {};
         if (!iScsiRequest(capacity16, sizeof capacity16, Capacity16Command,

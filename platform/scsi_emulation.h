@@ -12,19 +12,9 @@
 #include <string_view>
 
 #include "platform/device.h"
+#include "platform/scsi.h"
 
 namespace platform::scsi {
-
-inline constexpr std::uint8_t kInquiry = 0x12;
-inline constexpr std::uint8_t kReadCapacity10 = 0x25;
-inline constexpr std::uint8_t kRead10 = 0x28;
-inline constexpr std::uint8_t kWrite10 = 0x2A;
-inline constexpr std::uint8_t kRead16 = 0x88;
-inline constexpr std::uint8_t kWrite16 = 0x8A;
-inline constexpr std::uint8_t kServiceActionIn16 = 0x9E;
-inline constexpr std::uint8_t kReadCapacity16Action = 0x10;
-
-inline constexpr std::uint8_t kStatusCheckCondition = 0x02;
 
 inline constexpr std::uint8_t kSenseMediumError = 0x03;
 inline constexpr std::uint8_t kSenseIllegalRequest = 0x05;
@@ -33,22 +23,8 @@ inline constexpr std::uint8_t kAscWriteError = 0x0C;
 inline constexpr std::uint8_t kAscInvalidOpcode = 0x20;
 inline constexpr std::uint8_t kAscLbaOutOfRange = 0x21;
 
-inline constexpr std::size_t kInquiryDataBytes = 56;
-inline constexpr std::size_t kCapacity10Bytes = 8;
-inline constexpr std::size_t kCapacity16Bytes = 32;
-
 // Host status of a command that ran out of time.
 inline constexpr std::uint16_t kHostTimeOut = 0x03;
-
-inline void PutBe(std::uint8_t* at, std::uint64_t value, int bytes) {
-  for (int i = bytes - 1; i >= 0; --i, value >>= 8) at[i] = static_cast<std::uint8_t>(value);
-}
-
-inline std::uint64_t GetBe(const std::uint8_t* at, int bytes) {
-  std::uint64_t value = 0;
-  for (int i = 0; i < bytes; ++i) value = value << 8 | at[i];
-  return value;
-}
 
 struct BlockTransfer {
   bool write = false;
@@ -81,32 +57,18 @@ inline ScsiResult CheckCondition(std::uint8_t senseKey, std::uint8_t asc) {
 }
 
 inline ScsiResult SystemFailure(int error) {
-  ScsiResult result;
-  result.outcome = ScsiOutcome::SystemError;
-  result.systemError = error;
-  return result;
+  return {.outcome = ScsiOutcome::SystemError, .systemError = error};
 }
 
-inline ScsiResult Gone() {
-  ScsiResult result;
-  result.outcome = ScsiOutcome::DeviceGone;
-  result.systemError = ENODEV;
-  return result;
-}
+inline ScsiResult Gone() { return {.outcome = ScsiOutcome::DeviceGone, .systemError = ENODEV}; }
 
 // A transfer that moved fewer bytes than asked.
 inline ScsiResult ShortTransfer(std::uint32_t transferred) {
-  ScsiResult result;
-  result.outcome = ScsiOutcome::Transport;
-  result.transferred = transferred;
-  return result;
+  return {.outcome = ScsiOutcome::Transport, .transferred = transferred};
 }
 
 inline ScsiResult TimedOut() {
-  ScsiResult result;
-  result.outcome = ScsiOutcome::Transport;
-  result.hostStatus = kHostTimeOut;
-  return result;
+  return {.outcome = ScsiOutcome::Transport, .hostStatus = kHostTimeOut};
 }
 
 struct Identity {
