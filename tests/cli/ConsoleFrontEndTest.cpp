@@ -1,0 +1,201 @@
+// The console program end to end on simulated drives: what it prints, in which order, with
+// which stamps, and its exit codes.
+
+#include "cli/ConsoleKeys.h"
+#include "cli/ConsoleText.h"
+#include "cli/EraseConfirmation.h"
+#include "tests/cli/CliProcess.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <regex>
+#include <sstream>
+
+namespace {
+
+using clitest::CliResult;
+using clitest::RunCli;
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+using testing::StartsWith;
+
+constexpr const char* Banner =
+    "-------------------------------- New test process started --------------------------------";
+constexpr const char* SimIdentity = R"(, "Drevanta, Simulated disk, 1\.0, [0-9A-F]{16}", 512b)";
+
+// Index of the first line matching pattern at or after from, or -1.
+int Find(const std::vector<std::string>& lines, const std::string& pattern, int from = 0) {
+    const std::regex re(pattern);
+    for (int i = from; i < static_cast<int>(lines.size()); ++i)
+        if (std::regex_match(lines[i], re))
+            return i;
+    return -1;
+}
+
+// Every pattern matches a line, each after the previous one.
+void ExpectInOrder(const std::vector<std::string>& lines, const std::vector<std::string>& patterns) {
+    int at = 0;
+    for (const std::string& pattern : patterns) {
+        const int found = Find(lines, pattern, at);
+        ASSERT_GE(found, 0) << "no line matching " << pattern << " after line " << at;
+        at = found + 1;
+    }
+}
+
+int CountMatching(const std::vector<std::string>& lines, const std::string& pattern) {
+    const std::regex re(pattern);
+    return static_cast<int>(std::count_if(lines.begin(), lines.end(),
+                                          [&](const std::string& l) { return std::regex_match(l, re); }));
+}
+
+std::string Quoted(const std::string& text) { return std::regex_replace(text, std::regex(R"([.()|*+?\[\]{}^$\\])"), R"(\$&)"); }
+
+class ConsoleFrontEnd : public testing::Test {
+protected:
+    testsupport::TempDir dir;
+};
+
+TEST_F(ConsoleFrontEnd, FullTestOfAGoodDriveCompletesBothPassesWithStampedLinesAndExitCode0) {
+    const CliResult r = RunCli(dir, {"/Drive:sim:1m", "/TestMode:Full", "/NoWriteWarning"});
+    EXPECT_EQ(r.ExitCode, 0) << r.Err;
+    EXPECT_THAT(r.Err, IsEmpty());
+    const std::string drive = "sim:1m 1MB" + std::string(SimIdentity);
+    const auto lines = r.LogLines();
+    ExpectInOrder(lines, {Quoted(Banner),
+                          R"(Started "Writing test data" for drive )" + drive,
+                          R"(Completed "Writing test data" for drive )" + drive,
+                          R"(Tested total 1\.000MB in 0:00:0\d with +\d+\.\d{3}MB/s)",
+                          Quoted("Total write errors: Fatal=0, Recoverable=0"),
+                          R"(Started "Reading and comparing data" for drive )" + drive,
+                          R"(Completed "Reading and comparing data" for drive )" + drive,
+                          R"(Tested total 1\.000MB in .*)",
+                          Quoted("Total errors: Read fatal=0, Read recoverable=0; Write fatal=0, "
+                                 "Write recoverable=0; Comparsion=0")});
+    // Off a terminal there is no live status line: every line is a log line with its stamp.
+    const std::regex stamped(R"(\d{2}:\d{2}:\d{2}\.\d{2} - .*)");
+    std::istringstream out(r.Out);
+    for (std::string line; std::getline(out, line);)
+        EXPECT_TRUE(std::regex_match(line, stamped)) << line;
+    EXPECT_EQ(lines.size(), 9u);
+}
+
+TEST_F(ConsoleFrontEnd, CounterfeitDriveGivesOneComparisonErrorPerLbnOutsideItsRealStorage) {
+    // Claims 4 MiB, keeps 1 MiB: the last MiB written survives, the first three read it back.
+    const CliResult r = RunCli(dir, {"/Drive:sim:4m,real=1m", "/TestMode:Full", "/NoWriteWarning"});
+    EXPECT_EQ(r.ExitCode, 1);
+    const auto lines = r.LogLines();
+    EXPECT_EQ(CountMatching(lines, R"(! Error in data at LBN = \d+ \(Off: 0h\): .*)"), 6144);
+    EXPECT_EQ(Find(lines, R"(! Error in data at LBN = 6144 .*)"), -1);
+    EXPECT_GE(Find(lines, Quoted("! Error in data at LBN = 0 (Off: 0h): expected 00000000h, "
+                                 "encountered 00C00000h.")), 0);
+    EXPECT_GE(Find(lines, Quoted("Total errors: Read fatal=0, Read recoverable=0; Write fatal=0, "
+                                 "Write recoverable=0; Comparsion=6144")), 0);
+}
+
+TEST_F(ConsoleFrontEnd, BadAndFlakyBlocksAreReportedWithTheDeviceSentenceAndExitCode1) {
+    const CliResult bad = RunCli(dir, {"/Drive:sim:1m,bad=300-300", "/TestMode:Full", "/NoWriteWarning"});
+    EXPECT_EQ(bad.ExitCode, 1);
+    const std::string sentence = R"( -- Could not DevIoCtl::%s (Status = 2/0) drive "sim:1m,bad=300-300" -- Input/output error(5.))";
+    auto withOp = [&](const char* op) { return std::regex_replace(sentence, std::regex("%s"), op); };
+    ExpectInOrder(bad.LogLines(), {Quoted("! Write fatal (3/3) error at LBN = 256" + withOp("Write")),
+                                   Quoted("Total write errors: Fatal=1, Recoverable=0"),
+                                   Quoted("! Read fatal (3/3) error at LBN = 256" + withOp("Read")),
+                                   Quoted("Total errors: Read fatal=1, Read recoverable=0; Write "
+                                          "fatal=1, Write recoverable=0; Comparsion=0")});
+    EXPECT_EQ(CountMatching(bad.LogLines(), "! .*"), 2);
+
+    // A block that needed a second attempt still counts as an error found.
+    const CliResult flaky = RunCli(dir, {"/Drive:sim:1m,flaky=300-300x1", "/TestMode:Write", "/NoWriteWarning"});
+    EXPECT_EQ(flaky.ExitCode, 1);
+    EXPECT_GE(Find(flaky.LogLines(), R"(! Write recoverable \(1/3\) error at LBN = 256 -- .*)"), 0);
+}
+
+TEST_F(ConsoleFrontEnd, DriveThatCannotBeOpenedAtTheSecondPassEndsTheTestWithExitCode1) {
+    // The drive vanishes after the write pass's 1 MiB: the compare pass cannot connect.
+    const CliResult r = RunCli(dir, {"/Drive:sim:1m,vanish=1m", "/TestMode:Full", "/NoWriteWarning"});
+    EXPECT_EQ(r.ExitCode, 1);
+    const auto lines = r.LogLines();
+    ExpectInOrder(lines, {Quoted("Total write errors: Fatal=0, Recoverable=0"),
+                          R"(Started "Reading and comparing data" for drive .*)",
+                          R"(Can't connect to device: .*)"});
+    EXPECT_EQ(Find(lines, "Total errors: .*"), -1);
+}
+
+TEST_F(ConsoleFrontEnd, CtrlCStopsAnInfiniteTestWithTheAbortReportAndExitCode1) {
+    const CliResult r = RunCli(dir, {"/Drive:sim:64m", "/TestMode:Read", "/Infinite"}, 1);
+    EXPECT_EQ(r.ExitCode, 1) << r.Err;
+    const auto lines = r.LogLines();
+    ExpectInOrder(lines, {R"(Aborted "Reading test data" for drive sim:64m 64MB.*)",
+                          R"(Tested total \d+\.\d{3}MB in .*)",
+                          Quoted("Total read errors: Fatal=0, Recoverable=0")});
+    EXPECT_EQ(lines.back(), "Total read errors: Fatal=0, Recoverable=0");
+}
+
+TEST_F(ConsoleFrontEnd, KeysThatEndStartUpPrintTheirTextAndExitCode) {
+    const CliResult help = RunCli(dir, {"-HELP"});
+    EXPECT_EQ(help.ExitCode, 0);
+    EXPECT_EQ(help.Out, ConsoleText(ConsoleHelpText()) + "\n");
+
+    const CliResult unknown = RunCli(dir, {"/Foo", "/Drive:sim:1m", "/TestMode:Read"});
+    EXPECT_EQ(unknown.ExitCode, 1);
+    EXPECT_THAT(unknown.Err, StartsWith("Undefined key \"/foo\".\n\nAvailable command line keys:\n"));
+    EXPECT_THAT(unknown.Out, IsEmpty());
+
+    const CliResult mode = RunCli(dir, {"/Drive:sim:1m", "/TestMode:Verify"});
+    EXPECT_EQ(mode.ExitCode, 1);
+    EXPECT_THAT(mode.Err, StartsWith("Undefined test mode \"verify\".\nAvailable modes: \"Read\", "
+                                     "\"Write\", \"Full\".\n\n"));
+}
+
+TEST_F(ConsoleFrontEnd, WithoutADriveItNamesTheSimulatedDemoDrive) {
+    const CliResult r = RunCli(dir, {"/TestMode:Full"});
+    EXPECT_EQ(r.ExitCode, 1);
+    EXPECT_THAT(r.Err, StartsWith("Can't start testing without non-empty drive name,\nwhich "
+                                  "defines by \"/Drive\" key.\n"));
+    EXPECT_THAT(r.Err, HasSubstr("drevanta-cli /Drive:" + std::string(DemoDriveName) + " /TestMode:Full"));
+    EXPECT_THAT(r.Out, IsEmpty());
+}
+
+TEST_F(ConsoleFrontEnd, WriteTestWithoutTerminalOrNoWriteWarningIsRefusedBeforeAnythingRuns) {
+    const CliResult r = RunCli(dir, {"/Drive:sim:1m", "/TestMode:Write"});
+    EXPECT_EQ(r.ExitCode, 1);
+    EXPECT_EQ(r.Err, ConsoleText(NoTerminalToConfirmText) + "\n");
+    EXPECT_THAT(r.Out, IsEmpty());
+
+    // A read test is never asked about.
+    EXPECT_EQ(RunCli(dir, {"/Drive:sim:1m", "/TestMode:Read"}).ExitCode, 0);
+}
+
+TEST_F(ConsoleFrontEnd, DriveThatDoesNotAnswerIsRefusedWithTheDeviceSentence) {
+    const CliResult r = RunCli(dir, {"/Drive:sim:1m,fail=inquiry", "/TestMode:Read"});
+    EXPECT_EQ(r.ExitCode, 1);
+    EXPECT_THAT(r.Err, StartsWith("Could not DevIoCtl::GetCaps"));
+    EXPECT_THAT(r.Out, IsEmpty());
+}
+
+TEST_F(ConsoleFrontEnd, ListShowsTheNamedDriveAsAnEntryOfTheDriveList) {
+    const CliResult r = RunCli(dir, {"/List", "/Drive:sim:2m,lbn=4096"});
+    EXPECT_EQ(r.ExitCode, 0);
+    const auto lines = r.LogLines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_TRUE(std::regex_match(lines.back(),
+                                 std::regex(R"(sim:2m,lbn=4096 2MB, "Drevanta, Simulated disk, 1\.0, [0-9A-F]{16}", 4096b)")))
+        << lines.back();
+}
+
+TEST_F(ConsoleFrontEnd, ValuesOfDriveAndLogKeepTheirCase) {
+    const CliResult r = RunCli(dir, {"/Drive:SIM:1M", "/TestMode:Read", "/LOG:" + (dir / "Mixed.Case.Log")});
+    EXPECT_EQ(r.ExitCode, 0) << r.Err;
+    EXPECT_GE(Find(r.LogLines(), R"(Started "Reading test data" for drive SIM:1M 1MB, .*)"), 0);
+    ASSERT_TRUE(std::filesystem::exists(dir.Path() / "Mixed.Case.Log"));
+    const std::string log = dir.Read("Mixed.Case.Log");
+    EXPECT_THAT(log, HasSubstr(" i " + std::string(R"(00:00:)")));
+    EXPECT_THAT(log, HasSubstr(std::string(" - ") + Banner));
+    EXPECT_THAT(log, HasSubstr(" - Total read errors: Fatal=0, Recoverable=0"));
+}
+
+} // namespace
