@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <functional>
 #include <mutex>
-#include <thread>
 
 namespace platform {
 
@@ -13,7 +12,7 @@ namespace platform {
 class Thread {
 public:
     Thread() = default;
-    Thread(Thread&&) noexcept = default;
+    Thread(Thread&& other) noexcept;
     Thread& operator=(Thread&& other) noexcept;
     Thread(const Thread&) = delete;
     Thread& operator=(const Thread&) = delete;
@@ -23,12 +22,14 @@ public:
     // created (this object then stays empty).
     int Start(std::function<void()> body);
 
-    bool Running() const { return Handle.joinable(); }
+    bool Running() const { return Started; }
     void Join();
     void Detach();
 
 private:
-    std::thread Handle;
+    // The system's thread handle, kept opaque so no system header reaches the users.
+    unsigned long Handle = 0;
+    bool Started = false;
 };
 
 void SleepMs(std::uint32_t milliseconds);

@@ -1,15 +1,38 @@
 #include "platform/threads.h"
 
 #include <chrono>
-#include <system_error>
+#include <pthread.h>
+#include <thread>
+#include <type_traits>
 
 namespace platform {
+
+static_assert(std::is_same_v<pthread_t, unsigned long>, "the handle is kept as unsigned long");
+
+namespace {
+
+void* RunBody(void* argument)
+{
+    auto* body = static_cast<std::function<void()>*>(argument);
+    (*body)();
+    delete body;
+    return nullptr;
+}
+
+} // namespace
+
+Thread::Thread(Thread&& other) noexcept : Handle(other.Handle), Started(other.Started)
+{
+    other.Started = false;
+}
 
 Thread& Thread::operator=(Thread&& other) noexcept
 {
     if (this != &other) {
         Detach();
-        Handle = std::move(other.Handle);
+        Handle = other.Handle;
+        Started = other.Started;
+        other.Started = false;
     }
     return *this;
 }
@@ -19,26 +42,34 @@ Thread::~Thread() { Detach(); }
 int Thread::Start(std::function<void()> body)
 {
     Detach();
-    try {
-        Handle = std::thread(std::move(body));
-    } catch (const std::system_error& e) {
-        return e.code().value();
+    auto* owned = new std::function<void()>(std::move(body));
+    pthread_t handle;
+    const int error = pthread_create(&handle, nullptr, RunBody, owned);
+    if (error != 0) {
+        delete owned;
+        return error;
     }
+    Handle = handle;
+    Started = true;
     return 0;
 }
 
+// Results are not tested: a thread the system no longer knows (in a child made by fork the
+// parent's threads do not exist) is simply given up.
 void Thread::Join()
 {
-    if (Handle.joinable() && Handle.get_id() != std::this_thread::get_id()) {
-        Handle.join();
+    if (Started && !pthread_equal(Handle, pthread_self())) {
+        pthread_join(Handle, nullptr);
     }
+    Started = false;
 }
 
 void Thread::Detach()
 {
-    if (Handle.joinable()) {
-        Handle.detach();
+    if (Started) {
+        pthread_detach(Handle);
     }
+    Started = false;
 }
 
 void SleepMs(std::uint32_t milliseconds)
