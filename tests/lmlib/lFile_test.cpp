@@ -198,14 +198,18 @@ TEST_F(LFile, SettingsModeIsHiddenUntilClosed) {
 }
 
 TEST_F(LFile, DyingMidWriteKeepsThePreviousFile) {
+    // The child must write into this test's directory: fork it as it stands.
+    GTEST_FLAG_SET(death_test_style, "fast");
     dir.Write("app.Ini", "previous");
     EXPECT_EXIT(DieWhileWriting(Path("app.Ini")), testing::ExitedWithCode(0), "");
     EXPECT_EQ("previous", dir.Read("app.Ini"));
-    // What the dead writer left is hidden.
-    for (const auto& e : fs::directory_iterator(dir.Path())) {
-        const std::string name = e.path().filename().string();
-        EXPECT_TRUE(name == "app.Ini" || name[0] == '.') << name;
-    }
+    // What the dead writer left is one hidden file.
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir.Path()))
+        names.push_back(e.path().filename().string());
+    ASSERT_EQ(2u, names.size());
+    const std::string left = names[0] == "app.Ini" ? names[1] : names[0];
+    EXPECT_EQ(0u, left.rfind(".app.Ini.", 0)) << left;
 }
 
 TEST_F(LFile, OpenFailuresNameTheirDisposition) {
