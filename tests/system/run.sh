@@ -33,7 +33,9 @@ rig_ready() {
   if [ ! -c /dev/fuse ]; then
     SKIP_REASON="/dev/fuse missing (the rig's faulty sticks need FUSE)"; return 1
   fi
-  # The rig writes only to its cache (~/.cache), so a read-only copy of it works.
+  # The rig keeps its cache in ~/.cache, but its setup also drops a .gitignore into its own
+  # folder when it can (root always can): run a private copy so the shared one stays untouched.
+  cp -a "$RIG" "$WORK/rig" && RIG="$WORK/rig"
   if ! "$RIG/setup.sh" > "$WORK/rig-setup.log" 2>&1; then
     echo "rig setup failed:"; tail -n 20 "$WORK/rig-setup.log"
     SKIP_REASON="the rig's setup failed (log above)"; return 1
@@ -53,7 +55,7 @@ cp "$CLI" "$PAYLOAD/"
 cp "$HERE/guest-run.sh" "$PAYLOAD/"
 
 if rig_ready; then
-  echo "Stick rig: $RIG"
+  echo "Stick rig: a copy of ${DREVANTA_RIG:-$REPO/../shared/rig}"
   for check in "$HERE"/checks/*.sh; do
     # shellcheck source=/dev/null
     . "$check"
