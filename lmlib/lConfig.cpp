@@ -190,8 +190,9 @@ lString lConfig::ParseFile(const lString& name) {
 
 lString lConfig::iStoreLine(const lCfgKey& record) const {
     lString s = PadRight(record.Keyword, KeywordWidth, ' ');
-    // An unset flag is written commented out as well: written bare it would read back as set.
-    if ((record.Bits & cfgDefined) == 0)
+    // Whatever holds no value is written commented out, so that it reads back as its default:
+    // a bare flag would read back as set, and "Key = ; default" as an empty value, 0.
+    if ((record.Bits & cfgHasValue) == 0)
         s = CommentLead + s;
     if ((record.Bits & cfgFlagOnly) == 0) {
         s += " = ";

@@ -280,6 +280,20 @@ TEST_F(LConfig, GarbageIsAnErrorNeverACrash) {
     EXPECT_EQ(100, settings.WinPosX);
 }
 
+TEST_F(LConfig, AKeywordGivenWithoutValueIsStoredAsItsDefault) {
+    dir.Write("app.Ini", "WinPosX\n");
+    {
+        lConfig config(settings.Table, Path("app.Ini"));
+        ASSERT_EQ("", std::string(config.ParseFile("").CStr()));
+        config.StoreFile("");
+    }
+    EXPECT_EQ("; WinPosX              = ; 100      ; Window left upper X coordinate",
+              StoredBody("app.Ini")[0]);
+    lConfig config(settings.Table, Path("app.Ini"));
+    ASSERT_EQ("", std::string(config.ParseFile("").CStr()));
+    EXPECT_EQ(100, settings.WinPosX);
+}
+
 TEST_F(LConfig, MisuseEndsTheProgram) {
     static const lCfgDef badDefault[] = {
         {"Count", nullptr, 0, 0, 10, "ten", "Count", NoUserWord},
