@@ -13,3 +13,6 @@ BUILD_DIR=build-asan bash scripts/build.sh -DDREVANTA_SANITIZE=ON -DDREVANTA_GUI
 if [ -x tests/system/run.sh ]; then
   bash tests/system/run.sh build
 fi
+
+# The fuzz programs, briefly, as a smoke run (fuzz/run.sh; FUZZ_SECONDS sets the time per program).
+FUZZ_SECONDS=${FUZZ_SECONDS:-30} bash fuzz/run.sh
