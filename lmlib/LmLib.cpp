@@ -1,5 +1,6 @@
 #include <atomic>
 
+#include "lmlib/FileNames.h"
 #include "lmlib/LmCommandLine.h"
 #include "lmlib/LmHelpers.h"
 #include "lmlib/LmReport.h"
@@ -81,25 +82,6 @@ void WatchdogThread(LmState* state, std::uint32_t periodMs)
     }
 }
 
-// Position where the extension of a path starts, or its length when it has none.
-std::uint32_t ExtensionStart(const lString& path)
-{
-    const std::int64_t slash = path.BackCh('/');
-    const std::int64_t dot = path.BackCh('.');
-    return dot > slash ? static_cast<std::uint32_t>(dot) : path.Length();
-}
-
-// The file name of the program lower-cased, its first letter upper-cased.
-lString DisplayFileName(const lString& pathBase)
-{
-    const std::int64_t slash = pathBase.BackCh('/');
-    lString name = LowerStr(pathBase.Copy(static_cast<std::uint32_t>(slash + 1)));
-    if (name.Length() > 0) {
-        name = UpperStr(name.Copy(0, 1)) + name.Copy(1);
-    }
-    return name;
-}
-
 void SetProgramArguments(LmState& state)
 {
     const lString path(platform::ProgramPath().c_str());
@@ -114,8 +96,8 @@ void SetProgramArguments(LmState& state)
         state.ArgV += static_cast<const void*>(new lString(argument));
         ++state.ArgC;
     }
-    state.ProgramPathBase = path.Copy(0, ExtensionStart(path));
-    state.ProgramFileName = DisplayFileName(state.ProgramPathBase);
+    state.ProgramPathBase = FileNoExt(path);
+    state.ProgramFileName = LmLib::ProgramFileNameOf(state.ProgramPathBase);
     state.ProgramName = state.ProgramFileName;
 }
 
@@ -149,6 +131,15 @@ const lString& LmState::Arg(std::uint32_t i) const
 namespace LmLib {
 
 LmState* State() { return TheState.load(); }
+
+lString ProgramFileNameOf(const lString& pathBase)
+{
+    lString name = LowerStr(FileNameOf(pathBase));
+    if (name.Length() > 0) {
+        name = UpperStr(name.Copy(0, 1)) + name.Copy(1);
+    }
+    return name;
+}
 
 void SetWatchdogPeriod(std::uint32_t milliseconds) { WatchdogPeriodMs = milliseconds; }
 

@@ -92,6 +92,10 @@ void LmClose(std::uint32_t exitCode);
 // Adds a routine that LmClose calls once, in registration order.
 void LmAddCloseHook(lTValue hook);
 
+// The display form of a program file's name: the name part of pathBase (a path without its
+// extension) lower-cased, then its first letter upper-cased.
+lString ProgramFileNameOf(const lString& pathBase);
+
 // Time between two wake-ups of the watchdog thread (60 s); takes effect for a watchdog started
 // afterwards, so tests can shorten it before LmInit.
 void SetWatchdogPeriod(std::uint32_t milliseconds);

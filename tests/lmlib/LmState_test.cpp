@@ -28,6 +28,23 @@ TEST_F(StateTest, ProgramPathAndNames)
     EXPECT_STREQ(State().ProgramName.CStr(), "Lmlib_tests");
 }
 
+TEST_F(StateTest, ProgramFileNameForm)
+{
+    struct Case {
+        const char* PathBase;
+        const char* Want;
+    };
+    for (const Case c : {
+             Case{"/opt/Tools/MyTool", "Mytool"},
+             Case{"/opt/tools/DREVANTA", "Drevanta"},
+             Case{"/opt/tools/9lives", "9lives"},
+             Case{"relative", "Relative"},
+             Case{"/opt/tools/", ""},
+         }) {
+        EXPECT_STREQ(LmLib::ProgramFileNameOf(c.PathBase).CStr(), c.Want) << c.PathBase;
+    }
+}
+
 TEST_F(StateTest, DISABLED_ChildPrintsArguments)
 {
     std::string all;
