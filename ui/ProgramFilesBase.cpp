@@ -1,5 +1,6 @@
 #include "ui/ProgramFilesBase.h"
 
+#include "lmlib/FileNames.h"
 #include "lmlib/LmState.h"
 #include "platform/files.h"
 #include "platform/user_dirs.h"
@@ -7,35 +8,27 @@
 namespace {
 
 // The program's folder inside the user's configuration folder.
-constexpr std::string_view ConfigSubfolder = "drevanta";
-
-std::string_view Folder(std::string_view path) {
-    const size_t slash = path.rfind('/');
-    return slash == std::string_view::npos ? std::string_view(".") : path.substr(0, slash + 1);
-}
+constexpr const char* ConfigSubfolder = "drevanta";
 
 } // namespace
 
-std::string ChooseProgramFilesBase(std::string_view programPathBase, bool programFolderWritable,
-                                   std::string_view userConfigDir) {
-    if (programFolderWritable || userConfigDir.empty())
-        return std::string(programPathBase);
-    const size_t slash = programPathBase.rfind('/');
-    const std::string_view fileName =
-        slash == std::string_view::npos ? programPathBase : programPathBase.substr(slash + 1);
-    return std::string(userConfigDir) + "/" + std::string(ConfigSubfolder) + "/" +
-           std::string(fileName);
+lString ChooseProgramFilesBase(const lString& programPathBase, bool programFolderWritable,
+                               const lString& userConfigDir) {
+    if (programFolderWritable || userConfigDir.Length() == 0)
+        return programPathBase;
+    return AddBackslash(AddBackslash(userConfigDir) + ConfigSubfolder) +
+           FileNameOf(programPathBase);
 }
 
 lString ProgramFilesBase() {
-    const std::string programPathBase = LmLib::State()->ProgramPathBase.CStr();
-    const std::string configDir = platform::UserConfigDirectory();
-    const std::string base = ChooseProgramFilesBase(
-        programPathBase, platform::IsWritableDirectory(Folder(programPathBase)), configDir);
-    if (base != programPathBase) {
+    const lString& programPathBase = LmLib::State()->ProgramPathBase;
+    const lString configDir(platform::UserConfigDirectory().c_str());
+    const lString base = ChooseProgramFilesBase(
+        programPathBase, platform::IsWritableDirectory(FileDir(programPathBase).CStr()), configDir);
+    if (!(base == programPathBase.CStr())) {
         // A folder that cannot be made shows when the file is created there.
-        platform::CreateDirectory(configDir);
-        platform::CreateDirectory(Folder(base));
+        platform::CreateDirectory(configDir.CStr());
+        platform::CreateDirectory(FileDir(base).CStr());
     }
-    return lString(base.c_str());
+    return base;
 }

@@ -3,9 +3,6 @@
 // program when its folder is writable (portable use), otherwise in the user's configuration
 // folder.
 
-#include <string>
-#include <string_view>
-
 #include "lmlib/lString.h"
 
 // The full path without extension that the program's own files share: the library's
@@ -13,6 +10,6 @@
 // created when missing.
 lString ProgramFilesBase();
 
-// The choice alone; userConfigDir empty means that no other place is known.
-std::string ChooseProgramFilesBase(std::string_view programPathBase, bool programFolderWritable,
-                                   std::string_view userConfigDir);
+// The choice alone; an empty userConfigDir means that no other place is known.
+lString ChooseProgramFilesBase(const lString& programPathBase, bool programFolderWritable,
+                               const lString& userConfigDir);

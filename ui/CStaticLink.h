@@ -1,0 +1,40 @@
+#pragma once
+// A text static that shows itself as a link (underlined, link colour, hand cursor) and opens its
+// target with the desktop's default program when clicked: blue until the first successful open,
+// purple afterwards; a beep when the target cannot be opened.
+
+#include <wx/generic/stattextg.h>
+
+#include <functional>
+
+class CStaticLink : public wxGenericStaticText {
+public:
+    // Opens a target; false when it could not be opened.
+    using Opener = std::function<bool(const wxString& target)>;
+
+    static const wxColour UnvisitedColour;
+    static const wxColour VisitedColour;
+
+    CStaticLink(wxWindow* parent, wxWindowID id, const wxString& label,
+                const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxDefaultSize,
+                long style = 0);
+
+    // An empty target (the default) becomes the link's own text at the first click.
+    void SetLinkTarget(const wxString& target) { m_target = target; }
+    const wxString& LinkTarget() const { return m_target; }
+    bool Visited() const { return m_visited; }
+
+    // What a click does.
+    void Open();
+
+    // Replace how targets are opened and how a failure is signalled, for every link; null
+    // restores the desktop's default program and the system beep. Returns the previous one.
+    static Opener SetOpener(Opener opener);
+    static std::function<void()> SetFailureSignal(std::function<void()> signal);
+
+private:
+    void OnLeftDown(wxMouseEvent& event);
+
+    wxString m_target;
+    bool m_visited = false;
+};
