@@ -67,12 +67,31 @@ TEST(TestPattern, LbnsDifferingOnlyAboveBit20HoldDifferentWords) {
     }
 }
 
+// A counterfeit drive stores LBN s + period where it stores s, so the compare pass reads back
+// at LBN s what was written for s + period. Runs of whole simulated drives of these sizes would
+// take gigabytes of memory; the block the drive returns is built here instead.
+TEST(TestPattern, CounterfeitsWrappingAt1And4And8GiBFailTheComparison) {
+    for (uint64_t period : {1ull << 21, 1ull << 23, 1ull << 24}) { // LBNs of 512 bytes
+        for (uint64_t lbn : {uint64_t(0), period - 128, 3 * period + 256}) {
+            RecordingTester tester;
+            tester.Map.Size(8 * period, 512);
+            const auto expected = Pattern(lbn, 128, 512);
+            const auto wrapped = Pattern(lbn + period, 128, 512);
+            CompareBlock(expected.data(), wrapped.data(), 128, lbn, 512, tester);
+            EXPECT_EQ(tester.Counters.Count(ClusterState::CompareError), 128u)
+                << "period " << period << " lbn " << lbn;
+        }
+    }
+}
+
 struct CompareCase {
     const char* Name;
     std::vector<std::pair<uint32_t, uint32_t>> Damage; // (LBN index in block, byte offset)
     std::vector<std::string> Messages;
     uint32_t CompareErrors;
 };
+
+void PrintTo(const CompareCase& c, std::ostream* os) { *os << c.Name; }
 
 class CompareBlockTest : public ::testing::TestWithParam<CompareCase> {};
 

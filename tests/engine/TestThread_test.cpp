@@ -51,6 +51,8 @@ struct RunCase {
     std::vector<std::pair<uint32_t, ClusterState>> Clusters; // states of some map entries
 };
 
+void PrintTo(const RunCase& c, std::ostream* os) { *os << c.Drive; }
+
 class RunTest : public ::testing::TestWithParam<RunCase> {};
 
 TEST_P(RunTest, ClassesEveryFailureAndMarksItsCluster) {
