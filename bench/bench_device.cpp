@@ -3,6 +3,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <memory>
@@ -57,8 +58,9 @@ double Seconds(std::chrono::steady_clock::time_point since) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
 }
 
-// One sweep of the loop device through lDirIo, then the same with dd; MB/s of both and their
-// ratio (lDirIo over dd).
+// Sweeps of the loop device through lDirIo, each followed by the same with dd; MB/s of the
+// fastest sweep of each and their ratio (lDirIo over dd). The best of several runs keeps the
+// figures steady on a busy machine.
 void LoopVersusDd(benchmark::State& state, bool write) {
     constexpr unsigned Megabytes = 256;
     platform::testing::LoopDevice loop(Megabytes);
@@ -76,7 +78,7 @@ void LoopVersusDd(benchmark::State& state, bool write) {
                              std::to_string(blocks) + " status=none";
     if (std::system(fill.c_str()) != 0) state.SkipWithError("dd could not fill the device");
     AlignedBuffer buffer;
-    double ownSeconds = 0, ddSeconds = 0;
+    double ownSeconds = 1e9, ddSeconds = 1e9;
     for (auto _ : state) {
         auto start = std::chrono::steady_clock::now();
         {
@@ -87,19 +89,19 @@ void LoopVersusDd(benchmark::State& state, bool write) {
             }
             if (device.ErrCode != 0) state.SkipWithError(device.ErrText.CStr());
         }
-        ownSeconds += Seconds(start);
+        ownSeconds = std::min(ownSeconds, Seconds(start));
         start = std::chrono::steady_clock::now();
         if (std::system(ddCommand.c_str()) != 0) state.SkipWithError("dd failed");
-        ddSeconds += Seconds(start);
+        ddSeconds = std::min(ddSeconds, Seconds(start));
     }
-    const double bytes = static_cast<double>(state.iterations()) * Megabytes * (1 << 20);
+    const double bytes = static_cast<double>(Megabytes) * (1 << 20);
     state.counters["lDirIo_MBps"] = bytes / ownSeconds / 1e6;
     state.counters["dd_MBps"] = bytes / ddSeconds / 1e6;
     state.counters["ratio"] = ddSeconds / ownSeconds;
 }
 void BM_LoopRead64KVersusDd(benchmark::State& state) { LoopVersusDd(state, false); }
 void BM_LoopWrite64KVersusDd(benchmark::State& state) { LoopVersusDd(state, true); }
-BENCHMARK(BM_LoopRead64KVersusDd)->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LoopWrite64KVersusDd)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoopRead64KVersusDd)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoopWrite64KVersusDd)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 }  // namespace
