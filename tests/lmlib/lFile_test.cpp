@@ -239,6 +239,27 @@ TEST_F(LFile, OpenFailuresNameTheirDisposition) {
     }
 }
 
+TEST_F(LFile, LaterFailuresNameTheirStep) {
+    // A folder opens like a file here, but cannot be read.
+    fs::create_directory(dir / "folder");
+    {
+        lFile f(Path("folder"), ReadMode | lFile::SoftErrors);
+        char c;
+        EXPECT_EQ(0u, f.Read(&c, 1));
+        EXPECT_EQ(Expected("LoadCache", Path("folder"), EISDIR), f.ErrorText.CStr());
+    }
+    // A folder in the way of the finished file: the data cannot replace it.
+    fs::create_directories(dir / "app.Ini/inside");
+    {
+        lFile f(Path("app.Ini"), SettingsWriteMode | lFile::SoftErrors);
+        f.WriteLn("x");
+        f.Close();
+        EXPECT_EQ(Expected("SetFAttrClose", Path("app.Ini"), EISDIR), f.ErrorText.CStr());
+    }
+    EXPECT_TRUE(fs::is_directory(dir / "app.Ini"));
+    EXPECT_EQ(2, std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator()));
+}
+
 TEST_F(LFile, OpenFailureWithoutSoftErrorsIsFatal) {
     EXPECT_EXIT(lFile(Path("missing"), ReadMode), testing::ExitedWithCode(2),
                 "Could not open file \"");
