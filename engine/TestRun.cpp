@@ -22,6 +22,7 @@ bool TestRun::Start(basetestinterface& tester, TickSource clock) {
     Counters.Zero();
     StopFlag.store(0);
     Ended.store(false);
+    End.store(TestEnd::None);
     const int error = Thread.Start([this, &tester, clock = std::move(clock)] {
         TestThread(*this, tester, clock);
         Ended.store(true);

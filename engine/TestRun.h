@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/ErrorCounters.h"
+#include "engine/TestEnd.h"
 #include "engine/TestSettings.h"
 #include "engine/TickSource.h"
 #include "platform/threads.h"
@@ -52,12 +53,17 @@ public:
     TestSettings Settings() const;
     void KeepSettings(const TestSettings& settings);
 
+    // How the last test ended; None until its thread has ended.
+    TestEnd LastEnd() const { return End.load(); }
+    void KeepEnd(TestEnd end) { End.store(end); }
+
     ErrorCounters Counters;
 
 private:
     platform::Thread Thread;
     std::atomic<bool> Ended{false};
     std::atomic<uint32_t> StopFlag{0};
+    std::atomic<TestEnd> End{TestEnd::None};
     mutable std::mutex SettingsLock;
     TestSettings SettingsCopy;
 };

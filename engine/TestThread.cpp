@@ -1,6 +1,7 @@
 #include "engine/TestThread.h"
 
 #include "engine/AlignedBlock.h"
+#include "engine/TestEnd.h"
 #include "engine/PassProgress.h"
 #include "engine/RetryingDevice.h"
 #include "engine/TestPattern.h"
@@ -45,14 +46,13 @@ public:
     TestSweep(TestRun& run, basetestinterface& tester, const TickSource& clock)
         : Run(run), Tester(tester), Device(tester), Progress(clock) {}
 
-    void Execute();
+    TestEnd Execute();
 
 private:
     bool Testable() const;
-    // Runs the passes of the mask in order; false when the test has ended (stop or no device).
-    bool RunPasses();
-    // False when the pass was aborted or its device could not be opened.
-    bool RunPass(uint32_t pass);
+    // Runs the passes of the mask in order, up to the first that does not complete.
+    TestEnd RunPasses();
+    TestEnd RunPass(uint32_t pass);
     void MoveBlock(uint32_t pass, uint32_t count, uint64_t lbn);
 
     TestRun& Run;
@@ -65,16 +65,16 @@ private:
     PassProgress Progress;
 };
 
-void TestSweep::Execute() {
+TestEnd TestSweep::Execute() {
     Tester.GetSettings(Settings);
     Run.KeepSettings(Settings);
     // A test without passes would only restart, never reaching the stop check.
     if ((Settings.PassMask & AllPasses) == 0)
-        return;
+        return TestEnd::Completed;
     if (!Testable()) {
         Tester.ShowMessage(MsgLog, SFormat(BadGeometryFormat, &Settings.DriveText,
                                            Settings.LbnCount, Settings.LbnSize));
-        return;
+        return TestEnd::Refused;
     }
     BlockSectors = SectorsPer512ByteBlock / (Settings.LbnSize / MinLbnSize);
     const size_t blockBytes = static_cast<size_t>(BlockSectors) * Settings.LbnSize;
@@ -82,9 +82,13 @@ void TestSweep::Execute() {
     Expected = AlignedBlock(blockBytes);
     if (!IoBuffer.Data() || !Expected.Data())
         LmInternal(NoBuffersText);
-    for (uint32_t wholePass = 1; RunPasses() && Settings.Infinite; ++wholePass)
+    TestEnd end = RunPasses();
+    for (uint32_t wholePass = 1; end == TestEnd::Completed && Settings.Infinite; ++wholePass) {
         Tester.ShowMessage(MsgLog, SFormat(RestartFormat, wholePass));
+        end = RunPasses();
+    }
     Device.Close();
+    return end;
 }
 
 // A device the block loop can sweep: it has LBNs, at least one LBN fits a block, and the
@@ -94,26 +98,29 @@ bool TestSweep::Testable() const {
            Settings.LbnSize <= MaxLbnSize && Settings.LbnSize % 4 == 0;
 }
 
-bool TestSweep::RunPasses() {
-    for (uint32_t pass = 0; pass < TestPassCount; ++pass)
-        if ((Settings.PassMask & (1u << pass)) && !RunPass(pass))
-            return false;
-    return true;
+TestEnd TestSweep::RunPasses() {
+    for (uint32_t pass = 0; pass < TestPassCount; ++pass) {
+        if ((Settings.PassMask & (1u << pass)) == 0)
+            continue;
+        if (const TestEnd end = RunPass(pass); end != TestEnd::Completed)
+            return end;
+    }
+    return TestEnd::Completed;
 }
 
-bool TestSweep::RunPass(uint32_t pass) {
+TestEnd TestSweep::RunPass(uint32_t pass) {
     Tester.PassStarted(static_cast<TestPass>(pass));
     Tester.ResetGoodClusters();
     Tester.ShowMessage(MsgLog, SFormat(StartedFormat, PassName(pass), &Settings.DriveText));
     if (!Device.Open(Settings.DriveName, PassFlags(pass))) {
         Tester.ShowMessage(MsgLog, lString(NoConnectText) + Device.ErrText());
-        return false;
+        return TestEnd::NoDevice;
     }
     Progress.Begin(pass, Settings.LbnCount, Settings.LbnSize);
     for (uint64_t lbn = 0; lbn < Settings.LbnCount; lbn += BlockSectors) {
         if (Run.StopRequested()) {
             Progress.Aborted(lbn, Settings.DriveText, Run.Counters, Tester);
-            return false;
+            return TestEnd::Aborted;
         }
         const uint64_t left = Settings.LbnCount - lbn;
         const uint32_t count = left < BlockSectors ? static_cast<uint32_t>(left) : BlockSectors;
@@ -122,7 +129,7 @@ bool TestSweep::RunPass(uint32_t pass) {
     }
     Progress.Completed(Settings.DriveText, Run.Counters, Tester);
     Device.Close();
-    return true;
+    return TestEnd::Completed;
 }
 
 void TestSweep::MoveBlock(uint32_t pass, uint32_t count, uint64_t lbn) {
@@ -149,6 +156,6 @@ void TestSweep::MoveBlock(uint32_t pass, uint32_t count, uint64_t lbn) {
 
 uint32_t TestThread(TestRun& run, basetestinterface& tester, const TickSource& clock) {
     TestSweep sweep(run, tester, clock);
-    sweep.Execute();
+    run.KeepEnd(sweep.Execute());
     return 0;
 }

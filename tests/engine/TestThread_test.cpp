@@ -34,6 +34,7 @@ TEST(TestThread, WriteReadCompareRunsBothPassesWithTheirReports) {
     // Write, read and compare each mark every block Good once.
     EXPECT_EQ(e.Run.Counters.Count(ClusterState::Good), 48u);
     EXPECT_EQ(e.Run.Settings().LbnCount, 2048u);
+    EXPECT_EQ(e.Run.LastEnd(), TestEnd::Completed);
 }
 
 struct Counts {
@@ -167,6 +168,7 @@ TEST(TestThread, DeviceThatCannotBeOpenedAtTheSecondPassEndsTheTest) {
                      "Started \"Reading and comparing data\" for drive sim:1m,vanish=1m",
                      "Can't connect to device: Could not open drive \"sim:1m,vanish=1m\" -- No "
                      "such file or directory(2.)"}));
+    EXPECT_EQ(e.Run.LastEnd(), TestEnd::NoDevice);
 }
 
 TEST(TestThread, StopIsNoticedBeforeTheNextBlock) {
@@ -183,6 +185,7 @@ TEST(TestThread, StopIsNoticedBeforeTheNextBlock) {
                      "Tested total 0.192MB in 0:00:03 with  0.042MB/s",
                      "Total write errors: Fatal=0, Recoverable=0"}));
     EXPECT_EQ(e.Run.Counters.Count(ClusterState::Good), 3u);
+    EXPECT_EQ(e.Run.LastEnd(), TestEnd::Aborted);
 }
 
 TEST(TestThread, StopDuringTheLastBlockOfAOnePassTestIsNotNoticed) {
@@ -193,6 +196,7 @@ TEST(TestThread, StopDuringTheLastBlockOfAOnePassTestIsNotNoticed) {
     };
     e.Test(TestRead);
     EXPECT_EQ(e.Tester.Events.back(), "Total read errors: Fatal=0, Recoverable=0");
+    EXPECT_EQ(e.Run.LastEnd(), TestEnd::Completed);
 }
 
 TEST(TestThread, StopEndsAnInfiniteTestWithoutAnotherRepetition) {
@@ -215,6 +219,7 @@ TEST(TestThread, StopEndsAnInfiniteTestWithoutAnotherRepetition) {
     EXPECT_EQ(std::count(ev.begin(), ev.end(),
                          "Whole test pass #1 complete. Restarting entire operation."),
               1);
+    EXPECT_EQ(e.Run.LastEnd(), TestEnd::Aborted);
 }
 
 TEST(TestThread, UnsupportedLbnSizeIsRefusedBeforeAnyPass) {
@@ -222,6 +227,7 @@ TEST(TestThread, UnsupportedLbnSizeIsRefusedBeforeAnyPass) {
     e.Test(TestRead);
     EXPECT_EQ(e.Tester.Events,
               Lines{"Can't test drive sim:1m,lbn=256: 4096 LBNs of 256 bytes cannot be tested."});
+    EXPECT_EQ(e.Run.LastEnd(), TestEnd::Refused);
 }
 
 } // namespace

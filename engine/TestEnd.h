@@ -1,0 +1,10 @@
+#pragma once
+
+// How the last test thread ended, for front-ends that act on it (the console's exit code).
+enum class TestEnd {
+    None,      // no test has ended yet (or one is running)
+    Completed, // every selected pass ran to its end
+    Aborted,   // Stop was noticed
+    NoDevice,  // the device could not be opened at the start of a pass
+    Refused,   // the device's geometry cannot be tested
+};
