@@ -51,8 +51,8 @@ void SimTransfer(benchmark::State& state, bool write) {
 }
 void BM_SimRead64K(benchmark::State& state) { SimTransfer(state, false); }
 void BM_SimWrite64K(benchmark::State& state) { SimTransfer(state, true); }
-BENCHMARK(BM_SimRead64K);
-BENCHMARK(BM_SimWrite64K);
+BENCHMARK(BM_SimRead64K)->UseRealTime();
+BENCHMARK(BM_SimWrite64K)->UseRealTime();
 
 double Seconds(std::chrono::steady_clock::time_point since) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
