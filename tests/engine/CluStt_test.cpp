@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 namespace {
 
 TEST(CluStt, MapHasOneEntryMoreThanWholeClusters) {
@@ -85,6 +88,30 @@ TEST(CluStt, SmallerDeviceReusesTheArrayAllUntested) {
     EXPECT_EQ(map.CluSttSize(), 3u);
     CluStt::Reader read(map);
     EXPECT_EQ(read.Worst(0, read.Size()), ClusterState::Untested);
+}
+
+// Run under ThreadSanitizer: a painter reading through Reader while the marking thread resizes
+// the map (larger devices replace the array) and marks it never touches a released array.
+TEST(CluStt, PaintingWhileTheMapIsReplacedAndMarked) {
+    CluStt map;
+    std::atomic<bool> done{false};
+    std::thread marker([&] {
+        for (uint64_t blocks = 1; blocks <= 300; ++blocks) {
+            map.Size(blocks * 128, 512);
+            for (uint64_t b = 0; b < blocks; ++b)
+                map.Mark(b * 128, b % 7 == 3 ? ClusterState::ReadFatal : ClusterState::Good);
+        }
+        done = true;
+    });
+    while (!done) {
+        CluStt::Reader read(map);
+        ASSERT_LE(read.Worst(0, read.Size()), ClusterState::ReadFatal);
+    }
+    marker.join();
+    CluStt::Reader read(map);
+    EXPECT_EQ(read.Size(), 301u);
+    EXPECT_EQ(read.At(3), ClusterState::ReadFatal);
+    EXPECT_EQ(read.At(300), ClusterState::Untested);
 }
 
 TEST(ClusterState, LegendCodesLabelsAndColours) {
