@@ -24,6 +24,7 @@ constexpr const char* WriteText = "write";
 constexpr const char* ReadCommand = "Read";
 constexpr const char* WriteCommand = "Write";
 constexpr const char* RequestFailedForm = "DevIoCtl::%s";
+// A transport failure; the pair is the bytes moved over the bytes asked for.
 constexpr const char* ShortTransferForm = "DevIoCtl::%s (BufSz/sizeof(Spt) = %u/%u)";
 constexpr const char* StatusForm = "DevIoCtl::%s (Status = %u/%u)";
 

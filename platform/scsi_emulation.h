@@ -150,7 +150,9 @@ class EmulatedDisk : public DeviceBackend {
                                               const ScsiCommand& command, const Geometry& g) {
     if (transfer.lbn > g.lbnCount || transfer.count > g.lbnCount - transfer.lbn)
       return CheckCondition(kSenseIllegalRequest, kAscLbaOutOfRange);
-    if (static_cast<std::uint64_t>(transfer.count) * g.lbnSize != command.length)
+    // A device reporting no block length moves nothing, whatever the command claims.
+    if (static_cast<std::uint64_t>(transfer.count) * g.lbnSize != command.length ||
+        (g.lbnSize == 0 && transfer.count != 0))
       return SystemFailure(EINVAL);
     return std::nullopt;
   }

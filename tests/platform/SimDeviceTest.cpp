@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -195,6 +196,14 @@ TEST_F(SimDevice, WrongBufferLengthIsRefusedNotOverrun) {
   auto r = d.Execute({cdb, DataDirection::FromDevice, buf, sizeof buf});
   EXPECT_EQ(r.outcome, ScsiOutcome::SystemError);
   EXPECT_EQ(r.systemError, EINVAL);
+
+  // With a reported block length of 0 the command's length is 0 too: nothing may be moved.
+  Device zero = Open("sim:1m,lbn=0");
+  std::uint8_t guard[1024];
+  std::fill(std::begin(guard), std::end(guard), 0xAB);
+  r = zero.Execute({cdb, DataDirection::FromDevice, guard, 0});
+  EXPECT_EQ(r.systemError, EINVAL);
+  EXPECT_EQ(guard[0], 0xAB);
 }
 
 TEST_F(SimDevice, NamesOutsideTheGrammarDoNotOpen) {
