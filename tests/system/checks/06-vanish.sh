@@ -1,18 +1,22 @@
-# A stick unplugged after 8 MiB of I/O: every later block fails all attempts and ends fatal, the
-# write pass still ends with its totals, the compare pass cannot open the device; no hang.
+# A stick unplugged after 8 MiB of I/O: every later block fails all attempts and ends fatal (the
+# first ones while the kernel still answers for the detaching stick, with its NOT READY status;
+# then the reopen finds no device), the write pass still ends with its totals, and the compare
+# pass cannot open the device; no hang.
 guest vanish --disk 'vanish:64M:8' \
   -- 'sh ./guest-run.sh /Drive:sda /TestMode:Full /NoWriteWarning'
 begin_check "vanishing stick: every later block fatal, totals, no hang"
 expect_guest_ok 1
 # 64 MiB = 1024 blocks; the first 128 (8 MiB) were written before the stick went away.
 expect_count "$LOG" '^! Write fatal \(3/3\) error at LBN = [0-9]+ -- ' 896
+expect_count "$LOG" '^! Write fatal \(3/3\) error at LBN = [0-9]+ -- (Could not DevIoCtl::Write \(Status = 2/0\) drive "sda" -- Input/output error\(5\.\)|No such file or directory\(2\.\))$' 896
 grep -q '^! Write fatal (3/3) error at LBN = 16384 -- ' "$LOG" || problem "first fatal block is not LBN 16384"
-grep -q '^! Write fatal (3/3) error at LBN = 130944 -- ' "$LOG" || problem "last block (LBN 130944) not fatal"
-expect_line "$LOG" 'Total write errors: Fatal=896, Recoverable=0'
-expect_count "$LOG" '^Tested total 64\.000MB in ' 1
 expect_order "$LOG" \
+  '! Write fatal (3/3) error at LBN = 130944 -- No such file or directory(2.)' \
+  'Completed "Writing test data" for drive sda 64MB, "QEMU, QEMU HARDDISK, 2.5+, ", 512b' \
   'Total write errors: Fatal=896, Recoverable=0' \
-  'Started "Reading and comparing data" for drive sda 64MB, "QEMU, QEMU HARDDISK, 2.5+, ", 512b'
-expect_count "$LOG" '^Can'"'"'t connect to device: Could not open drive "sda" -- ' 1
+  'Started "Reading and comparing data" for drive sda 64MB, "QEMU, QEMU HARDDISK, 2.5+, ", 512b' \
+  'Can'"'"'t connect to device: Could not open drive "sda" -- No such file or directory(2.)'
+expect_count "$LOG" '^Tested total 64\.000MB in ' 1
+expect_no_line "$LOG" '^Total errors: '
 end_check "$OUT"
 echo "      vanishing stick run: guest ${GUEST_SECONDS} s"
