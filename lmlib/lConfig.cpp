@@ -146,12 +146,17 @@ lString lConfig::ProcessArgument(lCfgKey& record, const lString& value) {
     return lString();
 }
 
-lString lConfig::ParseFile(const lString& name) {
-    Check.Enter("lConfig::ParseFile", LM_CALLER());
+// A given name replaces the remembered one; without either there is nothing to work on.
+void lConfig::iTakeFileName(const lString& name, const char* emptyText) {
     if (name.Length() != 0)
         FileName = Trim(name);
     if (FileName.Length() == 0)
-        LmInternal("lConfig::ParseFile using empty file nama");
+        LmInternal(emptyText);
+}
+
+lString lConfig::ParseFile(const lString& name) {
+    Check.Enter("lConfig::ParseFile", LM_CALLER());
+    iTakeFileName(name, "lConfig::ParseFile using empty file nama");
 
     lFile file(DefaultExt(FileName, DefaultExtension), lFile::fmRead);
     lString line;
@@ -212,10 +217,7 @@ lString lConfig::iStoreLine(const lCfgKey& record) const {
 
 void lConfig::StoreFile(const lString& name) {
     Check.Enter("lConfig::StoreFile", LM_CALLER());
-    if (name.Length() != 0)
-        FileName = Trim(name);
-    if (FileName.Length() == 0)
-        LmInternal("lConfig::StoreFile using empty file nama");
+    iTakeFileName(name, "lConfig::StoreFile using empty file nama");
 
     lFile file(FileName, lFile::fmCreate | lFile::fmWrite);
     const lTime now = LmNow();

@@ -71,6 +71,7 @@ private:
     lString ProcessArgument(lCfgKey& record, const lString& value);
     void UpdateUserVariable(lCfgKey& record);
     void RemoveList(lCfgKey& record);
+    void iTakeFileName(const lString& name, const char* emptyText);
     lString iStoreLine(const lCfgKey& record) const;
     lString iNumberText(const lCfgKey& record, std::uint32_t number) const;
 

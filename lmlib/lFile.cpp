@@ -208,18 +208,8 @@ std::int64_t lFile::iLoadCache(bool forWriting) {
         Fill = 0;
         Base = Pos;
         Offset = 0;
-        if ((Mode & fmPreLoad) != 0) {
-            if (!iRealSeek())
-                return -1;
-            std::uint32_t got = 0;
-            const int rc = Handle.ReadAt(Base, Cache, ReadSize, got);
-            if (rc != 0) {
-                iSetError("PreLoadCache", rc);
-                return -1;
-            }
-            Fill = got;
-            SysPos += got;
-        }
+        if ((Mode & fmPreLoad) != 0 && !iReadWindow("PreLoadCache"))
+            return -1;
         return CacheSize - Offset;
     }
 
@@ -233,17 +223,24 @@ std::int64_t lFile::iLoadCache(bool forWriting) {
     Base = Pos - behind;
     Offset = behind;
     Fill = 0;
-    if (!iRealSeek())
+    if (!iReadWindow("LoadCache"))
         return -1;
+    return Fill > Offset ? Fill - Offset : 0;
+}
+
+// Fills the cache from the file at base; a failure is recorded under what.
+bool lFile::iReadWindow(const char* what) {
+    if (!iRealSeek())
+        return false;
     std::uint32_t got = 0;
     const int rc = Handle.ReadAt(Base, Cache, ReadSize, got);
     if (rc != 0) {
-        iSetError("LoadCache", rc);
-        return -1;
+        iSetError(what, rc);
+        return false;
     }
     Fill = got;
     SysPos += got;
-    return Fill > Offset ? Fill - Offset : 0;
+    return true;
 }
 
 std::uint32_t lFile::Read(void* dest, std::uint32_t count) {

@@ -78,6 +78,7 @@ private:
     // Flush; false when data did not reach the medium.
     bool iFlush();
     std::int64_t iLoadCache(bool forWriting);
+    bool iReadWindow(const char* what);
     void iSetError(const lString& what, std::int32_t code);
     // The next byte of the file, 0 when none can be read.
     unsigned char iNextByte();

@@ -46,6 +46,21 @@ int OpenFlags(const OpenRequest& r) {
     return flags;
 }
 
+// One positioned system transfer, repeated only when a signal interrupted it.
+template <typename Io> int Transfer(std::uint64_t pos, std::uint32_t& done, Io io) {
+    done = 0;
+    if (pos > static_cast<std::uint64_t>(LLONG_MAX))
+        return EINVAL;
+    ssize_t n;
+    do
+        n = io(static_cast<off_t>(pos));
+    while (n < 0 && errno == EINTR);
+    if (n < 0)
+        return errno;
+    done = static_cast<std::uint32_t>(n);
+    return 0;
+}
+
 bool Exists(const std::string& path) {
     struct stat st;
     return lstat(path.c_str(), &st) == 0;
@@ -139,31 +154,11 @@ int File::Size(std::uint64_t& size) const {
 }
 
 int File::ReadAt(std::uint64_t pos, void* dst, std::uint32_t count, std::uint32_t& done) {
-    done = 0;
-    if (pos > static_cast<std::uint64_t>(LLONG_MAX))
-        return EINVAL;
-    ssize_t n;
-    do
-        n = pread(fd_, dst, count, static_cast<off_t>(pos));
-    while (n < 0 && errno == EINTR);
-    if (n < 0)
-        return errno;
-    done = static_cast<std::uint32_t>(n);
-    return 0;
+    return Transfer(pos, done, [&](off_t at) { return pread(fd_, dst, count, at); });
 }
 
 int File::WriteAt(std::uint64_t pos, const void* src, std::uint32_t count, std::uint32_t& done) {
-    done = 0;
-    if (pos > static_cast<std::uint64_t>(LLONG_MAX))
-        return EINVAL;
-    ssize_t n;
-    do
-        n = pwrite(fd_, src, count, static_cast<off_t>(pos));
-    while (n < 0 && errno == EINTR);
-    if (n < 0)
-        return errno;
-    done = static_cast<std::uint32_t>(n);
-    return 0;
+    return Transfer(pos, done, [&](off_t at) { return pwrite(fd_, src, count, at); });
 }
 
 int File::Flush() { return fsync(fd_) == 0 ? 0 : errno; }

@@ -1,6 +1,7 @@
 #include "lmlib/lConfig.h"
 
 #include "tests/lmlib/LibraryFixture.h"
+#include "tests/support/CrLfLines.h"
 #include "tests/support/TempDir.h"
 
 #include <regex>
@@ -71,12 +72,7 @@ protected:
 
     // The stored file without its three header lines.
     std::vector<std::string> StoredBody(const std::string& name) {
-        const std::string content = dir.Read(name);
-        std::vector<std::string> lines;
-        std::size_t start = 0;
-        for (std::size_t end; (end = content.find("\r\n", start)) != std::string::npos;
-             start = end + 2)
-            lines.push_back(content.substr(start, end - start));
+        const auto lines = testsupport::CrLfLines(dir.Read(name));
         EXPECT_GE(lines.size(), 4u);
         EXPECT_EQ(";", lines[0]);
         EXPECT_TRUE(std::regex_match(lines[1],

@@ -3,6 +3,7 @@
 #include "lmlib/LmReport.h"
 #include "platform/files.h"
 #include "tests/lmlib/LibraryFixture.h"
+#include "tests/support/CrLfLines.h"
 #include "tests/support/TempDir.h"
 
 #include <cstdlib>
@@ -25,16 +26,8 @@ const std::string Stamp = "(?: [1-9]|[1-3][0-9])-[A-Z][a-z]{2}-[0-9]{2}  " + Tim
 
 class LLog : public LibraryTest {
 protected:
-    // The file's lines, each checked to end with CR LF.
     std::vector<std::string> Lines(const std::string& name) {
-        const std::string content = dir.Read(name);
-        std::vector<std::string> lines;
-        std::size_t start = 0;
-        for (std::size_t end; (end = content.find("\r\n", start)) != std::string::npos;
-             start = end + 2)
-            lines.push_back(content.substr(start, end - start));
-        EXPECT_EQ(content.size(), start) << "text after the last CR LF";
-        return lines;
+        return testsupport::CrLfLines(dir.Read(name));
     }
 
     testsupport::TempDir dir;
