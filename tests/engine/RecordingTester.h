@@ -26,8 +26,10 @@ public:
         Record("ResetGoodClusters");
     }
     int MarkCluster(uint64_t lbn, ClusterState state) override {
-        Marks.push_back({lbn, state});
         const int result = MarkClusterOn(*this, Map, Counters, lbn, state);
+        if (!Recording)
+            return result;
+        Marks.push_back({lbn, state});
         const std::string event = std::string("mark ") + ClusterStateCode(state) + " " +
                                   std::to_string(lbn);
         if (state != ClusterState::Good)
@@ -37,6 +39,8 @@ public:
         return result;
     }
     void ShowMessage(MessageKind kind, lString text) override {
+        if (!Recording)
+            return;
         Messages.push_back({kind, text.CStr()});
         if (kind != MsgStatus && kind != MsgErrorCount)
             Record((kind == MsgError ? "! " : "") + std::string(text.CStr()));
@@ -60,6 +64,8 @@ public:
     }
 
     void Record(const std::string& event) {
+        if (!Recording)
+            return;
         Events.push_back(event);
         if (OnEvent)
             OnEvent(event);
@@ -71,6 +77,8 @@ public:
     };
 
     TestSettings Settings;
+    // Off: the tester keeps its map and counters but records nothing (and allocates nothing).
+    bool Recording = true;
     // Called with every event, Good marks included, as it happens (on the test thread).
     std::function<void(const std::string& event)> OnEvent;
     CluStt Map;

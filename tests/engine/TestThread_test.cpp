@@ -1,3 +1,4 @@
+#include "AllocationCount.h"
 #include "EngineRun.h"
 
 #include <gtest/gtest.h>
@@ -220,6 +221,21 @@ TEST(TestThread, StopEndsAnInfiniteTestWithoutAnotherRepetition) {
                          "Whole test pass #1 complete. Restarting entire operation."),
               1);
     EXPECT_EQ(e.Run.LastEnd(), TestEnd::Aborted);
+}
+
+// What a whole test allocates (thread, buffers, device objects) does not grow with the number of
+// blocks: the block loop itself allocates nothing.
+TEST(TestThread, BlockLoopAllocatesNothing) {
+    const auto allocationsOf = [](const char* drive) {
+        EngineRun e(drive);
+        e.Tester.Recording = false;
+        e.Prepare(TestTypePassMask(TestWriteReadCompare));
+        e.Execute(); // the simulated device takes its memory, as a real drive has it already
+        const long before = AllocationCount();
+        e.Execute();
+        return AllocationCount() - before;
+    };
+    EXPECT_EQ(allocationsOf("sim:8m"), allocationsOf("sim:24m"));
 }
 
 TEST(TestThread, UnsupportedLbnSizeIsRefusedBeforeAnyPass) {
