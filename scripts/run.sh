@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Installs, builds and runs a "Write, read and compare" test on the drive named as the first
 # argument (for example sdb, or a simulated drive such as sim:64m,bad=1000-1099); without one it
-# tests a simulated counterfeit drive (reports 2 GiB, stores 512 MiB) to show errors being found.
+# tests a simulated counterfeit drive (reports 256 MiB, stores 64 MiB) to show errors being found.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 bash scripts/build.sh
-drive=${1:-sim:2g,real=512m}
+drive=${1:-sim:256m,real=64m}
 exec ./build/cli/drevanta-cli "/Drive:$drive" /TestMode:Full /NoWriteWarning
