@@ -40,20 +40,31 @@ inline std::string ShellQuote(const std::string& text) {
     return quoted + "'";
 }
 
-// Runs the program with args in dir. With interruptAfterSeconds it is started in the
-// background and sent SIGINT (Ctrl+C) after that long; it must then end by itself.
-inline CliResult RunCli(const testsupport::TempDir& dir, const std::vector<std::string>& args,
-                        int interruptAfterSeconds = 0) {
+inline std::string CliCommand(const std::vector<std::string>& args) {
     std::string command = ShellQuote(DREVANTA_CLI_PATH);
     for (const std::string& arg : args)
         command += " " + ShellQuote(arg);
-    command += " < /dev/null > out.txt 2> err.txt";
+    return command + " < /dev/null";
+}
+
+// Runs the program with args in dir. With interruptAfterSeconds it is started in the
+// background and sent SIGINT (Ctrl+C) after that long; it must then end by itself. With
+// alongside, another copy runs with those arguments (in the background, from a second before
+// until it is interrupted after the first has ended); its output is not kept.
+inline CliResult RunCli(const testsupport::TempDir& dir, const std::vector<std::string>& args,
+                        int interruptAfterSeconds = 0,
+                        const std::vector<std::string>& alongside = {}) {
+    const std::string command = CliCommand(args) + " > out.txt 2> err.txt";
     std::string script = "cd " + ShellQuote(dir.Path().string()) + " || exit 1; ";
+    if (!alongside.empty())
+        script += CliCommand(alongside) + " > /dev/null 2>&1 & other=$!; sleep 1; ";
     if (interruptAfterSeconds > 0)
         script += command + " & pid=$!; sleep " + std::to_string(interruptAfterSeconds) +
                   "; kill -INT $pid; wait $pid; echo $? > rc.txt";
     else
         script += command + "; echo $? > rc.txt";
+    if (!alongside.empty())
+        script += "; kill -INT $other; wait $other; exit 0";
     CliResult result;
     if (std::system(("sh -c " + ShellQuote(script)).c_str()) != 0)
         return result;

@@ -134,6 +134,17 @@ TEST_F(ConsoleFrontEnd, CtrlCStopsAnInfiniteTestWithTheAbortReportAndExitCode1) 
     EXPECT_EQ(lines.back(), "Total read errors: Fatal=0, Recoverable=0");
 }
 
+TEST_F(ConsoleFrontEnd, SecondCopyIsRefusedByTheSingleInstanceGuardUnlessMult) {
+    const std::vector<std::string> running = {"/Drive:sim:64m", "/TestMode:Read", "/Infinite"};
+    const CliResult second = RunCli(dir, {"/Drive:sim:1m", "/TestMode:Read"}, 0, running);
+    EXPECT_EQ(second.ExitCode, 2);
+    EXPECT_THAT(second.Out + second.Err, HasSubstr("Drevanta -- *Fatal*"));
+    EXPECT_EQ(Find(second.LogLines(), Quoted(Banner)), -1);
+
+    const CliResult mult = RunCli(dir, {"/Mult", "/Drive:sim:1m", "/TestMode:Read"}, 0, running);
+    EXPECT_EQ(mult.ExitCode, 0) << mult.Err;
+}
+
 TEST_F(ConsoleFrontEnd, KeysThatEndStartUpPrintTheirTextAndExitCode) {
     const CliResult help = RunCli(dir, {"-HELP"});
     EXPECT_EQ(help.ExitCode, 0);
