@@ -63,7 +63,9 @@ bool EraseAllowed(const StartupFlags& flags, TestType type) {
         PrintTo(stderr, std::string(NoTerminalToConfirmText));
         return false;
     }
-    if (AskEraseConfirmation(std::cin, std::cout))
+    // The question goes where the user sees it, also when the log lines go to a file.
+    std::ostream& question = platform::StdOutIsTerminal() ? std::cout : std::cerr;
+    if (AskEraseConfirmation(std::cin, question))
         return true;
     PrintTo(stderr, NotConfirmedText);
     return false;
