@@ -15,6 +15,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstring>
+#include <ctime>
 
 namespace {
 
@@ -91,18 +92,23 @@ void RunWholeTest(const char* drive, uint64_t& errors) {
 
 // Both passes over 1 GiB; bytes counted per pass, so the figure is the speed of one pass. A
 // first untimed run makes the simulated device take its memory, which a real drive has already.
+// Timed in processor time of the whole process (the test thread does the work while the caller
+// waits), so a machine busy with other work does not hide what the engine costs.
 void BM_WriteReadCompare1GiB(benchmark::State& state) {
     const char* drive = "sim:1g";
     constexpr int64_t DeviceBytes = int64_t(1) << 30;
     uint64_t errors = 0;
     RunWholeTest(drive, errors);
-    for (auto _ : state)
+    for (auto _ : state) {
+        const std::clock_t start = std::clock();
         RunWholeTest(drive, errors);
+        state.SetIterationTime(double(std::clock() - start) / CLOCKS_PER_SEC);
+    }
     platform::sim::Discard(drive);
     if (errors != 0)
         state.SkipWithError("the simulated device reported errors");
     state.SetBytesProcessed(int64_t(state.iterations()) * 2 * DeviceBytes);
 }
-BENCHMARK(BM_WriteReadCompare1GiB)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_WriteReadCompare1GiB)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
 
 } // namespace
