@@ -71,6 +71,23 @@ bool EraseAllowed(const StartupFlags& flags, TestType type) {
     return false;
 }
 
+void PrintDriveList(ConsoleOutput& output, const StartupFlags& flags, DriveTrace* trace) {
+    const std::vector<DriveListEntry> drives = ListConsoleDrives(flags, trace);
+    for (const DriveListEntry& entry : drives)
+        output.Line(entry.Text.CStr());
+    if (drives.empty())
+        output.Line(NoDriveFoundText);
+    output.Flush();
+}
+
+bool OpenLogFile(ConsoleLog& log, const std::string& name) {
+    lString error;
+    if (log.OpenFile(name.c_str(), error))
+        return true;
+    PrintTo(stderr, LogFileFailedText + std::string(error.CStr()));
+    return false;
+}
+
 // Runs the test until it ends or Ctrl+C stops it; returns the exit code.
 uint32_t RunTest(ConsoleOutput& output, ConsoleLog& log, ConsoleTestChoice choice) {
     TestRun run;
@@ -124,22 +141,12 @@ uint32_t RunConsoleFrontEnd() {
 
     ConsoleOutput output(platform::StdOutIsTerminal());
     ConsoleLog log(output);
-    if (!options.LogFile.empty()) {
-        lString error;
-        if (!log.OpenFile(options.LogFile.c_str(), error)) {
-            PrintTo(stderr, LogFileFailedText + std::string(error.CStr()));
-            return ExitTestFailed;
-        }
-    }
+    if (!options.LogFile.empty() && !OpenLogFile(log, options.LogFile))
+        return ExitTestFailed;
     // The probe's trace goes to the log file in debug mode.
     DriveTrace* trace = flags.DebugMode ? &log : nullptr;
     if (options.List) {
-        const std::vector<DriveListEntry> drives = ListConsoleDrives(flags, trace);
-        for (const DriveListEntry& entry : drives)
-            output.Line(entry.Text.CStr());
-        if (drives.empty())
-            output.Line(NoDriveFoundText);
-        output.Flush();
+        PrintDriveList(output, flags, trace);
         return ExitTestPassed;
     }
     if (flags.AutoTestMode == 0) {
