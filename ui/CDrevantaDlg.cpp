@@ -157,9 +157,10 @@ void CDrevantaDlg::BindEvents() {
 void CDrevantaDlg::OnInitDialog() {
     InitLayout();
     LmLib::State()->OwnerWindow.store(this);
-    LogPane->SetMaxLength(0); // no limit of its own: the pane trims itself
+    // The pane has no length limit of its own here; it trims itself.
     for (uint32_t type = 0; type < TestTypeCount; ++type)
         TestTypeList->Append(TestTypeName(type));
+    TestTypeList->SetSelection(wxNOT_FOUND);
     AddCmdLineDrive();
     RefreshDriveList();
     LogPane->SetMargins(LogPaneLeftMargin, -1);

@@ -61,9 +61,9 @@ inline constexpr int IDC_WRITE_RECOVERABLE_SWATCH = 1060;
 inline constexpr int IDC_WRITE_FATAL_SWATCH = 1061;
 inline constexpr int IDC_BLOCK_SIZE = 1062;
 
-// Menu bar and system-menu commands
-inline constexpr int ID_ABOUT_COMMAND = 32771;
-inline constexpr int ID_EXIT_COMMAND = 32772;
+// Menu bar and system-menu commands (the toolkit takes menu ids below 0x7FFF only).
+inline constexpr int ID_ABOUT_COMMAND = 30771;
+inline constexpr int ID_EXIT_COMMAND = 30772;
 inline constexpr int IDM_ABOUTBOX = 16;
 
 enum class DlgControlKind : uint8_t {

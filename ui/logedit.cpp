@@ -14,9 +14,14 @@ void logedit::OnChar(wxKeyEvent& event) {
 }
 
 bool logedit::IsAtBottom() const {
-    const int range = GetScrollRange(wxVERTICAL);
-    const int page = GetScrollThumb(wxVERTICAL);
-    return range <= page || GetScrollPos(wxVERTICAL) >= range - page;
+    // The toolkit's text view has no scroll bar of the window's own to ask: the view is at the
+    // bottom when its last visible line is the text's last line.
+    long index = 0;
+    if (HitTest(wxPoint(1, GetClientSize().y - 1), &index) == wxTE_HT_UNKNOWN)
+        return true;
+    long column = 0;
+    long line = 0;
+    return !PositionToXY(index, &column, &line) || line >= GetNumberOfLines() - 1;
 }
 
 long logedit::FirstVisibleIndex() const {
@@ -26,11 +31,11 @@ long logedit::FirstVisibleIndex() const {
     return index;
 }
 
-void logedit::ScrollIndexToTop(long index) {
-    const wxPoint at = PositionToCoords(index);
-    if (at == wxDefaultPosition)
-        return;
-    SetScrollPos(wxVERTICAL, GetScrollPos(wxVERTICAL) + at.y);
+void logedit::KeepAtTop(long index) {
+    // Moving the caret to the end queued a scroll to it; this scroll replaces that one. It does
+    // nothing while the text is on screen and brings it back to the top edge when the cut above
+    // moved it out of view.
+    ShowPosition(index);
 }
 
 void logedit::AppendLine(const wxString& line) {
@@ -65,5 +70,5 @@ void logedit::AppendLine(const wxString& line) {
     if (atBottom)
         ShowPosition(GetLastPosition());
     else
-        ScrollIndexToTop(topIndex);
+        KeepAtTop(topIndex);
 }

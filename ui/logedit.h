@@ -15,11 +15,11 @@ public:
     void AppendLine(const wxString& line);
     // Character index at the top-left of the visible area.
     long FirstVisibleIndex() const;
-    // Whether the vertical scroll position is at its end.
+    // Whether the text's last line is in view.
     bool IsAtBottom() const;
 
 private:
     void OnChar(wxKeyEvent& event);
-    // Scrolls so that the line holding index is the first visible line.
-    void ScrollIndexToTop(long index);
+    // Keeps the text at index in view, at the top edge when it has left the view.
+    void KeepAtTop(long index);
 };

@@ -20,7 +20,7 @@ mapcontrol::mapcontrol(wxWindow* parent, int id, const wxPoint& position, const 
                        const CluStt& map)
     : wxWindow(parent, id, position, size, wxBORDER_SUNKEN | wxFULL_REPAINT_ON_RESIZE),
       Background(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE)),
-      MarkerPen(wxColour(255, 0, 0), 1), Map(map) {
+      MarkerColour(255, 0, 0), Map(map) {
     // Painting covers every pixel: no erase, so repaints during a test do not flicker.
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     Bind(wxEVT_PAINT, &mapcontrol::OnPaint, this);
@@ -60,11 +60,15 @@ void mapcontrol::DrawMap(wxDC& dc, const wxRect& area) const {
     const int64_t marker = MapGeometry::MarkerColumn(Map.CurCluster(), clusters, columns);
     if (marker < 0)
         return;
-    dc.SetPen(MarkerPen);
-    dc.SetBrush(*wxTRANSPARENT_BRUSH);
-    // Covers the gap columns on both sides of the bar and the top and bottom rows.
-    dc.DrawRectangle(area.x + MapGeometry::ColumnPitch * static_cast<int>(marker), area.y,
-                     MapGeometry::ColumnPitch + 1, area.height);
+    // Four one-pixel bars rather than an outline: filled rectangles sit on whole pixels.
+    const int left = area.x + MapGeometry::ColumnPitch * static_cast<int>(marker);
+    const int width = MapGeometry::ColumnPitch + 1;
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    dc.SetBrush(wxBrush(MarkerColour));
+    dc.DrawRectangle(left, area.y, width, 1);
+    dc.DrawRectangle(left, area.y + area.height - 1, width, 1);
+    dc.DrawRectangle(left, area.y, 1, area.height);
+    dc.DrawRectangle(left + width - 1, area.y, 1, area.height);
 }
 
 void mapcontrol::RepaintNow() {

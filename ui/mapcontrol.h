@@ -1,6 +1,6 @@
 #pragma once
 
-#include <wx/pen.h>
+#include <wx/colour.h>
 #include <wx/window.h>
 
 class CluStt;
@@ -23,6 +23,6 @@ private:
     void OnPaint(wxPaintEvent& event);
 
     wxColour Background;
-    wxPen MarkerPen;
+    wxColour MarkerColour;
     const CluStt& Map;
 };

@@ -1,0 +1,89 @@
+#include "DialogFixture.h"
+
+#include "platform/sim/sim.h"
+#include "tests/ui/LibraryFixture.h"
+#include "ui/DrevantaDlgIds.h"
+#include "ui/TextConversion.h"
+#include "ui/logedit.h"
+
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/stattext.h>
+
+void DialogFixture::SetUp() {
+    FailTestsOnToolkitAsserts();
+    EnsureLibraryOpen();
+    Flags.MultiInstance = 1; // no settings file is read or written
+    Prompts.Inform = [this](const wxString& text) { Informed.push_back(text); };
+    Prompts.AskYesNo = [this](const wxString& text) {
+        Asked.push_back(text);
+        return AnswerYes;
+    };
+}
+
+void DialogFixture::TearDown() {
+    if (Dialog != nullptr) {
+        CloseDialog();
+        Dialog->Destroy();
+        RunEventsFor(std::chrono::milliseconds(20));
+    }
+    if (!Drive.empty())
+        platform::sim::Discard(Drive);
+}
+
+void DialogFixture::Open(const std::string& drive) {
+    Drive = drive;
+    if (!drive.empty())
+        platform::sim::Discard(drive);
+    Flags.CmdLineDriveName = drive;
+    Dialog = new CDrevantaDlg(Flags, &Prompts);
+    Dialog->Show();
+    RunEventsFor(std::chrono::milliseconds(50));
+}
+
+wxWindow& DialogFixture::Control(int id) const {
+    wxWindow* window = Dialog->FindWindow(id);
+    EXPECT_NE(window, nullptr) << id;
+    return *window;
+}
+
+wxString DialogFixture::FieldText(int id) const {
+    return static_cast<wxStaticText&>(Control(id)).GetLabelText();
+}
+
+wxString DialogFixture::LogText() const { return static_cast<logedit&>(Control(IDC_LOG_EDIT)).GetValue(); }
+
+void DialogFixture::SelectTestType(int type) {
+    auto& list = static_cast<wxChoice&>(Control(IDC_TEST_TYPE_COMBO));
+    list.SetSelection(type);
+    wxCommandEvent event(wxEVT_CHOICE, IDC_TEST_TYPE_COMBO);
+    event.SetInt(type);
+    event.SetEventObject(&list);
+    list.ProcessWindowEvent(event);
+}
+
+void DialogFixture::Click(int id) {
+    wxWindow& control = Control(id);
+    wxCommandEvent event(wxEVT_BUTTON, id);
+    event.SetEventObject(&control);
+    control.ProcessWindowEvent(event);
+}
+
+void DialogFixture::SetCheck(int id, bool on) {
+    auto& box = static_cast<wxCheckBox&>(Control(id));
+    box.SetValue(on);
+    wxCommandEvent event(wxEVT_CHECKBOX, id);
+    event.SetInt(on ? 1 : 0);
+    event.SetEventObject(&box);
+    box.ProcessWindowEvent(event);
+}
+
+bool DialogFixture::WaitForTestEnd() {
+    return RunEventsUntil([this] { return !Dialog->Run().HasThread() && Dialog->GetState() != Testing; });
+}
+
+bool DialogFixture::CloseDialog() {
+    if (!Dialog->HasClosed())
+        Dialog->Close();
+    return RunEventsUntil([this] { return Dialog->HasClosed(); });
+}

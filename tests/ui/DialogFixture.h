@@ -1,0 +1,42 @@
+#pragma once
+
+#include "EventWaits.h"
+
+#include "app/StartupFlags.h"
+#include "ui/CDrevantaDlg.h"
+#include "ui/DialogPrompts.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+// One main dialog on the command-line drive (a simulated device), with message boxes that
+// record their texts and answer the erase question as told.
+class DialogFixture : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Creates and shows the dialog (initialisation included).
+    void Open(const std::string& drive);
+    // The control's window.
+    wxWindow& Control(int id) const;
+    wxString FieldText(int id) const;
+    wxString LogText() const;
+    void SelectTestType(int type);
+    void Click(int id);
+    void SetCheck(int id, bool on);
+    // Runs events until the test thread has ended and the timer has noticed it.
+    bool WaitForTestEnd();
+    // Closes the dialog and runs events until it has closed.
+    bool CloseDialog();
+
+    StartupFlags Flags;
+    std::vector<wxString> Informed;
+    std::vector<wxString> Asked;
+    bool AnswerYes = true;
+    DialogPrompts Prompts;
+    CDrevantaDlg* Dialog = nullptr;
+    std::string Drive;
+};

@@ -1,0 +1,325 @@
+// The main dialog driven through its controls on simulated drives.
+#include "DialogFixture.h"
+
+#include "engine/CluStt.h"
+#include "engine/TestType.h"
+#include "ui/DrevantaDlgIds.h"
+#include "ui/mapcontrol.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/dcmemory.h>
+#include <wx/textctrl.h>
+#include <wx/uiaction.h>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// A 16 MiB drive with a bad range, a flaky range and one flipped bit.
+constexpr const char* FaultyDrive = "sim:16m,bad=1000-1099,flaky=2000-2009x1,flip=5000";
+constexpr const char* EraseQuestion =
+    "This test will erase all existing data on this flash drive/card.\n"
+    "                 Do you want to continue?";
+
+constexpr int StateControls[] = {IDC_DRIVE_COMBO,    IDC_REFRESH_BUTTON, IDC_TEST_TYPE_COMBO,
+                                 IDC_INFINITE_CHECK, IDC_START_BUTTON,   IDC_STOP_BUTTON,
+                                 IDC_WRITE_LOG_CHECK, IDC_LOG_FILE_EDIT, IDC_BROWSE_BUTTON};
+
+using DialogTest = DialogFixture;
+
+std::vector<bool> Enabled(const DialogFixture& f, CDrevantaDlg& dialog) {
+    std::vector<bool> on;
+    for (int id : StateControls)
+        on.push_back(dialog.FindWindow(id)->IsEnabled());
+    (void)f;
+    return on;
+}
+
+ClusterState EntryOf(const CDrevantaDlg& dialog, uint64_t lbn) {
+    const CluStt::Reader reader(dialog.ClusterMap());
+    return reader.At(CluStt::ClusterOf(lbn, 512));
+}
+
+TEST_F(DialogTest, EveryStateEnablesItsControls) {
+    Open("sim:8m");
+    EXPECT_EQ(Dialog->GetState(), NoTestType) << "the /Drive: entry is selected, no test type";
+    struct Case {
+        MainState state;
+        std::vector<bool> on;
+    } cases[] = {
+        {NoDrive, {false, true, false, false, false, false, false, false, false}},
+        {NoDriveSelected, {true, true, false, false, false, false, false, false, false}},
+        {NoTestType, {true, true, true, false, false, false, false, false, false}},
+        // Start stays off without a test type.
+        {Ready, {true, true, true, true, false, false, true, true, true}},
+        {Testing, {false, false, false, false, false, true, true, false, false}},
+    };
+    for (const Case& c : cases) {
+        Dialog->SetState(c.state);
+        EXPECT_EQ(Enabled(*this, *Dialog), c.on) << "state " << c.state;
+        EXPECT_EQ(Dialog->GetState(), c.state);
+    }
+    SelectTestType(TestRead);
+    EXPECT_EQ(Dialog->GetState(), Ready);
+    EXPECT_TRUE(Control(IDC_START_BUTTON).IsEnabled());
+}
+
+TEST_F(DialogTest, CommandLineDriveIsListedAndSelected) {
+    Open("sim:8m");
+    auto& list = static_cast<wxChoice&>(Control(IDC_DRIVE_COMBO));
+    ASSERT_NE(list.GetSelection(), wxNOT_FOUND);
+    EXPECT_TRUE(list.GetStringSelection().StartsWith("sim:8m 8MB, \"")) << list.GetStringSelection();
+    EXPECT_TRUE(list.GetStringSelection().EndsWith("\", 512b"));
+    EXPECT_EQ(list.GetSelection(), static_cast<int>(list.GetCount()) - 1) << "listed last";
+}
+
+TEST_F(DialogTest, EnteringNoDriveSelectedEmptiesFieldsAndMap) {
+    Open("sim:8m");
+    SelectTestType(TestRead);
+    Click(IDC_START_BUTTON);
+    ASSERT_TRUE(WaitForTestEnd());
+    EXPECT_NE(FieldText(IDC_ERROR_COUNT), "");
+    EXPECT_NE(FieldText(IDC_BLOCK_SIZE), "");
+    // Ready and NoTestType keep the last error and counts of a finished test.
+    Dialog->SetState(NoTestType);
+    EXPECT_NE(FieldText(IDC_ERROR_COUNT), "");
+    EXPECT_GT(Dialog->ClusterMap().CluSttSize(), 0u);
+    Dialog->SetState(NoDriveSelected);
+    EXPECT_EQ(FieldText(IDC_ERROR_COUNT), "");
+    EXPECT_EQ(FieldText(IDC_BLOCK_SIZE), "");
+    EXPECT_EQ(Dialog->ClusterMap().CluSttSize(), 0u);
+}
+
+TEST_F(DialogTest, StartAsksBeforeErasingAndNoMeansNoTest) {
+    Open("sim:8m");
+    SelectTestType(TestWrite);
+    AnswerYes = false;
+    Click(IDC_START_BUTTON);
+    ASSERT_EQ(Asked.size(), 1u);
+    EXPECT_EQ(Asked[0], EraseQuestion);
+    EXPECT_FALSE(Dialog->Run().HasThread());
+    EXPECT_EQ(Dialog->GetState(), Ready);
+    EXPECT_EQ(LogText(), "");
+
+    // A read test is never asked about.
+    SelectTestType(TestRead);
+    Click(IDC_START_BUTTON);
+    EXPECT_EQ(Asked.size(), 1u);
+    EXPECT_EQ(Dialog->GetState(), Testing);
+    ASSERT_TRUE(WaitForTestEnd());
+}
+
+TEST_F(DialogTest, NoWriteWarningSkipsTheQuestion) {
+    Flags.NoWriteWarning = 1;
+    Open("sim:8m");
+    SelectTestType(TestWriteReadCompare);
+    Click(IDC_START_BUTTON);
+    EXPECT_TRUE(Asked.empty());
+    EXPECT_EQ(Dialog->GetState(), Testing);
+    ASSERT_TRUE(WaitForTestEnd());
+}
+
+TEST_F(DialogTest, StartRefusesASecondTestAndAVanishedDrive) {
+    Open("sim:64m,slow=2");
+    SelectTestType(TestRead);
+    Click(IDC_START_BUTTON);
+    ASSERT_EQ(Dialog->GetState(), Testing);
+    Dialog->OnBnClickedStartButton();
+    ASSERT_EQ(Informed.size(), 1u);
+    EXPECT_EQ(Informed[0], "Test already running.");
+    Click(IDC_STOP_BUTTON);
+    ASSERT_TRUE(WaitForTestEnd());
+
+    // The drive vanishes after 64 KiB of I/O: the next test's reads make it go.
+    CloseDialog();
+    Dialog->Destroy();
+    Dialog = nullptr;
+    Open("sim:8m,vanish=64k");
+    SelectTestType(TestRead);
+    Click(IDC_START_BUTTON);
+    ASSERT_TRUE(WaitForTestEnd());
+    EXPECT_NE(Dialog->GetState(), Ready) << "the end of the test rebuilt the list without it";
+    Informed.clear();
+    Dialog->OnBnClickedStartButton();
+    ASSERT_EQ(Informed.size(), 1u);
+    EXPECT_EQ(Informed[0], "Desired drive is disappeared.");
+    EXPECT_FALSE(Dialog->Run().HasThread());
+}
+
+TEST_F(DialogTest, RefreshAfterTheDriveVanishedEmptiesLogAndFields) {
+    Open("sim:8m,vanish=64k");
+    SelectTestType(TestRead);
+    Click(IDC_START_BUTTON);
+    ASSERT_TRUE(WaitForTestEnd());
+    ASSERT_NE(LogText(), "");
+    Click(IDC_REFRESH_BUTTON);
+    EXPECT_EQ(LogText(), "");
+    EXPECT_EQ(FieldText(IDC_LAST_ERROR), "");
+    EXPECT_EQ(FieldText(IDC_CURRENT_OPERATION), "");
+    EXPECT_TRUE(Dialog->GetState() == NoDrive || Dialog->GetState() == NoDriveSelected);
+    EXPECT_FALSE(Control(IDC_START_BUTTON).IsEnabled());
+}
+
+TEST_F(DialogTest, FullTestOnAFaultyDriveShowsEveryFailure) {
+    Flags.NoWriteWarning = 1;
+    Open(FaultyDrive);
+    SelectTestType(TestWriteReadCompare);
+
+    // The largest gap between two timer ticks while the engine sweeps the drive.
+    auto last = std::chrono::steady_clock::now();
+    std::chrono::steady_clock::duration largest{};
+    int ticks = 0;
+    Dialog->Bind(wxEVT_TIMER, [&](wxTimerEvent& event) {
+        const auto now = std::chrono::steady_clock::now();
+        if (ticks++ > 0)
+            largest = std::max(largest, now - last);
+        last = now;
+        event.Skip();
+    });
+    Click(IDC_START_BUTTON);
+    ASSERT_TRUE(WaitForTestEnd());
+    const auto largestMs = std::chrono::duration_cast<std::chrono::milliseconds>(largest).count();
+    std::printf("timer: %d ticks, largest gap between ticks %lld ms\n", ticks,
+                static_cast<long long>(largestMs));
+    RecordProperty("LargestTickGapMs", std::to_string(largestMs));
+
+    const wxString log = LogText();
+    EXPECT_TRUE(log.StartsWith("00:00:")) << "stamped lines";
+    EXPECT_NE(log.Find(" - -------------------------------- New test process started"), wxNOT_FOUND);
+    EXPECT_NE(log.Find("Started \"Writing test data\" for drive sim:16m"), wxNOT_FOUND);
+    EXPECT_NE(log.Find("Started \"Reading and comparing data\""), wxNOT_FOUND);
+    EXPECT_NE(log.Find(" - ! Write fatal (3/3) error at LBN = "), wxNOT_FOUND) << log;
+    EXPECT_NE(log.Find(" - ! Write recoverable (1/3) error at LBN = "), wxNOT_FOUND);
+    EXPECT_NE(log.Find("Completed"), wxNOT_FOUND);
+    EXPECT_TRUE(log.EndsWith("\r\n") || log.EndsWith("\n"));
+
+    EXPECT_TRUE(FieldText(IDC_LAST_ERROR).StartsWith(" ")) << FieldText(IDC_LAST_ERROR);
+    EXPECT_TRUE(FieldText(IDC_ERROR_COUNT).StartsWith(" Read Fatal/Recoverable: "));
+    EXPECT_EQ(FieldText(IDC_ERROR_COUNT).Find("Write Fatal/Recoverable: 0/0"), wxNOT_FOUND);
+    EXPECT_EQ(FieldText(IDC_ERROR_COUNT).Find("Comparison: 0"), wxNOT_FOUND);
+    EXPECT_EQ(FieldText(IDC_BLOCK_SIZE).Find("Block size: "), 0);
+
+    EXPECT_EQ(EntryOf(*Dialog, 0), ClusterState::Good);
+    EXPECT_EQ(EntryOf(*Dialog, 1000), ClusterState::ReadFatal);
+    EXPECT_EQ(EntryOf(*Dialog, 5000), ClusterState::CompareError);
+    EXPECT_EQ(Dialog->ClusterMap().CurCluster(), -1) << "no marker once the test has ended";
+
+    // The strip shows the bad range's column in the fatal read colour.
+    auto& map = static_cast<mapcontrol&>(Control(IDC_MAP));
+    const wxSize size = map.GetClientSize();
+    wxBitmap bitmap(size.x, size.y, 32);
+    wxMemoryDC dc(bitmap);
+    map.DrawMap(dc, wxRect(size));
+    dc.SelectObject(wxNullBitmap);
+    const wxImage image = bitmap.ConvertToImage();
+    const uint32_t columns = (size.x - 1) / 7;
+    const uint32_t clusters = Dialog->ClusterMap().CluSttSize();
+    const uint32_t bad = CluStt::ClusterOf(1000, 512);
+    const int column = static_cast<int>(uint64_t{bad} * columns / clusters);
+    const ClusterColour fatal = ClusterStateColour(ClusterState::ReadFatal);
+    EXPECT_EQ(image.GetRed(1 + 7 * column, size.y / 2), fatal.Red);
+    EXPECT_EQ(image.GetGreen(1 + 7 * column, size.y / 2), fatal.Green);
+    EXPECT_EQ(image.GetBlue(1 + 7 * column, size.y / 2), fatal.Blue);
+
+    EXPECT_EQ(Dialog->GetState(), Ready) << "the drive is still there";
+}
+
+TEST_F(DialogTest, StopEndsAnInfiniteTestWithAnAbortReport) {
+    Open("sim:64m,slow=1");
+    SelectTestType(TestRead);
+    SetCheck(IDC_INFINITE_CHECK, true);
+    Click(IDC_START_BUTTON);
+    ASSERT_TRUE(RunEventsUntil([this] { return LogText().Find("Started") != wxNOT_FOUND; }));
+    Click(IDC_STOP_BUTTON);
+    EXPECT_EQ(Dialog->GetState(), Testing) << "Stop alone does not change the state";
+    ASSERT_TRUE(WaitForTestEnd());
+    EXPECT_NE(LogText().Find("Aborted"), wxNOT_FOUND) << LogText();
+    EXPECT_EQ(Dialog->GetState(), Ready);
+}
+
+TEST_F(DialogTest, LogBoxDuringATestOpensAndClosesTheFileAtOnce) {
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / ("drevanta-ui-" + std::to_string(getpid()) + ".Log");
+    std::filesystem::remove(file);
+    Open("sim:64m,slow=1");
+    static_cast<wxTextCtrl&>(Control(IDC_LOG_FILE_EDIT)).ChangeValue(file.string());
+    SelectTestType(TestRead);
+    Click(IDC_START_BUTTON);
+    ASSERT_EQ(Dialog->GetState(), Testing);
+    EXPECT_FALSE(Dialog->LogFileOpen());
+    SetCheck(IDC_WRITE_LOG_CHECK, true);
+    EXPECT_TRUE(Dialog->LogFileOpen());
+    ASSERT_TRUE(RunEventsUntil([this] { return LogText().Find("Started") != wxNOT_FOUND; }));
+    SetCheck(IDC_WRITE_LOG_CHECK, false);
+    EXPECT_FALSE(Dialog->LogFileOpen());
+    SetCheck(IDC_WRITE_LOG_CHECK, true);
+    EXPECT_TRUE(Dialog->LogFileOpen());
+    Click(IDC_STOP_BUTTON);
+    ASSERT_TRUE(WaitForTestEnd());
+    EXPECT_FALSE(Dialog->LogFileOpen()) << "the end of the test closes the file";
+
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_NE(text.str().find("Aborted"), std::string::npos) << text.str();
+    std::filesystem::remove(file);
+}
+
+TEST_F(DialogTest, TickingTheLogBoxWithAnEmptyNameFillsInTheDefault) {
+    Open("sim:8m");
+    SelectTestType(TestRead);
+    SetCheck(IDC_WRITE_LOG_CHECK, true);
+    const wxString name = static_cast<wxTextCtrl&>(Control(IDC_LOG_FILE_EDIT)).GetValue();
+    EXPECT_TRUE(name.EndsWith(".Log")) << name;
+    EXPECT_FALSE(Dialog->LogFileOpen()) << "outside a test only the name is prepared";
+    SetCheck(IDC_WRITE_LOG_CHECK, false);
+}
+
+TEST_F(DialogTest, EnterAndEscDoNotCloseTheWindow) {
+    Open("sim:8m");
+    Dialog->Raise();
+    Control(IDC_TEST_TYPE_COMBO).SetFocus();
+    RunEventsFor(50ms);
+    wxUIActionSimulator keys;
+    keys.Char(WXK_ESCAPE);
+    keys.Char(WXK_RETURN);
+    RunEventsFor(200ms);
+    EXPECT_FALSE(Dialog->HasClosed());
+    EXPECT_TRUE(Dialog->IsShown());
+}
+
+TEST_F(DialogTest, ClosingDuringATestStopsItFirst) {
+    Open("sim:64m,slow=1");
+    SelectTestType(TestRead);
+    SetCheck(IDC_INFINITE_CHECK, true);
+    Click(IDC_START_BUTTON);
+    ASSERT_TRUE(RunEventsUntil([this] { return LogText().Find("Started") != wxNOT_FOUND; }));
+    Dialog->Close();
+    EXPECT_FALSE(Dialog->HasClosed()) << "the window stays until the thread has ended";
+    EXPECT_TRUE(Dialog->Run().StopRequested());
+    ASSERT_TRUE(RunEventsUntil([this] { return Dialog->HasClosed(); }));
+    EXPECT_FALSE(Dialog->Run().HasThread());
+    EXPECT_FALSE(Dialog->LogFileOpen());
+    EXPECT_NE(LogText().Find("Aborted"), wxNOT_FOUND);
+}
+
+TEST_F(DialogTest, TestModeOnTheCommandLineStartsOnceTheWindowRuns) {
+    Flags.AutoTestMode = 3;
+    Flags.NoWriteWarning = 1;
+    Open("sim:8m");
+    EXPECT_EQ(static_cast<wxChoice&>(Control(IDC_TEST_TYPE_COMBO)).GetSelection(),
+              static_cast<int>(TestWriteReadCompare));
+    ASSERT_TRUE(RunEventsUntil([this] { return LogText().Find("New test process") != wxNOT_FOUND; }));
+    ASSERT_TRUE(WaitForTestEnd());
+    EXPECT_NE(LogText().Find("Started \"Reading and comparing data\""), wxNOT_FOUND);
+}
+
+} // namespace

@@ -1,0 +1,121 @@
+// The log pane's own behaviour: the first line, the trim, the kept selection and view, Ctrl+A.
+#include "EventWaits.h"
+
+#include "ui/logedit.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/frame.h>
+#include <wx/uiaction.h>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+class LogEditTest : public ::testing::Test {
+protected:
+    LogEditTest() {
+        FailTestsOnToolkitAsserts();
+        Frame = new wxFrame(nullptr, wxID_ANY, "log", wxDefaultPosition, wxSize(400, 300));
+        Pane = new logedit(Frame, wxID_ANY, wxPoint(0, 0), wxSize(400, 300));
+        Frame->Show();
+        RunEventsFor(30ms);
+    }
+    ~LogEditTest() override { Frame->Destroy(); }
+
+    // A line of exactly n characters, its line break included.
+    static wxString Line(int n, char fill) { return wxString(fill, n - 2) + "\r\n"; }
+
+    wxFrame* Frame = nullptr;
+    logedit* Pane = nullptr;
+};
+
+TEST_F(LogEditTest, FirstLineIsTheWholeTextAndLinesKeepTheirBreaks) {
+    Pane->AppendLine("00:00:01.00 - one\r\n");
+    EXPECT_EQ(Pane->GetValue(), "00:00:01.00 - one\r\n");
+    Pane->AppendLine("00:00:02.00 - two\r\n");
+    EXPECT_EQ(Pane->GetValue(), "00:00:01.00 - one\r\n00:00:02.00 - two\r\n");
+}
+
+TEST_F(LogEditTest, KeepsTheLastCharactersEvenCuttingALine) {
+    // 60 characters over the limit, then one more line: the first 60 go, mid-line.
+    for (int i = 0; i < 1024; ++i)
+        Pane->AppendLine(Line(60, static_cast<char>('a' + i % 26)));
+    Pane->AppendLine(Line(60, '#'));
+    const long before = Pane->GetLastPosition();
+    ASSERT_EQ(before, logedit::TrimLimit + 60);
+    Pane->AppendLine("tail\r\n");
+    EXPECT_EQ(Pane->GetLastPosition(), logedit::TrimLimit + 6);
+    EXPECT_TRUE(Pane->GetValue().StartsWith(wxString('b', 58) + "\r\n")) << "the 'a' line went";
+    EXPECT_TRUE(Pane->GetValue().EndsWith("tail\r\n"));
+
+    Pane->AppendLine("0123456789\r\n"); // 6 over: the cut falls inside a line
+    EXPECT_EQ(Pane->GetLastPosition(), logedit::TrimLimit + 12);
+    EXPECT_TRUE(Pane->GetValue().StartsWith(wxString('b', 52) + "\r\n"));
+}
+
+TEST_F(LogEditTest, SelectionKeepsItsPositionsAcrossAppendsAndTrims) {
+    for (int i = 0; i < 1025; ++i)
+        Pane->AppendLine(Line(60, 'x'));
+    Pane->SetSelection(100, 120);
+    Pane->AppendLine(Line(60, 'y')); // trims 60 + 60 characters
+    long from = 0;
+    long to = 0;
+    Pane->GetSelection(&from, &to);
+    EXPECT_EQ(from, 100);
+    EXPECT_EQ(to, 120);
+}
+
+TEST_F(LogEditTest, ViewAtTheBottomFollowsAndAScrolledViewStays) {
+    for (int i = 0; i < 200; ++i)
+        Pane->AppendLine(wxString::Format("line %03d\r\n", i));
+    RunEventsFor(50ms);
+    EXPECT_TRUE(Pane->IsAtBottom());
+    Pane->AppendLine("line 200\r\n");
+    RunEventsFor(50ms);
+    EXPECT_TRUE(Pane->IsAtBottom()) << "a view at the bottom follows new lines";
+
+    Pane->ShowPosition(0);
+    RunEventsFor(50ms);
+    ASSERT_FALSE(Pane->IsAtBottom());
+    const long top = Pane->FirstVisibleIndex();
+
+    for (int i = 0; i < 20; ++i)
+        Pane->AppendLine("more\r\n");
+    RunEventsFor(50ms);
+    EXPECT_EQ(Pane->FirstVisibleIndex(), top) << "a scrolled-up view keeps its text";
+}
+
+TEST_F(LogEditTest, ScrolledViewKeepsItsTextWhenTheStartIsCutOff) {
+    for (int i = 0; i < 6200; ++i)
+        Pane->AppendLine(wxString::Format("%08d\r\n", i)); // 10 characters a line
+    RunEventsFor(50ms);
+    Pane->ShowPosition(Pane->XYToPosition(0, 3000));
+    RunEventsFor(50ms);
+    ASSERT_FALSE(Pane->IsAtBottom());
+    const long top = Pane->FirstVisibleIndex();
+    const wxString topText = Pane->GetRange(top, top + 8);
+    Pane->AppendLine("00999999\r\n"); // the pane is over the limit: the start is cut
+    RunEventsFor(50ms);
+    const long after = Pane->FirstVisibleIndex();
+    EXPECT_EQ(Pane->GetRange(after, after + 8), topText);
+}
+
+TEST_F(LogEditTest, CtrlASelectsEverything) {
+    Pane->AppendLine("first\r\n");
+    Pane->AppendLine("second\r\n");
+    Pane->SetSelection(0, 0);
+    Frame->Raise();
+    Pane->SetFocus();
+    RunEventsFor(50ms);
+    wxUIActionSimulator keys;
+    keys.Char('a', wxMOD_CONTROL);
+    RunEventsFor(100ms);
+    long from = -1;
+    long to = -1;
+    Pane->GetSelection(&from, &to);
+    EXPECT_EQ(from, 0);
+    EXPECT_EQ(to, Pane->GetLastPosition());
+}
+
+} // namespace
