@@ -5,7 +5,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <new>
 #include <string>
+#include <utility>
 
 #include "lmlib/LmState.h"
 #include "platform/process.h"
@@ -41,6 +43,27 @@ protected:
     {
         return RunTimeBox("Uninitialized object reference by \"" + name + "\"");
     }
+};
+
+// An object destroyed in storage the test owns: the memory stays valid, so only the object
+// check can notice a later use (the address sanitizer has nothing to object to).
+template <class T>
+class Destroyed {
+public:
+    template <class... Args>
+    explicit Destroyed(Args&&... args)
+    {
+        Object = new (Storage) T(std::forward<Args>(args)...);
+        Object->~T();
+    }
+    Destroyed(const Destroyed&) = delete;
+    Destroyed& operator=(const Destroyed&) = delete;
+    T& operator*() { return *Object; }
+    T* operator->() { return Object; }
+
+private:
+    alignas(T) unsigned char Storage[sizeof(T)];
+    T* Object;
 };
 
 // Runs one disabled test of this program in a child process: for what a child writes to

@@ -145,17 +145,12 @@ TEST_F(HelpersTest, Elapsed)
     }
 }
 
-TEST_F(HelpersTest, NowIsAPlausibleLocalTime)
+TEST_F(HelpersTest, NowTextsHaveTheirFixedForms)
 {
-    const lTime now = LmNow();
-    EXPECT_GE(now.Day, 1u);
-    EXPECT_LE(now.Day, 31u);
-    EXPECT_GE(now.Month, 1u);
-    EXPECT_LE(now.Month, 12u);
-    EXPECT_GE(now.Year, 2000u);
-    EXPECT_LT(now.Hour, 24u);
-    EXPECT_LT(now.Millisecond, 1000u);
-    EXPECT_EQ(NowTimeStr(2).Length(), 11u);
+    EXPECT_THAT(NowDateStr('0').CStr(),
+                ::testing::MatchesRegex("[0-9][0-9]-[A-S][a-y][a-z]-[0-9][0-9]"));
+    EXPECT_THAT(NowTimeStr(2).CStr(),
+                ::testing::MatchesRegex("[0-2][0-9]:[0-5][0-9]:[0-6][0-9]\\.[0-9][0-9]"));
 }
 
 TEST_F(HelpersTest, TextTidying)

@@ -1,5 +1,4 @@
 #include <cstdint>
-#include <new>
 
 #include "LibraryFixture.h"
 #include "lmlib/SFormat.h"
@@ -125,10 +124,8 @@ TEST_F(FormatTest, StringsByPointer)
 
 TEST_F(FormatTest, DestroyedStringEndsAtTheAppendCheck)
 {
-    alignas(lString) unsigned char storage[sizeof(lString)];
-    lString* dead = new (storage) lString("gone");
-    dead->~lString();
-    EXPECT_EXIT(SFormat("%S", dead), ExitedWithCode(4), BadObjectBox("DConcat(+=S)"));
+    Destroyed<lString> dead("gone");
+    EXPECT_EXIT(SFormat("%S", &*dead), ExitedWithCode(4), BadObjectBox("DConcat(+=S)"));
 }
 
 TEST_F(FormatTest, CutOffDirectiveStopsAtTheEnd)

@@ -1,5 +1,4 @@
 #include <cstring>
-#include <new>
 
 #include "LibraryFixture.h"
 #include "lmlib/lData.h"
@@ -297,23 +296,6 @@ TEST_F(DataTest, OperationNameIsStoredOnlyWhereTheCheckStoresIt)
     EXPECT_STREQ(d.Operation(), "DIndex");
 }
 
-// A buffer destroyed in storage the test owns: the memory stays valid, so only the object
-// check can notice the use (the sanitizers have nothing to object to).
-class DeadData {
-public:
-    DeadData()
-    {
-        Buffer = new (Storage) lData;
-        *Buffer += lString("abc");
-        Buffer->~lData();
-    }
-    lData& operator*() { return *Buffer; }
-
-private:
-    alignas(lData) unsigned char Storage[sizeof(lData)];
-    lData* Buffer;
-};
-
 struct DeadUse {
     const char* Name;
     void (*Use)(lData& dead);
@@ -343,7 +325,7 @@ TEST_F(DataTest, EveryOperationOnADestroyedBufferIsCaught)
     for (const DeadUse& use : DeadDataUses) {
         EXPECT_EXIT(
             {
-                DeadData dead;
+                Destroyed<lData> dead;
                 use.Use(*dead);
             },
             ExitedWithCode(4), BadObjectBox(use.Name))

@@ -1,5 +1,4 @@
 #include <cstring>
-#include <new>
 
 #include "LibraryFixture.h"
 #include "lmlib/lString.h"
@@ -198,23 +197,9 @@ TEST_F(StringTest, NullTextIsAZeroUsageError)
     }
 }
 
-// A string destroyed in storage the test owns (see the buffer tests). The calls go through a
-// function the vptr sanitizer leaves alone: it would report the dead object first, which is a
-// fine outcome in a real program but not the check under test.
-class DeadString {
-public:
-    DeadString()
-    {
-        String = new (Storage) lString("abc");
-        String->~lString();
-    }
-    lString& operator*() { return *String; }
-
-private:
-    alignas(lString) unsigned char Storage[sizeof(lString)];
-    lString* String;
-};
-
+// The calls on a destroyed string go through a function the vptr sanitizer leaves alone: it
+// would report the dead object first, a fine outcome in a real program but not the check under
+// test.
 struct DeadUse {
     const char* Name;
     void (*Use)(lString& dead);
@@ -241,7 +226,7 @@ const DeadUse DeadStringUses[] = {
 
 __attribute__((no_sanitize("vptr"))) void UseDead(const DeadUse& use)
 {
-    DeadString dead;
+    Destroyed<lString> dead("abc");
     use.Use(*dead);
 }
 
