@@ -51,6 +51,7 @@ struct RunCase {
     Counts Expected;
     uint32_t MapEntries;
     std::vector<std::pair<uint32_t, ClusterState>> Clusters; // states of some map entries
+    bool Large = false; // moves gigabytes
 };
 
 void PrintTo(const RunCase& c, std::ostream* os) { *os << c.Drive; }
@@ -59,6 +60,11 @@ class RunTest : public ::testing::TestWithParam<RunCase> {};
 
 TEST_P(RunTest, ClassesEveryFailureAndMarksItsCluster) {
     const RunCase& c = GetParam();
+#if defined(__SANITIZE_THREAD__)
+    // Minutes under ThreadSanitizer; its threads do what every smaller case does.
+    if (c.Large)
+        GTEST_SKIP() << "large data case: run in the plain build";
+#endif
     EngineRun e(c.Drive);
     e.Test(c.Type);
     if (c.Errors) {
@@ -155,7 +161,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Reports 1 GiB and 64 KiB but stores 1 GiB: the last block overwrites LBNs 0 to 127.
         RunCase{"CounterfeitWrappingAt1GiB", "sim:1048640k,real=1g", TestWriteReadCompare,
                 std::nullopt, {.Compare = 128}, 16386,
-                {{0, ClusterState::CompareError}, {1, Go}, {16384, Go}}}),
+                {{0, ClusterState::CompareError}, {1, Go}, {16384, Go}}, true}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST(TestThread, DeviceThatCannotBeOpenedAtTheSecondPassEndsTheTest) {
