@@ -14,6 +14,13 @@ class SparseStore {
   // Large chunks keep the hot path at one lookup per 64 KiB command.
   static constexpr std::uint64_t kChunkBytes = 1u << 20;
 
+  SparseStore() = default;
+  SparseStore(const SparseStore&) = delete;
+  SparseStore& operator=(const SparseStore&) = delete;
+  // Hands the chunks to a process-wide pool: the next store reuses memory already mapped, which
+  // spares it the page faults that dominate a first write pass.
+  ~SparseStore();
+
   void Read(std::uint64_t offset, std::uint8_t* to, std::uint64_t length) const;
   // Throws std::bad_alloc when memory runs out.
   void Write(std::uint64_t offset, const std::uint8_t* from, std::uint64_t length);

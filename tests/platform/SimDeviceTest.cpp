@@ -56,6 +56,24 @@ TEST_F(SimDevice, KeepsDataAcrossReopenAndIgnoresCaseOfTheName) {
   EXPECT_EQ(untouched, std::vector<std::uint8_t>(512, 0));
 }
 
+// Memory of a discarded device is reused: none of its data may show in the next one.
+TEST_F(SimDevice, DiscardedDataNeverShowsInANewDevice) {
+  auto data = Pattern(65536, 77);
+  {
+    Device old = Open("sim:4m");
+    for (std::uint64_t lbn = 0; lbn < 8192; lbn += 128)
+      ASSERT_EQ(Write(old, lbn, 128, data.data()).outcome, ScsiOutcome::Good);
+  }
+  sim::Discard("sim:4m");
+  Device fresh = Open("sim:4m");
+  ASSERT_EQ(Write(fresh, 0, 1, data.data()).outcome, ScsiOutcome::Good);
+  std::vector<std::uint8_t> back(65536, 0xEE);
+  for (std::uint64_t lbn = 128; lbn < 8192; lbn += 128) {
+    ASSERT_EQ(Read(fresh, lbn, 128, back.data()).outcome, ScsiOutcome::Good);
+    ASSERT_EQ(back, std::vector<std::uint8_t>(65536, 0)) << lbn;
+  }
+}
+
 TEST_F(SimDevice, CounterfeitWrapsAddressesModuloTheRealSize) {
   Device d = Open("sim:4m,real=1m");
   auto data = Pattern(4096, 9);
