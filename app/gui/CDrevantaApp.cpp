@@ -1,7 +1,6 @@
 #include "app/gui/CDrevantaApp.h"
 
 #include "app/CommandLineKeys.h"
-#include "app/KeysHelp.h"
 #include "app/SingleInstance.h"
 #include "app/StartupFlags.h"
 #include "lmlib/LmState.h"
@@ -16,7 +15,9 @@ namespace {
 
 constexpr const char* ProgramDisplayName = "Drevanta";
 
-void ShowStartupBox(const std::string& text) {
+} // namespace
+
+void ShowStartupText(const std::string& text) {
     const LmState& lm = *LmLib::State();
     if (lm.HasConsole()) {
         const std::string line = text + "\r\n";
@@ -27,12 +28,6 @@ void ShowStartupBox(const std::string& text) {
     wxMessageDialog(nullptr, ToWxDisplay(text), ToWx(lm.ProgramFileName), wxOK | wxICON_WARNING)
         .ShowModal();
 }
-
-} // namespace
-
-void ShowKeysHelp(const lString& message) { ShowStartupBox(ComposeKeysHelp(message.CStr())); }
-
-void ShowStartupNotice(const lString& message) { ShowStartupBox(message.CStr()); }
 
 bool CDrevantaApp::OnInit() {
     // Reports from here on show the toolkit's message box when there is no console.
@@ -48,14 +43,14 @@ bool CDrevantaApp::OnInit() {
     for (uint32_t i = 1; i < lm.ArgC; ++i) {
         const KeyResult result = keys.Apply(lm.Arg(i).CStr());
         if (result.Outcome != KeyOutcome::Run) {
-            ShowKeysHelp(result.Text.c_str());
+            ShowStartupText(result.Text);
             ExitInstance();
             return false;
         }
     }
     const KeyResult notice = keys.CheckAutoTestDrive();
     if (!notice.Text.empty())
-        ShowStartupNotice(notice.Text.c_str());
+        ShowStartupText(notice.Text);
     if (flags.MultiInstance == 0)
         TrRegister(lm.ProgramName);
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "lmlib/lString.h"
+#include <string>
 
 #include <wx/app.h>
 
@@ -18,9 +18,7 @@ private:
     int ExitInstance();
 };
 
-// Shows message, a blank line and the keys' help text (only the help text for an empty
-// message) in an OK box captioned with the program file's name; with a console the text goes to
-// standard output instead, like the library's reports.
-void ShowKeysHelp(const lString& message);
-// The same box for a notice without the help text.
-void ShowStartupNotice(const lString& message);
+// Shows a start-up text (the keys' help, a key error with the help, a notice) in an OK box
+// captioned with the program file's name; with a console the text goes to standard output
+// instead, like the library's reports.
+void ShowStartupText(const std::string& text);

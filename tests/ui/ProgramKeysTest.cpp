@@ -1,0 +1,137 @@
+// The command-line keys, the missing-drive notice and the single-instance guard, checked on the
+// real program. It runs under a pseudo-terminal (script), so it has a console and writes its
+// boxes' texts to standard output; a copy under its own file name keeps its guard apart from any
+// other copy running on the machine.
+#include "app/KeysHelp.h"
+#include "platform/process.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class ProgramKeysTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        const fs::path built =
+            fs::path(platform::ProgramPath()).parent_path() / "../../app/gui/drevanta";
+        Folder = fs::temp_directory_path() / ("drevanta-keys-" + std::to_string(getpid()));
+        fs::create_directories(Folder);
+        Program = Folder / "drevanta-keys";
+        fs::copy_file(built, Program, fs::copy_options::overwrite_existing);
+    }
+    static void TearDownTestSuite() { fs::remove_all(Folder); }
+
+    static std::string Quoted(const std::string& text) {
+        std::string quoted = "'";
+        for (char c : text)
+            quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+        return quoted + "'";
+    }
+
+    static std::string Command(const std::vector<std::string>& arguments) {
+        std::string command = Quoted(Program.string());
+        for (const std::string& argument : arguments)
+            command += " " + Quoted(argument);
+        return command;
+    }
+
+    // Runs a shell script under a terminal; the terminal's line breaks become "\n".
+    static platform::ChildResult RunScript(const std::string& script) {
+        platform::ChildResult result =
+            platform::RunProgram({"/usr/bin/script", "-qec", script, "/dev/null"});
+        std::string text;
+        for (char c : result.Output)
+            if (c != '\r')
+                text += c;
+        result.Output = text;
+        return result;
+    }
+
+    static platform::ChildResult Run(const std::vector<std::string>& arguments) {
+        return RunScript(Command(arguments));
+    }
+
+    // Starts the program in the background, waits for its window, runs then, and ends it.
+    static platform::ChildResult WithWindow(const std::vector<std::string>& arguments,
+                                            const std::string& then = "true") {
+        return RunScript(Command(arguments) + " & pid=$!; "
+                         "timeout 30 xdotool search --sync --onlyvisible --name '^Drevanta v' "
+                         ">/dev/null && echo WINDOW; " +
+                         then + "; kill $pid; wait $pid 2>/dev/null; true");
+    }
+
+    static std::string Help(const std::string& message = {}) {
+        std::string text = ComposeKeysHelp(message);
+        std::string plain;
+        for (char c : text)
+            if (c != '\r')
+                plain += c;
+        return plain + "\n";
+    }
+
+    static inline fs::path Folder;
+    static inline fs::path Program;
+};
+
+TEST_F(ProgramKeysTest, HelpKeysShowTheHelpAndEndWithCodeZero) {
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"/Help"}, {"-HELP"}, {"/?"}, {"/help", "/mult"}}) {
+        const platform::ChildResult run = Run(args);
+        EXPECT_EQ(run.ExitCode, 0) << args[0];
+        EXPECT_EQ(run.Output, Help()) << args[0];
+    }
+}
+
+TEST_F(ProgramKeysTest, KeyErrorsShowTheKeyLowerCasedAndTheHelp) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string message;
+    } cases[] = {
+        {{"/Foo"}, "Undefined key \"/foo\"."},
+        {{"-Foo"}, "Undefined key \"/foo\"."},
+        // A quoted argument keeps its inner blank.
+        {{"/Foo Bar"}, "Undefined key \"/foo bar\"."},
+        {{"/TestMode:Verify"},
+         "Undefined test mode \"verify\".\r\nAvailable modes: \"Read\", \"Write\", \"Full\"."},
+        {{"E:", "abc", "/Bad"}, "Undefined key \"/bad\"."},
+    };
+    for (const Case& c : cases) {
+        const platform::ChildResult run = Run(c.args);
+        EXPECT_EQ(run.ExitCode, 0) << c.args[0];
+        EXPECT_EQ(run.Output, Help(c.message)) << c.args[0];
+    }
+}
+
+TEST_F(ProgramKeysTest, AnEmptyQuotedArgumentEndsTheArguments) {
+    const platform::ChildResult run = WithWindow({"/Mult", "", "/Help"});
+    EXPECT_EQ(run.Output, "WINDOW\n") << "/Help after the empty argument is never read";
+}
+
+TEST_F(ProgramKeysTest, TestModeWithoutDriveTellsSoAndOpensTheWindow) {
+    const platform::ChildResult run = WithWindow({"/Mult", "/TestMode:read"});
+    EXPECT_EQ(run.Output,
+              "Can't start testing without non-empty drive name,\nwhich defines by \"/Drive\" key.\n"
+              "WINDOW\n");
+}
+
+TEST_F(ProgramKeysTest, ASecondCopyIsRefusedUnlessMult) {
+    const std::string second = Command({}) + "; echo \"exit $?\"";
+    const std::string withMult = Command({"/Mult"}) + " & mult=$!; "
+                                 "sleep 3; kill -0 $mult && echo RUNNING; kill $mult";
+    const platform::ChildResult run = WithWindow({}, second + "; " + withMult);
+    EXPECT_EQ(run.Output, "WINDOW\n\nDrevanta -- *Fatal* - Same copy of the Drevanta is "
+                          "already/still active\nexit 2\nRUNNING\n");
+
+    // Once the first copy has gone, a copy without /Mult starts again.
+    EXPECT_EQ(WithWindow({}).Output, "WINDOW\n");
+}
+
+} // namespace
