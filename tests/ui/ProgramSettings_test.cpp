@@ -1,0 +1,250 @@
+// The settings file: what a run writes, what a start reads back, and bad files.
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+#include "lmlib/LmState.h"
+#include "tests/ui/LibraryFixture.h"
+#include "ui/ProgramFilesBase.h"
+#include "ui/ProgramSettings.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const ScreenArea Screen{0, 0, 1600, 1200};
+
+class ProgramSettingsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        TakeReports();
+        dir = fs::temp_directory_path() /
+              ("drevanta-settings-" + std::to_string(getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        file = (dir / "Drevanta.Ini").string();
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    std::vector<std::string> Lines() const {
+        std::ifstream in(file, std::ios::binary);
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(in, line);) {
+            if (!line.empty() && line.back() == '\r') // lines end with CR LF
+                line.pop_back();
+            lines.push_back(line);
+        }
+        return lines;
+    }
+    void Write(const std::string& content) const {
+        std::ofstream(file, std::ios::binary) << content;
+    }
+    std::optional<LoadedSettings> LoadFile(bool multiInstance = false) {
+        settings = std::make_unique<ProgramSettings>(lString(file.c_str()), multiInstance);
+        return settings->Load({&Screen, 1});
+    }
+
+    fs::path dir;
+    std::string file;
+    std::unique_ptr<ProgramSettings> settings;
+};
+
+const std::regex StampLine("; Configuration was stored by Drevanta \\d{1,2}-[A-Z][a-z]{2}-\\d{2} "
+                           "at \\d{2}:\\d{2}:\\d{2}");
+
+TEST_F(ProgramSettingsTest, FirstRunWithoutMoveWritesTheWindowLinesCommentedOut) {
+    EXPECT_FALSE(LoadFile());
+    EXPECT_FALSE(fs::exists(file)); // created at the first move, resize or close
+    settings->StoreAtClose(false);
+    const std::vector<std::string> lines = Lines();
+    ASSERT_EQ(lines.size(), 10u);
+    EXPECT_EQ(lines[0], ";");
+    EXPECT_TRUE(std::regex_match(lines[1], StampLine)) << lines[1];
+    EXPECT_EQ(lines[2], ";");
+    EXPECT_EQ(lines[3], "; WinPosX              = ; 100      ; Window left upper X coordinate");
+    EXPECT_EQ(lines[4], "; WinPosY              = ; 100      ; Window left upper Y coordinate");
+    EXPECT_EQ(lines[5], "; WinWidth             = ; 800      ; Window width");
+    EXPECT_EQ(lines[6], "; WinHeight            = ; 600      ; Window height");
+    EXPECT_EQ(lines[7], "LogFn                =              ; Log file name");
+    EXPECT_EQ(lines[8], "LogEnable            = 0            ; Enable file logging");
+    EXPECT_EQ(lines[9], ";");
+    EXPECT_TRUE(TakeReports().empty());
+}
+
+TEST_F(ProgramSettingsTest, MovedResizedWindowAndUsedLogFileAreStoredAndReadBack) {
+    LoadFile();
+    settings->SaveWindowPos({{120, 80, 800, 600}, true});
+    settings->SaveWindowSize({{120, 80, 800, 600}, true});
+    settings->SetLogFn("/media/logs/Test.Log");
+    settings->StoreAtClose(true);
+    const std::vector<std::string> lines = Lines();
+    ASSERT_EQ(lines.size(), 10u);
+    EXPECT_EQ(lines[3], "WinPosX              = 120          ; Window left upper X coordinate");
+    EXPECT_EQ(lines[4], "WinPosY              = 80           ; Window left upper Y coordinate");
+    EXPECT_EQ(lines[5], "WinWidth             = 800          ; Window width");
+    EXPECT_EQ(lines[6], "WinHeight            = 600          ; Window height");
+    EXPECT_EQ(lines[7], "LogFn                = /media/logs/Test.Log ; Log file name");
+    EXPECT_EQ(lines[8], "LogEnable            = 1            ; Enable file logging");
+
+    const std::optional<LoadedSettings> loaded = LoadFile();
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->placement, (ScreenArea{120, 80, 800, 600}));
+    EXPECT_TRUE(loaded->logEnable);
+    EXPECT_STREQ(loaded->logFn.CStr(), "/media/logs/Test.Log");
+    EXPECT_STREQ(settings->LogFn().CStr(), "/media/logs/Test.Log");
+}
+
+TEST_F(ProgramSettingsTest, SmallSizesOpenAtTheTemplateSize) {
+    Write("WinWidth = 300\nWinHeight = 0\n");
+    const std::optional<LoadedSettings> loaded = LoadFile();
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->placement, (ScreenArea{100, 100, 727, 506}));
+    EXPECT_FALSE(loaded->logEnable);
+}
+
+TEST_F(ProgramSettingsTest, OutOfRangeValueWarnsAndKeepsTheDefaults) {
+    Write("; settings\nLogFn = /tmp/earlier.log\nWinPosX = 5\n\nLogEnable = 2\n");
+    EXPECT_FALSE(LoadFile());
+    const std::vector<std::string> reports = TakeReports();
+    ASSERT_EQ(reports.size(), 1u);
+    const std::string expected = "Drevanta -- *Warning* - Error in config file \"" + file +
+                                 "\" in line 5. -- Too high numeric value \"2\" -- max. 1. enabled";
+    EXPECT_NE(reports[0].find(expected), std::string::npos) << reports[0];
+    // The lines before the bad one are not applied either.
+    EXPECT_STREQ(settings->LogFn().CStr(), "");
+    settings->StoreAtClose(false);
+    EXPECT_EQ(Lines()[3], "; WinPosX              = ; 100      ; Window left upper X coordinate");
+    EXPECT_EQ(Lines()[7], "LogFn                =              ; Log file name");
+}
+
+TEST_F(ProgramSettingsTest, GarbageNeverCrashesAndIsReplacedAtTheNextStore) {
+    const std::string garbage[] = {
+        std::string("\x00\x01\xff\xfe=\x80\n", 7),
+        "=5\n",
+        "WinPosX\nWinPosX = 1\n",
+        "WinPosX = 1\nwinposx = 2\n",
+        "Unknown = 1\n",
+        "WinWidth = twelve\n",
+        "WinPosX = -2147483648\n",
+        "LogFn = " + std::string(261, 'x') + "\n",
+        std::string(1 << 16, 'A'),
+        std::string(5000, '\n') + "LogEnable = 7",
+    };
+    for (const std::string& content : garbage) {
+        Write(content);
+        EXPECT_FALSE(LoadFile()) << content.substr(0, 40);
+        EXPECT_EQ(TakeReports().size(), 1u) << content.substr(0, 40);
+        settings->StoreAtClose(false);
+        const std::optional<LoadedSettings> reloaded = LoadFile();
+        ASSERT_TRUE(reloaded);
+        EXPECT_EQ(reloaded->placement, (ScreenArea{100, 100, 800, 600}));
+        EXPECT_FALSE(reloaded->logEnable);
+        EXPECT_TRUE(TakeReports().empty());
+    }
+}
+
+TEST_F(ProgramSettingsTest, NegativeSizesAreHugeAndFittedToTheScreen) {
+    Write("WinWidth = -5\nWinHeight = -1\nWinPosX = 10\nWinPosY = 20\n");
+    const std::optional<LoadedSettings> loaded = LoadFile();
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->placement, (ScreenArea{10, 20, 1600, 1200}));
+}
+
+TEST_F(ProgramSettingsTest, MultiInstanceNeitherReadsNorWrites) {
+    Write("LogEnable = 1\n");
+    EXPECT_FALSE(LoadFile(true));
+    settings->SaveWindowPos({{1, 2, 800, 600}, true});
+    settings->SaveWindowSize({{1, 2, 800, 600}, true});
+    settings->StoreAtClose(true);
+    EXPECT_EQ(Lines(), std::vector<std::string>{"LogEnable = 1"});
+
+    fs::remove(file);
+    LoadFile(true);
+    settings->StoreAtClose(true);
+    EXPECT_FALSE(fs::exists(file));
+}
+
+TEST_F(ProgramSettingsTest, MinimisedOrMaximisedWindowKeepsItsNormalPlacement) {
+    LoadFile();
+    settings->SaveWindowPos({{120, 80, 800, 600}, true});
+    settings->SaveWindowSize({{120, 80, 800, 600}, true});
+    settings->SaveWindowPos({{0, 0, 1600, 1200}, false});
+    settings->SaveWindowSize({{0, 0, 1600, 1200}, false});
+    settings->SaveWindowPos({{-32000, -32000, 160, 28}, false});
+    settings->StoreAtClose(false);
+    const std::optional<LoadedSettings> loaded = LoadFile();
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->placement, (ScreenArea{120, 80, 800, 600}));
+}
+
+TEST_F(ProgramSettingsTest, TickedLogBoxWithoutTestStoresTheUnchangedName) {
+    Write("LogFn = /var/tmp/old.log\n");
+    ASSERT_TRUE(LoadFile());
+    settings->StoreAtClose(true);
+    EXPECT_EQ(Lines()[7], "LogFn                = /var/tmp/old.log ; Log file name");
+    EXPECT_EQ(Lines()[8], "LogEnable            = 1            ; Enable file logging");
+}
+
+// A reader never sees a partly written settings file, and a writer killed at any moment leaves
+// a complete one.
+TEST_F(ProgramSettingsTest, InterruptedSavingNeverLeavesATornFile) {
+    LoadFile();
+    settings->StoreAtClose(false);
+    for (int round = 0; round < 5; ++round) {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            for (int32_t x = 0;; ++x)
+                settings->SaveWindowPos({{x, x, 800, 600}, true});
+        }
+        for (int read = 0; read < 300 + 200 * round; ++read) {
+            const std::vector<std::string> lines = Lines();
+            ASSERT_EQ(lines.size(), 10u) << "read " << read;
+            ASSERT_EQ(lines[9], ";");
+        }
+        kill(child, SIGKILL);
+        waitpid(child, nullptr, 0);
+        const std::vector<std::string> lines = Lines();
+        ASSERT_EQ(lines.size(), 10u);
+        EXPECT_EQ(lines[9], ";");
+        EXPECT_TRUE(LoadFile());
+        EXPECT_TRUE(TakeReports().empty());
+    }
+}
+
+TEST(ProgramFilesBase, BesideTheProgramWhenItsFolderIsWritable) {
+    const struct {
+        const char* base;
+        bool writable;
+        const char* configDir;
+        const char* expected;
+    } cases[] = {
+        {"/opt/drevanta/drevanta", true, "/home/u/.config", "/opt/drevanta/drevanta"},
+        {"/usr/bin/drevanta", false, "/home/u/.config", "/home/u/.config/drevanta/drevanta"},
+        {"/usr/bin/drevanta", false, "", "/usr/bin/drevanta"},
+    };
+    for (const auto& c : cases)
+        EXPECT_STREQ(ChooseProgramFilesBase(c.base, c.writable, c.configDir).CStr(), c.expected)
+            << c.base;
+
+    EnsureLibraryOpen();
+    const fs::path folder =
+        fs::temp_directory_path() / ("drevanta-base-" + std::to_string(getpid()));
+    fs::create_directories(folder);
+    const lString saved = LmLib::State()->ProgramPathBase;
+    LmLib::State()->ProgramPathBase = (folder / "drevanta").c_str();
+    EXPECT_EQ(std::string(SettingsFileName().CStr()), (folder / "drevanta.Ini").string());
+    LmLib::State()->ProgramPathBase = saved;
+    fs::remove_all(folder);
+}
+
+} // namespace
