@@ -6,16 +6,20 @@ guest vanish --disk 'vanish:64M:8' \
   -- 'sh ./guest-run.sh /Drive:sda /TestMode:Full /NoWriteWarning'
 begin_check "vanishing stick: every later block fatal, totals, no hang"
 expect_guest_ok 1
-# 64 MiB = 1024 blocks; the first 128 (8 MiB) were written before the stick went away.
+# 64 MiB = 1024 blocks; the first 128 (8 MiB) were written before the stick went away. While
+# the kernel takes the disk down, a reopen finds its node without a device (ENXIO, ENODEV), then
+# no node at all (ENOENT): which one a block meets depends on timing.
+GONE='(No such device or address\(6\.\)|No such device\(19\.\)|No such file or directory\(2\.\))'
+NOT_READY='Could not DevIoCtl::Write \(Status = 2/0\) drive "sda" -- Input/output error\(5\.\)'
 expect_count "$LOG" '^! Write fatal \(3/3\) error at LBN = [0-9]+ -- ' 896
-expect_count "$LOG" '^! Write fatal \(3/3\) error at LBN = [0-9]+ -- (Could not DevIoCtl::Write \(Status = 2/0\) drive "sda" -- Input/output error\(5\.\)|No such file or directory\(2\.\))$' 896
+expect_count "$LOG" "^! Write fatal \\(3/3\\) error at LBN = [0-9]+ -- ($NOT_READY|$GONE)\$" 896
 grep -q '^! Write fatal (3/3) error at LBN = 16384 -- ' "$LOG" || problem "first fatal block is not LBN 16384"
+expect_count "$LOG" "^! Write fatal \\(3/3\\) error at LBN = 130944 -- $GONE\$" 1
 expect_order "$LOG" \
-  '! Write fatal (3/3) error at LBN = 130944 -- No such file or directory(2.)' \
   'Completed "Writing test data" for drive sda 64MB, "QEMU, QEMU HARDDISK, 2.5+, ", 512b' \
   'Total write errors: Fatal=896, Recoverable=0' \
-  'Started "Reading and comparing data" for drive sda 64MB, "QEMU, QEMU HARDDISK, 2.5+, ", 512b' \
-  'Can'"'"'t connect to device: Could not open drive "sda" -- No such file or directory(2.)'
+  'Started "Reading and comparing data" for drive sda 64MB, "QEMU, QEMU HARDDISK, 2.5+, ", 512b'
+expect_count "$LOG" "^Can't connect to device: Could not open drive \"sda\" -- $GONE\$" 1
 expect_count "$LOG" '^Tested total 64\.000MB in ' 1
 expect_no_line "$LOG" '^Total errors: '
 end_check "$OUT"
