@@ -206,11 +206,16 @@ TEST_F(ProgramSettingsTest, InterruptedSavingNeverLeavesATornFile) {
             for (int32_t x = 0;; ++x)
                 settings->SaveWindowPos({{x, x, 800, 600}, true});
         }
-        for (int read = 0; read < 300 + 200 * round; ++read) {
+        // Read while the child rewrites the file: from its first save on, then 300 times more.
+        int savedReads = 0;
+        for (int read = 0; read < 100000 && savedReads < 300; ++read) {
             const std::vector<std::string> lines = Lines();
             ASSERT_EQ(lines.size(), 10u) << "read " << read;
             ASSERT_EQ(lines[9], ";");
+            if (lines[3].rfind("WinPosX ", 0) == 0)
+                ++savedReads;
         }
+        EXPECT_EQ(savedReads, 300);
         kill(child, SIGKILL);
         waitpid(child, nullptr, 0);
         const std::vector<std::string> lines = Lines();
