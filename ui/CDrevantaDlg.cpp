@@ -1,15 +1,23 @@
 #include "ui/CDrevantaDlg.h"
 
+// Before the link static's header, which declares only the generic static text.
+#include <wx/stattext.h>
+
 #include "app/ProgramVersion.h"
 #include "engine/TestType.h"
 #include "lmlib/LmState.h"
 #include "lmlib/lLog.h"
+#include "ui/CAboutDlg.h"
+#include "ui/CStaticLink.h"
+#include "ui/DialogSettings.h"
+#include "ui/DocumentationPath.h"
 #include "ui/DrevantaDlgIds.h"
 #include "ui/TextConversion.h"
 #include "ui/legendctrl.h"
 #include "ui/logedit.h"
 #include "ui/mapcontrol.h"
 
+#include <wx/artprov.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
@@ -61,7 +69,7 @@ CDrevantaDlg::~CDrevantaDlg() {
     Timer.Stop();
     // A report from now on has no owner window.
     LmState* state = LmLib::State();
-    if (state != nullptr && state->OwnerWindow.load() == this)
+    if (state != nullptr && state->OwnerWindow.load() == static_cast<wxWindow*>(this))
         state->OwnerWindow.store(nullptr);
 }
 
@@ -86,7 +94,10 @@ void CDrevantaDlg::CreateControls() {
         wxWindow* control = nullptr;
         switch (c.Kind) {
         case DlgControlKind::Label:
-            control = new wxStaticText(Panel, c.Id, c.Text, at, size, wxST_NO_AUTORESIZE);
+            if (c.Id == IDC_PROMO_LINK)
+                control = new CStaticLink(Panel, c.Id, c.Text, at, size, wxST_NO_AUTORESIZE);
+            else
+                control = new wxStaticText(Panel, c.Id, c.Text, at, size, wxST_NO_AUTORESIZE);
             break;
         case DlgControlKind::Field:
             if (c.Id == IDC_MAP) {
@@ -152,11 +163,14 @@ void CDrevantaDlg::BindEvents() {
     Bind(wxEVT_TIMER, &CDrevantaDlg::OnTimer, this, TimerId);
     Bind(wxEVT_CLOSE_WINDOW, &CDrevantaDlg::OnClose, this);
     Bind(wxEVT_CHAR_HOOK, &CDrevantaDlg::OnCharHook, this);
+    Bind(wxEVT_MOVE, &CDrevantaDlg::OnMove, this);
 }
 
 void CDrevantaDlg::OnInitDialog() {
+    CreatePromotionalLink();
     InitLayout();
-    LmLib::State()->OwnerWindow.store(this);
+    LmLib::State()->OwnerWindow.store(static_cast<wxWindow*>(this));
+    SetIcons(wxArtProvider::GetIconBundle(wxART_HARDDISK, wxART_FRAME_ICON));
     // The pane has no length limit of its own here; it trims itself.
     for (uint32_t type = 0; type < TestTypeCount; ++type)
         TestTypeList->Append(TestTypeName(type));
@@ -168,8 +182,36 @@ void CDrevantaDlg::OnInitDialog() {
         const wxRect r = Controls.at(id)->GetRect();
         return LayoutRect{r.GetLeft(), r.GetTop(), r.GetRight() + 1, r.GetBottom() + 1};
     });
+    LoadSettings();
     CaptionTitle();
     SelectAutoTestMode();
+}
+
+void CDrevantaDlg::CreatePromotionalLink() {
+    // The line points at the documentation on this machine; without one it has nothing to show.
+    const lString documentation = DocumentationPath();
+    if (documentation.Length() != 0) {
+        static_cast<CStaticLink*>(Controls.at(IDC_PROMO_LINK))->SetLinkTarget(ToWx(documentation));
+        return;
+    }
+    for (int id : {IDC_PROMO_LEAD, IDC_PROMO_LINK, IDC_PROMO_TAIL})
+        Controls.at(id)->Hide();
+}
+
+void CDrevantaDlg::LoadSettings() {
+    Settings = std::make_unique<ProgramSettings>(SettingsFileName(), Flags.MultiInstance != 0);
+    LoadDialogSettings(*Settings, *this, *WriteLogCheck, *LogFileName);
+}
+
+void CDrevantaDlg::OnMove(wxMoveEvent& event) {
+    event.Skip();
+    if (Settings != nullptr)
+        SaveDialogPos(*Settings, *this);
+}
+
+void CDrevantaDlg::OnAboutCommand() {
+    CAboutDlg about(this, CaptionSuffix, FromWx(LogFileName->GetValue()));
+    about.ShowModal();
 }
 
 void CDrevantaDlg::CaptionTitle() {
@@ -266,5 +308,3 @@ void CDrevantaDlg::FocusControlAfterLabel(int labelId) {
             return;
         }
 }
-
-void CDrevantaDlg::OnAboutCommand() {}

@@ -10,6 +10,7 @@
 #include "ui/DialogPrompts.h"
 #include "ui/MainDlgLayout.h"
 #include "ui/MainState.h"
+#include "ui/ProgramSettings.h"
 
 #include <array>
 #include <cstdint>
@@ -98,6 +99,9 @@ private:
     void OnTestThreadEnded();
     void OnClose(wxCloseEvent& event);
     void FinishClose();
+    void OnMove(wxMoveEvent& event);
+    void LoadSettings();
+    void CreatePromotionalLink();
     bool OnWinMgr(WinMgrNotify& request) override;
     void OnLayoutResized() override;
     void OnCharHook(wxKeyEvent& event);
@@ -117,6 +121,8 @@ private:
     bool CloseWhenTestEnds = false;
     bool Closed = false;
     std::unique_ptr<lLog> LogFile;
+    // Null until initialised; reads and writes nothing with /Mult.
+    std::unique_ptr<ProgramSettings> Settings;
     CluStt Map;
     StatusHandOver HandOver;
     TestRun Test;

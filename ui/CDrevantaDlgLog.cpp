@@ -8,6 +8,7 @@
 #include "lmlib/LmState.h"
 #include "lmlib/lLog.h"
 #include "ui/DrevantaDlgIds.h"
+#include "ui/ProgramFilesBase.h"
 #include "ui/TextConversion.h"
 #include "ui/logedit.h"
 
@@ -54,7 +55,7 @@ void CDrevantaDlg::ReportLogFileError() {
 lString CDrevantaDlg::LogFileNameOrDefault() const {
     lString name = Trim(FromWx(LogFileName->GetValue().Left(MaxFileName)));
     if (name.Length() == 0)
-        name = LmLib::State()->ProgramPathBase + LogFileExt;
+        name = ProgramFilesBase() + LogFileExt;
     return name;
 }
 
@@ -80,6 +81,8 @@ bool CDrevantaDlg::OpenLogFile() {
         return false;
     }
     LogFile = std::move(log);
+    if (Settings != nullptr)
+        Settings->SetLogFn(name);
     return true;
 }
 

@@ -3,11 +3,13 @@
 
 #include "lmlib/LmReport.h"
 #include "lmlib/lLog.h"
+#include "ui/DialogSettings.h"
 #include "ui/DrevantaDlgIds.h"
 #include "ui/MapGeometry.h"
 #include "ui/TextConversion.h"
 #include "ui/mapcontrol.h"
 
+#include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/app.h>
 #include <wx/evtloop.h>
@@ -100,9 +102,13 @@ void CDrevantaDlg::OnLayoutResized() {
         const TestSettings settings = Test.Settings();
         ShowBlockSize(settings.LbnCount, settings.LbnSize);
     }
+    if (Settings != nullptr)
+        SaveDialogSize(*Settings, *this);
 }
 
 void CDrevantaDlg::OnClose(wxCloseEvent& event) {
+    if (!Closing && Settings != nullptr)
+        Settings->StoreAtClose(WriteLogCheck->GetValue());
     Closing = true;
     if (Test.HasThread()) {
         // The thread reports to this window until it ends: stop it and keep handling events;

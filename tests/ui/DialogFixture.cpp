@@ -1,5 +1,6 @@
 #include "DialogFixture.h"
 
+#include "lmlib/LmState.h"
 #include "platform/sim/sim.h"
 #include "tests/ui/LibraryFixture.h"
 #include "ui/DrevantaDlgIds.h"
@@ -13,6 +14,7 @@
 void DialogFixture::SetUp() {
     FailTestsOnToolkitAsserts();
     EnsureLibraryOpen();
+    SavedOutputHook = LmLib::State()->OutputHook.load();
     Flags.MultiInstance = 1; // no settings file is read or written
     Prompts.Inform = [this](const wxString& text) { Informed.push_back(text); };
     Prompts.AskYesNo = [this](const wxString& text) {
@@ -29,6 +31,7 @@ void DialogFixture::TearDown() {
     }
     if (!Drive.empty())
         platform::sim::Discard(Drive);
+    LmLib::State()->OutputHook.store(SavedOutputHook);
 }
 
 void DialogFixture::Open(const std::string& drive) {

@@ -39,4 +39,7 @@ protected:
     DialogPrompts Prompts;
     CDrevantaDlg* Dialog = nullptr;
     std::string Drive;
+    // The library's report hook before the test: a log file replaces it while open and clears
+    // it when closed, and later tests of this program read reports through it.
+    void (*SavedOutputHook)(char) = nullptr;
 };

@@ -23,8 +23,9 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// A 16 MiB drive with a bad range, a flaky range and one flipped bit.
-constexpr const char* FaultyDrive = "sim:16m,bad=1000-1099,flaky=2000-2009x1,flip=5000";
+// A 128 MiB drive with a bad range, a flaky range and one flipped bit: long enough for the
+// timer to tick a few dozen times while the engine sweeps it.
+constexpr const char* FaultyDrive = "sim:128m,bad=1000-1099,flaky=2000-2009x1,flip=5000";
 constexpr const char* EraseQuestion =
     "This test will erase all existing data on this flash drive/card.\n"
     "                 Do you want to continue?";
@@ -194,7 +195,7 @@ TEST_F(DialogTest, FullTestOnAFaultyDriveShowsEveryFailure) {
     const wxString log = LogText();
     EXPECT_TRUE(log.StartsWith("00:00:")) << "stamped lines";
     EXPECT_NE(log.Find(" - -------------------------------- New test process started"), wxNOT_FOUND);
-    EXPECT_NE(log.Find("Started \"Writing test data\" for drive sim:16m"), wxNOT_FOUND);
+    EXPECT_NE(log.Find("Started \"Writing test data\" for drive sim:128m"), wxNOT_FOUND);
     EXPECT_NE(log.Find("Started \"Reading and comparing data\""), wxNOT_FOUND);
     EXPECT_NE(log.Find(" - ! Write fatal (3/3) error at LBN = "), wxNOT_FOUND) << log;
     EXPECT_NE(log.Find(" - ! Write recoverable (1/3) error at LBN = "), wxNOT_FOUND);
@@ -320,6 +321,29 @@ TEST_F(DialogTest, TestModeOnTheCommandLineStartsOnceTheWindowRuns) {
     ASSERT_TRUE(RunEventsUntil([this] { return LogText().Find("New test process") != wxNOT_FOUND; }));
     ASSERT_TRUE(WaitForTestEnd());
     EXPECT_NE(LogText().Find("Started \"Reading and comparing data\""), wxNOT_FOUND);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DialogTest, DebugModeTracesDiscoveryIntoTheLogFileOnly) {
+    const std::filesystem::path file = std::filesystem::temp_directory_path() /
+                                       ("drevanta-debug-" + std::to_string(getpid()) + ".Log");
+    std::filesystem::remove(file);
+    Flags.DebugMode = 1;
+    Open("sim:8m");
+    static_cast<wxTextCtrl&>(Control(IDC_LOG_FILE_EDIT)).ChangeValue(file.string());
+    Click(IDC_REFRESH_BUTTON);
+    EXPECT_FALSE(Dialog->LogFileOpen()) << "opened for the refresh only";
+    EXPECT_EQ(LogText(), "");
+
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_NE(text.str().find(" d Removable sim:8m, Detected, 16384:512, \""), std::string::npos)
+        << text.str();
+    std::filesystem::remove(file);
 }
 
 } // namespace
