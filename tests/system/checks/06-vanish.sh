@@ -7,12 +7,13 @@ guest vanish --disk 'vanish:64M:8' \
 begin_check "vanishing stick: every later block fatal, totals, no hang"
 expect_guest_ok 1
 # 64 MiB = 1024 blocks; the first 128 (8 MiB) were written before the stick went away. While
-# the kernel takes the disk down, a reopen finds its node without a device (ENXIO, ENODEV), then
-# no node at all (ENOENT): which one a block meets depends on timing.
+# the kernel takes the disk down, a command meets the stick's NOT READY status or no connection
+# (nothing transferred), and a reopen finds the node without a device (ENXIO, ENODEV), then no
+# node at all (ENOENT): which one a block meets depends on timing.
 GONE='(No such device or address\(6\.\)|No such device\(19\.\)|No such file or directory\(2\.\))'
-NOT_READY='Could not DevIoCtl::Write \(Status = 2/0\) drive "sda" -- Input/output error\(5\.\)'
+DETACHING='Could not DevIoCtl::Write \((Status = 2/0|BufSz/sizeof\(Spt\) = 0/65536)\) drive "sda" -- Input/output error\(5\.\)'
 expect_count "$LOG" '^! Write fatal \(3/3\) error at LBN = [0-9]+ -- ' 896
-expect_count "$LOG" "^! Write fatal \\(3/3\\) error at LBN = [0-9]+ -- ($NOT_READY|$GONE)\$" 896
+expect_count "$LOG" "^! Write fatal \\(3/3\\) error at LBN = [0-9]+ -- ($DETACHING|$GONE)\$" 896
 grep -q '^! Write fatal (3/3) error at LBN = 16384 -- ' "$LOG" || problem "first fatal block is not LBN 16384"
 expect_count "$LOG" "^! Write fatal \\(3/3\\) error at LBN = 130944 -- $GONE\$" 1
 expect_order "$LOG" \
