@@ -1,6 +1,7 @@
 // Speed of the engine's own work: generating and comparing the test pattern, and a whole
 // "Write, read and compare" of a RAM-backed simulated device, so the engine is never what limits
 // a real drive.
+#include "device/lDirIo.h"
 #include "engine/AlignedBlock.h"
 #include "engine/CluStt.h"
 #include "engine/ClusterMarking.h"
@@ -9,7 +10,6 @@
 #include "engine/TestRun.h"
 #include "engine/TestType.h"
 #include "engine/basetestinterface.h"
-#include "device/lDirIo.h"
 #include "platform/sim/sim.h"
 
 #include <benchmark/benchmark.h>

@@ -14,7 +14,7 @@ public:
     // An empty block (Data() null) when the memory cannot be had.
     explicit AlignedBlock(std::size_t size)
         : Memory(static_cast<unsigned char*>(
-              ::operator new(size ? size : 1, std::align_val_t{Alignment}, std::nothrow))),
+              ::operator new (size ? size : 1, std::align_val_t{Alignment}, std::nothrow))),
           Bytes(Memory ? size : 0) {}
     AlignedBlock(AlignedBlock&& other) noexcept : Memory(other.Memory), Bytes(other.Bytes) {
         other.Memory = nullptr;
@@ -41,7 +41,7 @@ public:
 private:
     void Release() {
         if (Memory)
-            ::operator delete(Memory, std::align_val_t{Alignment});
+            ::operator delete (Memory, std::align_val_t{Alignment});
         Memory = nullptr;
     }
 

@@ -7,7 +7,9 @@
 namespace {
 constexpr const char* NoMapText = "CluStt == NULL";
 
-uint8_t EntryOf(ClusterState state) { return static_cast<uint8_t>(StateIndex(state)); }
+uint8_t EntryOf(ClusterState state) {
+    return static_cast<uint8_t>(StateIndex(state));
+}
 } // namespace
 
 uint32_t CluStt::ClusterOf(uint64_t lbn, uint32_t lbnSize) {

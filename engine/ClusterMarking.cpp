@@ -6,16 +6,17 @@
 #include "lmlib/SFormat.h"
 
 namespace {
-constexpr const char* BeyondMapFormat = "Internal: CDrevantaDlg::MarkCluster cluster = %u for LBN = "
-                                        "%qu is greater than array size %u";
+constexpr const char* BeyondMapFormat =
+    "Internal: CDrevantaDlg::MarkCluster cluster = %u for LBN = "
+    "%qu is greater than array size %u";
 } // namespace
 
 int MarkClusterOn(basetestinterface& owner, CluStt& map, ErrorCounters& counters, uint64_t lbn,
                   ClusterState state) {
     const uint32_t size = map.CluSttSize();
     if (map.Mark(lbn, state) == CluStt::MarkResult::BeyondMap) {
-        owner.ShowMessage(MsgError, SFormat(BeyondMapFormat, CluStt::ClusterOf(lbn, map.LbnSize()),
-                                            lbn, size));
+        owner.ShowMessage(
+            MsgError, SFormat(BeyondMapFormat, CluStt::ClusterOf(lbn, map.LbnSize()), lbn, size));
         return 0;
     }
     counters.Add(state);

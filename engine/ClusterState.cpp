@@ -28,6 +28,12 @@ const StateLook& LookOf(ClusterState state) {
 
 } // namespace
 
-ClusterColour ClusterStateColour(ClusterState state) { return LookOf(state).Colour; }
-const char* ClusterStateCode(ClusterState state) { return LookOf(state).Code; }
-const char* ClusterStateLabel(ClusterState state) { return LookOf(state).Label; }
+ClusterColour ClusterStateColour(ClusterState state) {
+    return LookOf(state).Colour;
+}
+const char* ClusterStateCode(ClusterState state) {
+    return LookOf(state).Code;
+}
+const char* ClusterStateLabel(ClusterState state) {
+    return LookOf(state).Label;
+}

@@ -29,4 +29,6 @@ const char* ClusterStateCode(ClusterState state);
 // Label beside the legend swatch ("Untested:", ...).
 const char* ClusterStateLabel(ClusterState state);
 
-inline constexpr uint32_t StateIndex(ClusterState state) { return static_cast<uint32_t>(state); }
+inline constexpr uint32_t StateIndex(ClusterState state) {
+    return static_cast<uint32_t>(state);
+}

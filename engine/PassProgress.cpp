@@ -29,7 +29,8 @@ constexpr uint64_t StatusStepBytes = 3145728; // a status update at least every 
 
 // A KiB figure as whole MiB and the KiB left over, which shows at most 999.
 struct MbFigure {
-    explicit MbFigure(uint32_t kib) : Whole(kib >> 10), Frac((kib & 1023) < 999 ? kib & 1023 : 999) {}
+    explicit MbFigure(uint32_t kib)
+        : Whole(kib >> 10), Frac((kib & 1023) < 999 ? kib & 1023 : 999) {}
     uint32_t Whole;
     uint32_t Frac;
 };
@@ -77,9 +78,9 @@ void PassProgress::Update(uint64_t lbn, basetestinterface& tester) {
     const uint64_t remaining = (LbnCount - lbn) * elapsed / (lbn ? lbn : 1);
     const MbFigure speed(Speed);
     const Hms spent(elapsed), left(remaining);
-    Line = SFormat(StatusFormat, NameOf(Pass), static_cast<uint32_t>(pct), speed.Whole, speed.Frac,
-                   spent.Hours, spent.Minutes, spent.Seconds, left.Hours, left.Minutes,
-                   left.Seconds);
+    Line =
+        SFormat(StatusFormat, NameOf(Pass), static_cast<uint32_t>(pct), speed.Whole, speed.Frac,
+                spent.Hours, spent.Minutes, spent.Seconds, left.Hours, left.Minutes, left.Seconds);
     tester.ShowMessage(MsgStatus, Line);
 }
 
@@ -100,8 +101,8 @@ void PassProgress::Report(bool aborted, uint64_t sizeBytes, const lString& drive
     const Hms time(LastTime - PassStart);
     Line = SFormat(SummaryFormat, size.Whole, size.Frac, time.Hours, time.Minutes, time.Seconds,
                    speed.Whole, speed.Frac);
-    tester.ShowMessage(MsgLog,
-                       SFormat(aborted ? AbortedFormat : CompletedFormat, NameOf(Pass), &driveText));
+    tester.ShowMessage(
+        MsgLog, SFormat(aborted ? AbortedFormat : CompletedFormat, NameOf(Pass), &driveText));
     tester.ShowMessage(MsgLog, lString(TestedTotalText) + Line);
     Line = TotalsLine(Pass, aborted, counters);
     tester.ShowMessage(MsgLog, Line);
@@ -114,7 +115,8 @@ lString PassProgress::TotalsLine(uint32_t pass, bool aborted, const ErrorCounter
         return SFormat(WriteTotalsFormat, n(ClusterState::WriteFatal),
                        n(ClusterState::WriteRecoverable));
     case PassRead:
-        return SFormat(ReadTotalsFormat, n(ClusterState::ReadFatal), n(ClusterState::ReadRecoverable));
+        return SFormat(ReadTotalsFormat, n(ClusterState::ReadFatal),
+                       n(ClusterState::ReadRecoverable));
     case PassCompare:
         return SFormat(aborted ? CompareAbortedTotalsFormat : CompareTotalsFormat,
                        n(ClusterState::ReadFatal), n(ClusterState::ReadRecoverable),

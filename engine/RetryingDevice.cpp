@@ -82,6 +82,7 @@ void RetryingDevice::ReconnectDevice() {
 void RetryingDevice::ReportIoError(const lString& line, const lString& errorText, bool cut) {
     const lString separator(ExplanationSeparator);
     const int64_t at = cut ? errorText.Pos(separator) : -1;
-    Tester.ShowMessage(MsgError, at < 0 ? line + errorText
-                                        : line + errorText.Copy(static_cast<uint32_t>(at) + separator.Length()));
+    Tester.ShowMessage(
+        MsgError, at < 0 ? line + errorText
+                         : line + errorText.Copy(static_cast<uint32_t>(at) + separator.Length()));
 }

@@ -8,4 +8,6 @@ constexpr const char* PassNames[TestPassCount] = {
 };
 } // namespace
 
-const char* PassName(uint32_t pass) { return pass < TestPassCount ? PassNames[pass] : nullptr; }
+const char* PassName(uint32_t pass) {
+    return pass < TestPassCount ? PassNames[pass] : nullptr;
+}

@@ -18,9 +18,13 @@ constexpr uint32_t OffsetSpanWords = (OffsetMask + 1) / 4;
 constexpr const char* DataErrorFormat =
     "Error in data at LBN = %qu (Off: %Xh): expected %08Xh, encountered %08Xh.";
 
-uint32_t LbnBase(uint64_t lbn) { return static_cast<uint32_t>(lbn << 11); }
+uint32_t LbnBase(uint64_t lbn) {
+    return static_cast<uint32_t>(lbn << 11);
+}
 
-uint32_t LbnFold(uint64_t lbn) { return static_cast<uint32_t>(lbn >> LowLbnBits) * HighLbnFold; }
+uint32_t LbnFold(uint64_t lbn) {
+    return static_cast<uint32_t>(lbn >> LowLbnBits) * HighLbnFold;
+}
 
 constexpr uint32_t ToLittleEndian(uint32_t word) {
     if constexpr (std::endian::native == std::endian::big)
@@ -49,7 +53,8 @@ void FillSpan(uint32_t* out, uint32_t n, uint32_t base, uint32_t fold) {
 // Words of one LBN: the offset part repeats every 2048 bytes.
 void FillLbn(uint32_t* words, uint32_t wordCount, uint32_t base, uint32_t fold) {
     for (uint32_t start = 0; start < wordCount; start += OffsetSpanWords) {
-        const uint32_t n = wordCount - start < OffsetSpanWords ? wordCount - start : OffsetSpanWords;
+        const uint32_t n =
+            wordCount - start < OffsetSpanWords ? wordCount - start : OffsetSpanWords;
         FillSpan(words + start, n, base, fold);
     }
 }

@@ -34,7 +34,9 @@ bool TestRun::Start(basetestinterface& tester, TickSource clock) {
     return true;
 }
 
-bool TestRun::Start(basetestinterface& tester) { return Start(tester, LmTicks); }
+bool TestRun::Start(basetestinterface& tester) {
+    return Start(tester, LmTicks);
+}
 
 bool TestRun::PollEnded() {
     if (!HasThread() || !Ended.load())

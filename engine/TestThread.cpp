@@ -1,9 +1,9 @@
 #include "engine/TestThread.h"
 
 #include "engine/AlignedBlock.h"
-#include "engine/TestEnd.h"
 #include "engine/PassProgress.h"
 #include "engine/RetryingDevice.h"
+#include "engine/TestEnd.h"
 #include "engine/TestPattern.h"
 #include "engine/TestRun.h"
 #include "engine/basetestinterface.h"

@@ -17,6 +17,10 @@ constexpr TypeRow TypeRows[TestTypeCount] = {
 
 } // namespace
 
-const char* TestTypeName(uint32_t type) { return type < TestTypeCount ? TypeRows[type].Name : nullptr; }
+const char* TestTypeName(uint32_t type) {
+    return type < TestTypeCount ? TypeRows[type].Name : nullptr;
+}
 
-uint32_t TestTypePassMask(uint32_t type) { return type < TestTypeCount ? TypeRows[type].PassMask : 0; }
+uint32_t TestTypePassMask(uint32_t type) {
+    return type < TestTypeCount ? TypeRows[type].PassMask : 0;
+}

@@ -10,7 +10,9 @@ namespace {
 std::atomic<long> Allocations{0};
 }
 
-long AllocationCount() { return Allocations.load(); }
+long AllocationCount() {
+    return Allocations.load();
+}
 
 void* operator new(std::size_t size) {
     ++Allocations;
@@ -19,5 +21,9 @@ void* operator new(std::size_t size) {
     throw std::bad_alloc();
 }
 
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}

@@ -15,9 +15,9 @@ TEST(CluStt, MapHasOneEntryMoreThanWholeClusters) {
         uint32_t LbnSize;
         uint32_t Entries;
     };
-    for (const Geometry g : {Geometry{128, 512, 2}, Geometry{128 * 7, 512, 8},
-                             Geometry{16 * 3, 4096, 4}, Geometry{1, 512, 1},
-                             Geometry{129, 512, 2}, Geometry{(1ull << 21), 512, 16385}}) {
+    for (const Geometry g :
+         {Geometry{128, 512, 2}, Geometry{128 * 7, 512, 8}, Geometry{16 * 3, 4096, 4},
+          Geometry{1, 512, 1}, Geometry{129, 512, 2}, Geometry{(1ull << 21), 512, 16385}}) {
         EXPECT_EQ(CluStt::EntriesFor(g.LbnCount, g.LbnSize), g.Entries) << g.LbnCount;
         CluStt map;
         map.Size(g.LbnCount, g.LbnSize);

@@ -30,8 +30,8 @@ public:
         if (!Recording)
             return result;
         Marks.push_back({lbn, state});
-        const std::string event = std::string("mark ") + ClusterStateCode(state) + " " +
-                                  std::to_string(lbn);
+        const std::string event =
+            std::string("mark ") + ClusterStateCode(state) + " " + std::to_string(lbn);
         if (state != ClusterState::Good)
             Record(event);
         else if (OnEvent)

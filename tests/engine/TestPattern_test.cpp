@@ -91,7 +91,9 @@ struct CompareCase {
     uint32_t CompareErrors;
 };
 
-void PrintTo(const CompareCase& c, std::ostream* os) { *os << c.Name; }
+void PrintTo(const CompareCase& c, std::ostream* os) {
+    *os << c.Name;
+}
 
 class CompareBlockTest : public ::testing::TestWithParam<CompareCase> {};
 
@@ -146,8 +148,16 @@ INSTANTIATE_TEST_SUITE_P(
                      "00000000h."},
                     1},
         CompareCase{"TenLbns",
-                    {{1, 8}, {11, 8}, {21, 8}, {31, 8}, {41, 8}, {51, 8}, {61, 8}, {71, 8},
-                     {81, 8}, {91, 8}},
+                    {{1, 8},
+                     {11, 8},
+                     {21, 8},
+                     {31, 8},
+                     {41, 8},
+                     {51, 8},
+                     {61, 8},
+                     {71, 8},
+                     {81, 8},
+                     {91, 8}},
                     TenLbnMessages(),
                     10}),
     [](const auto& info) { return std::string(info.param.Name); });

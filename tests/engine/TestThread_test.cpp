@@ -13,15 +13,12 @@ TEST(TestThread, WriteReadCompareRunsBothPassesWithTheirReports) {
     EngineRun e("sim:1m");
     e.Test(TestWriteReadCompare);
     EXPECT_EQ(e.Tester.Events,
-              (Lines{"PassStarted 0",
-                     "ResetGoodClusters",
+              (Lines{"PassStarted 0", "ResetGoodClusters",
                      "Started \"Writing test data\" for drive sim:1m",
                      "Completed \"Writing test data\" for drive sim:1m",
                      "Tested total 1.000MB in 0:00:16 with  0.060MB/s",
-                     "Total write errors: Fatal=0, Recoverable=0",
-                     "PassStarted 2",
-                     "ResetGoodClusters",
-                     "Started \"Reading and comparing data\" for drive sim:1m",
+                     "Total write errors: Fatal=0, Recoverable=0", "PassStarted 2",
+                     "ResetGoodClusters", "Started \"Reading and comparing data\" for drive sim:1m",
                      "Completed \"Reading and comparing data\" for drive sim:1m",
                      "Tested total 1.000MB in 0:00:16 with  0.060MB/s",
                      "Total errors: Read fatal=0, Read recoverable=0; Write fatal=0, Write "
@@ -39,8 +36,7 @@ TEST(TestThread, WriteReadCompareRunsBothPassesWithTheirReports) {
 }
 
 struct Counts {
-    uint32_t WriteFatal = 0, WriteRecoverable = 0, ReadFatal = 0, ReadRecoverable = 0,
-             Compare = 0;
+    uint32_t WriteFatal = 0, WriteRecoverable = 0, ReadFatal = 0, ReadRecoverable = 0, Compare = 0;
 };
 
 struct RunCase {
@@ -51,10 +47,12 @@ struct RunCase {
     Counts Expected;
     uint32_t MapEntries;
     std::vector<std::pair<uint32_t, ClusterState>> Clusters; // states of some map entries
-    bool Large = false; // moves gigabytes
+    bool Large = false;                                      // moves gigabytes
 };
 
-void PrintTo(const RunCase& c, std::ostream* os) { *os << c.Drive; }
+void PrintTo(const RunCase& c, std::ostream* os) {
+    *os << c.Drive;
+}
 
 class RunTest : public ::testing::TestWithParam<RunCase> {};
 
@@ -119,49 +117,94 @@ constexpr auto Go = ClusterState::Good;
 INSTANTIATE_TEST_SUITE_P(
     Faults, RunTest,
     ::testing::Values(
-        RunCase{"ReadRecoveredAtSecondAttempt", "sim:1m,flakyread=130-130x1", TestRead,
+        RunCase{"ReadRecoveredAtSecondAttempt",
+                "sim:1m,flakyread=130-130x1",
+                TestRead,
                 Lines{"Read recoverable (1/3) error at LBN = 128 -- " +
                       DeviceError("Read", "sim:1m,flakyread=130-130x1")},
-                {.ReadRecoverable = 1}, 17, {{0, Go}, {1, ClusterState::ReadRecoverable}}},
-        RunCase{"ReadRecoveredAtThirdAttempt", "sim:1m,flakyread=130-131x2", TestRead,
+                {.ReadRecoverable = 1},
+                17,
+                {{0, Go}, {1, ClusterState::ReadRecoverable}}},
+        RunCase{"ReadRecoveredAtThirdAttempt",
+                "sim:1m,flakyread=130-131x2",
+                TestRead,
                 Lines{"Read recoverable (2/3) error at LBN = 128 -- " +
                       DeviceError("Read", "sim:1m,flakyread=130-131x2")},
-                {.ReadRecoverable = 1}, 17, {{1, ClusterState::ReadRecoverable}}},
-        RunCase{"ReadFatalKeepsDeviceSentence", "sim:1m,badread=300", TestRead,
+                {.ReadRecoverable = 1},
+                17,
+                {{1, ClusterState::ReadRecoverable}}},
+        RunCase{"ReadFatalKeepsDeviceSentence",
+                "sim:1m,badread=300",
+                TestRead,
                 FatalBlocks("Read", 256, 257, DeviceError("Read", "sim:1m,badread=300")),
-                {.ReadFatal = 1}, 17, {{2, ClusterState::ReadFatal}, {3, Go}}},
-        RunCase{"SystemErrorIsCutToTheSystemText", "sim:128k,fail=read:system", TestRead,
-                FatalBlocks("Read", 0, 256, "Operation not permitted(1.)"), {.ReadFatal = 2}, 3,
+                {.ReadFatal = 1},
+                17,
+                {{2, ClusterState::ReadFatal}, {3, Go}}},
+        RunCase{"SystemErrorIsCutToTheSystemText",
+                "sim:128k,fail=read:system",
+                TestRead,
+                FatalBlocks("Read", 0, 256, "Operation not permitted(1.)"),
+                {.ReadFatal = 2},
+                3,
                 {{0, ClusterState::ReadFatal}, {1, ClusterState::ReadFatal}}},
-        RunCase{"WriteRecovered", "sim:1m,flakywrite=5x2", TestWrite,
+        RunCase{"WriteRecovered",
+                "sim:1m,flakywrite=5x2",
+                TestWrite,
                 Lines{"Write recoverable (2/3) error at LBN = 0 -- " +
                       DeviceError("Write", "sim:1m,flakywrite=5x2")},
-                {.WriteRecoverable = 1}, 17, {{0, ClusterState::WriteRecoverable}, {1, Go}}},
+                {.WriteRecoverable = 1},
+                17,
+                {{0, ClusterState::WriteRecoverable}, {1, Go}}},
         // The block that could not be written does not hold the pattern: every LBN differs.
-        RunCase{"FatalWriteShowsInTheComparison", "sim:1m,badwrite=200", TestWriteReadCompare,
-                std::nullopt, {.WriteFatal = 1, .Compare = 128}, 17,
+        RunCase{"FatalWriteShowsInTheComparison",
+                "sim:1m,badwrite=200",
+                TestWriteReadCompare,
+                std::nullopt,
+                {.WriteFatal = 1, .Compare = 128},
+                17,
                 {{1, ClusterState::WriteFatal}, {0, Go}}},
-        RunCase{"TenBadLbnsInOneBlock", TenFlips, TestWriteReadCompare, TenFlipLines(),
-                {.Compare = 10}, 17, {{0, ClusterState::CompareError}, {1, Go}}},
+        RunCase{"TenBadLbnsInOneBlock",
+                TenFlips,
+                TestWriteReadCompare,
+                TenFlipLines(),
+                {.Compare = 10},
+                17,
+                {{0, ClusterState::CompareError}, {1, Go}}},
         // Transfers fail once the device is gone, then every reopen fails: each remaining block
         // costs three attempts and ends fatal with the system's text of the failed open.
-        RunCase{"VanishedDeviceMakesEveryLaterBlockFatal", "sim:1m,vanish=256k", TestWrite,
+        RunCase{"VanishedDeviceMakesEveryLaterBlockFatal",
+                "sim:1m,vanish=256k",
+                TestWrite,
                 FatalBlocks("Write", 512, 2048, "No such file or directory(2.)"),
-                {.WriteFatal = 12}, 17,
+                {.WriteFatal = 12},
+                17,
                 {{3, Go}, {4, ClusterState::WriteFatal}, {15, ClusterState::WriteFatal}}},
         // 2000 LBNs: 15 whole blocks and one of 80; the last LBN is compared too.
-        RunCase{"SizeNotAMultipleOfTheBlock", "sim:1000k,flip=1999", TestWriteReadCompare,
+        RunCase{"SizeNotAMultipleOfTheBlock",
+                "sim:1000k,flip=1999",
+                TestWriteReadCompare,
                 Lines{"Error in data at LBN = 1999 (Off: 0h): expected 003E7800h, encountered "
                       "003E7801h."},
-                {.Compare = 1}, 16, {{14, Go}, {15, ClusterState::CompareError}}},
-        RunCase{"LbnsOf4096Bytes", "sim:1m,lbn=4096,flip=20", TestWriteReadCompare,
+                {.Compare = 1},
+                16,
+                {{14, Go}, {15, ClusterState::CompareError}}},
+        RunCase{"LbnsOf4096Bytes",
+                "sim:1m,lbn=4096,flip=20",
+                TestWriteReadCompare,
                 Lines{"Error in data at LBN = 20 (Off: 0h): expected 0000A000h, encountered "
                       "0000A001h."},
-                {.Compare = 1}, 17, {{0, Go}, {1, ClusterState::CompareError}, {15, Go}}},
+                {.Compare = 1},
+                17,
+                {{0, Go}, {1, ClusterState::CompareError}, {15, Go}}},
         // Reports 1 GiB and 64 KiB but stores 1 GiB: the last block overwrites LBNs 0 to 127.
-        RunCase{"CounterfeitWrappingAt1GiB", "sim:1048640k,real=1g", TestWriteReadCompare,
-                std::nullopt, {.Compare = 128}, 16386,
-                {{0, ClusterState::CompareError}, {1, Go}, {16384, Go}}, true}),
+        RunCase{"CounterfeitWrappingAt1GiB",
+                "sim:1048640k,real=1g",
+                TestWriteReadCompare,
+                std::nullopt,
+                {.Compare = 128},
+                16386,
+                {{0, ClusterState::CompareError}, {1, Go}, {16384, Go}},
+                true}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST(TestThread, DeviceThatCannotBeOpenedAtTheSecondPassEndsTheTest) {
@@ -169,12 +212,12 @@ TEST(TestThread, DeviceThatCannotBeOpenedAtTheSecondPassEndsTheTest) {
     e.Test(TestWriteReadCompare);
     const Lines& ev = e.Tester.Events;
     ASSERT_GE(ev.size(), 5u);
-    EXPECT_EQ(Lines(ev.end() - 5, ev.end()),
-              (Lines{"Total write errors: Fatal=0, Recoverable=0", "PassStarted 2",
-                     "ResetGoodClusters",
-                     "Started \"Reading and comparing data\" for drive sim:1m,vanish=1m",
-                     "Can't connect to device: Could not open drive \"sim:1m,vanish=1m\" -- No "
-                     "such file or directory(2.)"}));
+    EXPECT_EQ(
+        Lines(ev.end() - 5, ev.end()),
+        (Lines{"Total write errors: Fatal=0, Recoverable=0", "PassStarted 2", "ResetGoodClusters",
+               "Started \"Reading and comparing data\" for drive sim:1m,vanish=1m",
+               "Can't connect to device: Could not open drive \"sim:1m,vanish=1m\" -- No "
+               "such file or directory(2.)"}));
     EXPECT_EQ(e.Run.LastEnd(), TestEnd::NoDevice);
 }
 
@@ -219,7 +262,8 @@ TEST(TestThread, StopEndsAnInfiniteTestWithoutAnotherRepetition) {
     // counted), and the aborted pass reports the speed of the previous pass.
     EXPECT_EQ(Lines(ev.end() - 7, ev.end()),
               (Lines{"Whole test pass #2 complete. Restarting entire operation.", "PassStarted 0",
-                     "ResetGoodClusters", "Started \"Writing test data\" for drive sim:128k,flakywrite=0x1",
+                     "ResetGoodClusters",
+                     "Started \"Writing test data\" for drive sim:128k,flakywrite=0x1",
                      "Aborted \"Writing test data\" for drive sim:128k,flakywrite=0x1",
                      "Tested total 0.000MB in 0:00:00 with  0.032MB/s",
                      "Total write errors: Fatal=0, Recoverable=1"}));
