@@ -50,6 +50,7 @@ public:
         return 0;
     }
     TestSettings& GetSettings(TestSettings& settings) override {
+        ++GetSettingsCalls;
         settings = Settings;
         Map.Size(settings.LbnCount, settings.LbnSize);
         return settings;
@@ -88,4 +89,5 @@ public:
     // Log and error lines, non-Good marks, pass starts and resets, in the order they came.
     std::vector<std::string> Events;
     std::vector<Mark> Marks;
+    int GetSettingsCalls = 0;
 };

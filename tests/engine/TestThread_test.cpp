@@ -270,7 +270,17 @@ TEST(TestThread, StopEndsAnInfiniteTestWithoutAnotherRepetition) {
     EXPECT_EQ(std::count(ev.begin(), ev.end(),
                          "Whole test pass #1 complete. Restarting entire operation."),
               1);
+    // The settings are fetched once for all repetitions.
+    EXPECT_EQ(e.Tester.GetSettingsCalls, 1);
     EXPECT_EQ(e.Run.LastEnd(), TestEnd::Aborted);
+}
+
+TEST(TestThread, DeviceSmallerThanOneBlockGetsOneStatusUpdate) {
+    EngineRun e("sim:32k");
+    e.Test(TestRead);
+    EXPECT_EQ(e.Tester.MessagesOf(MsgStatus),
+              Lines{" Reading test data, 0%, 0.000MB/s, 0:00:01 elapsed, 0:01:04 remaining"});
+    EXPECT_EQ(e.Tester.Events.back(), "Total read errors: Fatal=0, Recoverable=0");
 }
 
 // What a whole test allocates (thread, buffers, device objects) does not grow with the number of
