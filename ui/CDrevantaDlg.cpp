@@ -244,7 +244,7 @@ void CDrevantaDlg::Enable(int id, bool on) { Controls.at(id)->Enable(on); }
 
 void CDrevantaDlg::SetField(int id, const lString& text) {
     auto* field = static_cast<wxStaticText*>(Controls.at(id));
-    const wxString shown = ToWxDisplay(std::string_view(text.CStr(), text.Length()));
+    const wxString shown = ToWxDisplay(text);
     if (field->GetLabelText() != shown)
         field->SetLabelText(shown);
 }

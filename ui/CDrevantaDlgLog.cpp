@@ -22,6 +22,8 @@ namespace {
 constexpr const char* LogFileExt = ".Log";
 constexpr size_t MaxFileName = 260;
 constexpr const char* BrowseFilter = "Log Files (*.Log)|*.Log";
+// CheckFileName's reason for a name in an existing folder that names no file yet.
+constexpr const char* NoSuchFileReason = "No such file";
 
 } // namespace
 
@@ -47,7 +49,7 @@ void CDrevantaDlg::ReportLogFileError() {
     if (LogFile == nullptr || LogFile->GetLastError() == 0)
         return;
     const lString error = LogFile->GetErrorText();
-    Prompts.Inform(ToWxDisplay(error.CStr()));
+    Prompts.Inform(ToWxDisplay(error));
     CloseLogFile();
     WriteLogCheck->SetValue(false);
 }
@@ -64,20 +66,18 @@ bool CDrevantaDlg::OpenLogFile() {
     const lString name = FExpand(LogFileNameOrDefault(), &error);
     LogFileName->ChangeValue(ToWx(name));
     if (error.Length() != 0) {
-        Prompts.Inform(ToWxDisplay(error.CStr()));
+        Prompts.Inform(ToWxDisplay(error));
         return false;
     }
     // A name that names no file yet is accepted: the log file creates it.
-    if (FileExists(name)) {
-        const lString reason = CheckFileName(name);
-        if (reason.Length() != 0) {
-            Prompts.Inform(ToWxDisplay(reason.CStr()));
-            return false;
-        }
+    const lString reason = CheckFileName(name);
+    if (reason.Length() != 0 && reason != NoSuchFileReason) {
+        Prompts.Inform(ToWxDisplay(reason));
+        return false;
     }
     auto log = std::make_unique<lLog>(name);
     if (log->GetLastError() != 0) {
-        Prompts.Inform(ToWxDisplay(log->GetErrorText().CStr()));
+        Prompts.Inform(ToWxDisplay(log->GetErrorText()));
         return false;
     }
     LogFile = std::move(log);

@@ -347,3 +347,23 @@ TEST_F(DialogTest, DebugModeTracesDiscoveryIntoTheLogFileOnly) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(DialogTest, ALogFileThatCannotBeOpenedStopsTheStart) {
+    Open("sim:8m");
+    auto& name = static_cast<wxTextCtrl&>(Control(IDC_LOG_FILE_EDIT));
+    name.ChangeValue("/nonexistent-drevanta-folder/test.Log");
+    SelectTestType(TestRead);
+    SetCheck(IDC_WRITE_LOG_CHECK, true);
+    EXPECT_TRUE(Informed.empty()) << "outside a test the name is only prepared";
+    Click(IDC_START_BUTTON);
+    ASSERT_EQ(Informed.size(), 1u);
+    EXPECT_NE(Informed[0].Find("nonexistent-drevanta-folder"), wxNOT_FOUND) << Informed[0];
+    EXPECT_FALSE(Dialog->Run().HasThread());
+    EXPECT_FALSE(Dialog->LogFileOpen());
+    EXPECT_EQ(Dialog->GetState(), Ready);
+    EXPECT_TRUE(static_cast<wxCheckBox&>(Control(IDC_WRITE_LOG_CHECK)).GetValue());
+}
+
+} // namespace
