@@ -15,6 +15,14 @@ struct ManualClock {
     }
 };
 
+// A pass's progress with a hand-set clock and a tester that records what it is sent.
+class ProgressTest : public ::testing::Test {
+protected:
+    ManualClock Clock;
+    RecordingTester Tester;
+    PassProgress Progress{Clock.Source()};
+};
+
 constexpr uint32_t Hour = 360000;
 
 struct StatusCase {
@@ -26,17 +34,14 @@ struct StatusCase {
     const char* Line;
 };
 
-class StatusLineTest : public ::testing::TestWithParam<StatusCase> {};
+class StatusLineTest : public ProgressTest, public ::testing::WithParamInterface<StatusCase> {};
 
 TEST_P(StatusLineTest, ShowsPercentSpeedElapsedAndRemaining) {
     const StatusCase& c = GetParam();
-    ManualClock clock;
-    RecordingTester tester;
-    PassProgress progress(clock.Source());
-    progress.Begin(PassWrite, c.LbnCount, c.LbnSize);
-    clock.Now += c.Elapsed;
-    progress.Update(c.Lbn, tester);
-    EXPECT_EQ(tester.MessagesOf(MsgStatus), std::vector<std::string>{c.Line});
+    Progress.Begin(PassWrite, c.LbnCount, c.LbnSize);
+    Clock.Now += c.Elapsed;
+    Progress.Update(c.Lbn, Tester);
+    EXPECT_EQ(Tester.MessagesOf(MsgStatus), std::vector<std::string>{c.Line});
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -59,15 +64,12 @@ INSTANTIATE_TEST_SUITE_P(
                    " Writing test data, 50%, 0.004MB/s, 30:00:00 elapsed, 30:00:00 remaining"}),
     [](const auto& info) { return std::string(info.param.Name); });
 
-TEST(PassProgress, UpdatesOnNewPercentageOrEvery3MiB) {
-    ManualClock clock;
-    RecordingTester tester;
-    PassProgress progress(clock.Source());
-    progress.Begin(PassRead, 1000000, 512);
+TEST_F(ProgressTest, UpdatesOnNewPercentageOrEvery3MiB) {
+    Progress.Begin(PassRead, 1000000, 512);
     // 1% is 10000 LBNs; 3 MiB is 6144 LBNs of 512 bytes.
     for (uint64_t lbn : {0, 128, 6144, 6272, 9984, 10000, 10112, 16144, 16145})
-        progress.Update(lbn, tester);
-    const auto lines = tester.MessagesOf(MsgStatus);
+        Progress.Update(lbn, Tester);
+    const auto lines = Tester.MessagesOf(MsgStatus);
     ASSERT_EQ(lines.size(), 4u);
     EXPECT_EQ(lines[0].substr(0, 23), " Reading test data, 0%,");
     EXPECT_EQ(lines[1].substr(0, 23), " Reading test data, 0%,"); // 6272 > 0 + 6144
@@ -75,21 +77,16 @@ TEST(PassProgress, UpdatesOnNewPercentageOrEvery3MiB) {
     EXPECT_EQ(lines[3].substr(0, 23), " Reading test data, 1%,"); // 16145 > 10000 + 6144
 }
 
-TEST(PassProgress, CompletedPassReportsSizeTimeSpeedAndTotals) {
-    ManualClock clock;
-    ErrorCounters counters;
-    RecordingTester tester(&counters);
-    PassProgress progress(clock.Source());
-    progress.Begin(PassCompare, 1000000, 512);
-    clock.Now += 6000;
-    progress.Update(999936, tester); // the last block starts after one minute
-    clock.Now += 500;                // the end of the pass itself is not timed
-    counters.Add(ClusterState::ReadFatal);
-    counters.Add(ClusterState::WriteRecoverable);
-    counters.Add(ClusterState::CompareError);
-    counters.Add(ClusterState::CompareError);
-    progress.Completed("H: 64MB", counters, tester);
-    EXPECT_EQ(tester.MessagesOf(MsgLog),
+TEST_F(ProgressTest, CompletedPassReportsSizeTimeSpeedAndTotals) {
+    Progress.Begin(PassCompare, 1000000, 512);
+    Clock.Now += 6000;
+    Progress.Update(999936, Tester); // the last block starts after one minute
+    Clock.Now += 500;                // the end of the pass itself is not timed
+    for (ClusterState state : {ClusterState::ReadFatal, ClusterState::WriteRecoverable,
+                               ClusterState::CompareError, ClusterState::CompareError})
+        Tester.Counters.Add(state);
+    Progress.Completed("H: 64MB", Tester.Counters, Tester);
+    EXPECT_EQ(Tester.MessagesOf(MsgLog),
               (std::vector<std::string>{
                   "Completed \"Reading and comparing data\" for drive H: 64MB",
                   "Tested total 488.288MB in 0:01:00 with  8.140MB/s",
@@ -97,18 +94,14 @@ TEST(PassProgress, CompletedPassReportsSizeTimeSpeedAndTotals) {
                   "recoverable=1; Comparsion=2"}));
 }
 
-TEST(PassProgress, AbortBeforeFirstBlockReportsNothingDoneAndKeepsEarlierSpeed) {
-    ManualClock clock;
-    ErrorCounters counters;
-    RecordingTester tester(&counters);
-    PassProgress progress(clock.Source());
-    progress.Begin(PassWrite, 1000000, 512);
-    clock.Now += 100;
-    progress.Update(7168, tester); // 3.512MB/s
-    progress.Begin(PassCompare, 1000000, 512);
-    clock.Now += 100;
-    progress.Aborted(0, "H:", counters, tester);
-    EXPECT_EQ(tester.MessagesOf(MsgLog),
+TEST_F(ProgressTest, AbortBeforeFirstBlockReportsNothingDoneAndKeepsEarlierSpeed) {
+    Progress.Begin(PassWrite, 1000000, 512);
+    Clock.Now += 100;
+    Progress.Update(7168, Tester); // 3.512MB/s
+    Progress.Begin(PassCompare, 1000000, 512);
+    Clock.Now += 100;
+    Progress.Aborted(0, "H:", Tester.Counters, Tester);
+    EXPECT_EQ(Tester.MessagesOf(MsgLog),
               (std::vector<std::string>{
                   "Aborted \"Reading and comparing data\" for drive H:",
                   "Tested total 0.000MB in 0:00:00 with  3.512MB/s",
