@@ -5,7 +5,6 @@
 #include "lmlib/FileNames.h"
 #include "lmlib/LmHelpers.h"
 #include "lmlib/LmReport.h"
-#include "lmlib/LmState.h"
 #include "lmlib/lLog.h"
 #include "ui/DrevantaDlgIds.h"
 #include "ui/ProgramFilesBase.h"
