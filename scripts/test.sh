@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs, builds and runs every test: unit and window tests (under Xvfb), the unit tests again
-# with AddressSanitizer and UndefinedBehaviorSanitizer, then the system tests on an emulated stick.
+# with AddressSanitizer and UndefinedBehaviorSanitizer, the engine tests with ThreadSanitizer, the
+# system tests on an emulated stick, and a short run of each fuzz program.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -9,6 +10,11 @@ bash scripts/build.sh
 
 BUILD_DIR=build-asan bash scripts/build.sh -DDREVANTA_SANITIZE=ON -DDREVANTA_GUI=OFF -DDREVANTA_BENCH=OFF
 (cd build-asan && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j2 -L unit)
+
+# The engine's threads (test thread, status hand-over, cluster map) under ThreadSanitizer.
+cmake -S . -B build-tsan -G Ninja -DDREVANTA_TSAN=ON -DDREVANTA_GUI=OFF -DDREVANTA_BENCH=OFF >/dev/null
+cmake --build build-tsan --target engine_tests
+TSAN_OPTIONS=halt_on_error=1 build-tsan/tests/engine/engine_tests
 
 if [ -x tests/system/run.sh ]; then
   bash tests/system/run.sh build
