@@ -53,6 +53,12 @@ bool ErrorsFound(const ErrorCounters& counters) {
     return false;
 }
 
+// Only a test that ran every pass to its end passes: an aborted pass logs the same totals
+// lines as a completed one, so the engine's own account of the end decides.
+uint32_t TestExitCode(TestEnd end, const ErrorCounters& counters) {
+    return end == TestEnd::Completed && !ErrorsFound(counters) ? ExitTestPassed : ExitTestFailed;
+}
+
 bool WritesToDrive(TestType type) { return type == TestWrite || type == TestWriteReadCompare; }
 
 // The erase question of the Start command, on the terminal.
@@ -95,17 +101,13 @@ uint32_t RunTest(ConsoleOutput& output, ConsoleLog& log, ConsoleTestChoice choic
     InterruptStop interrupt;
     log.Append(NewTestBanner);
     run.Start(tester);
-    bool stopped = false;
     while (!run.PollEnded()) {
-        if (interrupt.Requested() && !stopped) {
+        if (interrupt.Requested())
             run.RequestStop();
-            stopped = true;
-        }
         platform::SleepMs(PollMs);
     }
     output.ClearStatus();
-    const bool clean = tester.PassesCompleted() && !stopped && !ErrorsFound(run.Counters);
-    return clean ? ExitTestPassed : ExitTestFailed;
+    return TestExitCode(run.LastEnd(), run.Counters);
 }
 
 } // namespace

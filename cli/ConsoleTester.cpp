@@ -2,7 +2,6 @@
 
 #include "device/lDirIo.h"
 #include "engine/ClusterMarking.h"
-#include "engine/PassProgress.h"
 
 ConsoleTester::ConsoleTester(ConsoleLog& log, TestRun& run, ConsoleTestChoice choice)
     : log_(log), run_(run), choice_(std::move(choice)) {}
@@ -16,9 +15,6 @@ int ConsoleTester::MarkCluster(uint64_t lbn, ClusterState state) {
 void ConsoleTester::ShowMessage(MessageKind kind, lString text) {
     switch (kind) {
     case MsgLog:
-        // A pass ends with its totals line; one cut short by a failed open has none.
-        if (text == PassProgress::TotalsLine(pass_, false, run_.Counters).CStr())
-            lastPassFinished_ = true;
         log_.Append(text);
         break;
     case MsgStatus:
@@ -31,13 +27,6 @@ void ConsoleTester::ShowMessage(MessageKind kind, lString text) {
         // The console has no error-count field: the totals lines carry the counts.
         break;
     }
-}
-
-int ConsoleTester::PassStarted(TestPass pass) {
-    pass_ = pass;
-    ++passesStarted_;
-    lastPassFinished_ = false;
-    return 0;
 }
 
 TestSettings& ConsoleTester::GetSettings(TestSettings& settings) {

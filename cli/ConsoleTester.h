@@ -24,20 +24,14 @@ public:
     void ResetGoodClusters() override;
     int MarkCluster(uint64_t lbn, ClusterState state) override;
     void ShowMessage(MessageKind kind, lString text) override;
-    int PassStarted(TestPass pass) override;
+    // The console shows no pass of its own: how the test ended comes from TestRun::LastEnd.
+    int PassStarted(TestPass) override { return 0; }
     // Identifies the drive with a device object whose errors are fatal, as the window does.
     TestSettings& GetSettings(TestSettings& settings) override;
-
-    // Every pass that started reached its totals line: the test was not cut short by a device
-    // that could not be opened. Read after the test thread has ended.
-    bool PassesCompleted() const { return passesStarted_ > 0 && lastPassFinished_; }
 
 private:
     ConsoleLog& log_;
     TestRun& run_;
     const ConsoleTestChoice choice_;
     CluStt map_;
-    TestPass pass_ = PassWrite;
-    uint32_t passesStarted_ = 0;
-    bool lastPassFinished_ = false;
 };

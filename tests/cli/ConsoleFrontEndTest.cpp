@@ -134,6 +134,32 @@ TEST_F(ConsoleFrontEnd, CtrlCStopsAnInfiniteTestWithTheAbortReportAndExitCode1) 
     EXPECT_EQ(lines.back(), "Total read errors: Fatal=0, Recoverable=0");
 }
 
+TEST_F(ConsoleFrontEnd, ExitCodeFollowsHowTheTestEndedWhateverItsLastLogLine) {
+    const std::string totals = "Total read errors: Fatal=0, Recoverable=0";
+    struct Case {
+        std::string drive;
+        int interruptAfterSeconds;
+        int exitCode;
+        std::string endLine;   // how the pass ended
+        std::string lastLine;  // the log's last line
+    } const cases[] = {
+        {"sim:64m", 0, 0, R"(Completed "Reading test data" for drive sim:64m 64MB.*)", totals},
+        // Ctrl+C well inside a pass that would have completed: the same totals as above.
+        {"sim:64m,slow=10", 1, 1, R"(Aborted "Reading test data" for drive sim:64m,slow=10 .*)", totals},
+        {"sim:64k,lbn=510", 0, 1, R"(Can't test drive sim:64k,lbn=510 .*: 128 LBNs of 510 bytes cannot be tested\.)",
+         "Can't test drive .*"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.drive);
+        const CliResult r = RunCli(dir, {"/Drive:" + c.drive, "/TestMode:Read"}, c.interruptAfterSeconds);
+        EXPECT_EQ(r.ExitCode, c.exitCode) << r.Err;
+        const auto lines = r.LogLines();
+        ASSERT_FALSE(lines.empty());
+        EXPECT_GE(Find(lines, c.endLine), 0);
+        EXPECT_TRUE(std::regex_match(lines.back(), std::regex(c.lastLine))) << lines.back();
+    }
+}
+
 TEST_F(ConsoleFrontEnd, SecondCopyIsRefusedByTheSingleInstanceGuardUnlessMult) {
     const std::vector<std::string> running = {"/Drive:sim:64m", "/TestMode:Read", "/Infinite"};
     const CliResult second = RunCli(dir, {"/Drive:sim:1m", "/TestMode:Read"}, 0, running);
