@@ -89,7 +89,8 @@ private:
     [[noreturn]] void iIndexError(std::uint32_t index, const void* caller) const;
 
     std::uint32_t Cap;
-    unsigned char Inline[InlineCapacity + 4];
+    // Aligned for lists of pointer-sized entries, so leak checkers and debuggers see them.
+    alignas(void*) unsigned char Inline[InlineCapacity + 4];
     unsigned char* Store;
     std::uint32_t Len;
     mutable unsigned char PastEnd;

@@ -45,6 +45,11 @@ protected:
     }
 };
 
+// For code that touches a destroyed buffer or string on purpose: the sanitizer's vptr check
+// would report the dead object first (a fine outcome in a real program, but not the library's
+// own check under test).
+#define NO_VPTR_CHECK __attribute__((no_sanitize("vptr")))
+
 // An object destroyed in storage the test owns: the memory stays valid, so only the object
 // check can notice a later use (the address sanitizer has nothing to object to).
 template <class T>
@@ -58,8 +63,7 @@ public:
     }
     Destroyed(const Destroyed&) = delete;
     Destroyed& operator=(const Destroyed&) = delete;
-    T& operator*() { return *Object; }
-    T* operator->() { return Object; }
+    NO_VPTR_CHECK T& operator*() { return *Object; }
 
 private:
     alignas(T) unsigned char Storage[sizeof(T)];

@@ -302,22 +302,22 @@ struct DeadUse {
 };
 
 const DeadUse DeadDataUses[] = {
-    {"DAlloc", [](lData& d) { d.DAlloc(10, true); }},
-    {"DAssign(D,D)", [](lData& d) { d = lData(); }},
-    {"DAssign(D,D)", [](lData& d) { lData live; live = d; }},
-    {"DConcat(+=S)", [](lData& d) { d += lData(); }},
-    {"DConcat(+=S)", [](lData& d) { lData live; live += d; }},
-    {"DConcat(+=lTValue)", [](lData& d) { d += lTValue{nullptr}; }},
-    {"DConcat(+=pointer)", [](lData& d) { d += static_cast<const void*>(&d); }},
-    {"DIndex", [](lData& d) { (void)d[0]; }},
-    {"DExpand", [](lData& d) { d.DExpand(4); }},
-    {"lData::PosCh", [](lData& d) { (void)d.PosCh('a'); }},
-    {"lData::NextCh", [](lData& d) { (void)d.NextCh('a', 0); }},
-    {"lData::Copy", [](lData& d) { lData live; live.Copy(d, 0, 1); }},
-    {"lData::Delete", [](lData& d) { d.Delete(0, 1); }},
-    {"lData::Clear", [](lData& d) { d.Clear(); }},
-    {"lData::Translate", [](lData& d) { d.Translate(nullptr); }},
-    {"lData destructor", [](lData& d) { d.~lData(); }},
+    {"DAlloc", [](lData& d) NO_VPTR_CHECK { d.DAlloc(10, true); }},
+    {"DAssign(D,D)", [](lData& d) NO_VPTR_CHECK { d = lData(); }},
+    {"DAssign(D,D)", [](lData& d) NO_VPTR_CHECK { lData live; live = d; }},
+    {"DConcat(+=S)", [](lData& d) NO_VPTR_CHECK { d += lData(); }},
+    {"DConcat(+=S)", [](lData& d) NO_VPTR_CHECK { lData live; live += d; }},
+    {"DConcat(+=lTValue)", [](lData& d) NO_VPTR_CHECK { d += lTValue{nullptr}; }},
+    {"DConcat(+=pointer)", [](lData& d) NO_VPTR_CHECK { d += static_cast<const void*>(&d); }},
+    {"DIndex", [](lData& d) NO_VPTR_CHECK { (void)d[0]; }},
+    {"DExpand", [](lData& d) NO_VPTR_CHECK { d.DExpand(4); }},
+    {"lData::PosCh", [](lData& d) NO_VPTR_CHECK { (void)d.PosCh('a'); }},
+    {"lData::NextCh", [](lData& d) NO_VPTR_CHECK { (void)d.NextCh('a', 0); }},
+    {"lData::Copy", [](lData& d) NO_VPTR_CHECK { lData live; live.Copy(d, 0, 1); }},
+    {"lData::Delete", [](lData& d) NO_VPTR_CHECK { d.Delete(0, 1); }},
+    {"lData::Clear", [](lData& d) NO_VPTR_CHECK { d.Clear(); }},
+    {"lData::Translate", [](lData& d) NO_VPTR_CHECK { d.Translate(nullptr); }},
+    {"lData destructor", [](lData& d) NO_VPTR_CHECK { d.~lData(); }},
 };
 
 TEST_F(DataTest, EveryOperationOnADestroyedBufferIsCaught)

@@ -197,43 +197,40 @@ TEST_F(StringTest, NullTextIsAZeroUsageError)
     }
 }
 
-// The calls on a destroyed string go through a function the vptr sanitizer leaves alone: it
-// would report the dead object first, a fine outcome in a real program but not the check under
-// test.
 struct DeadUse {
     const char* Name;
     void (*Use)(lString& dead);
 };
 
 const DeadUse DeadStringUses[] = {
-    {"SAssign(S,char*)", [](lString& d) { d = "x"; }},
-    {"SConcat(S,s)", [](lString& d) { (void)(d + lString("x")); }},
-    {"SConcat(s,S)", [](lString& d) { (void)(lString("x") + d); }},
-    {"SConcat(S,char*)", [](lString& d) { (void)(d + "x"); }},
-    {"SConcat(char*,S)", [](lString& d) { (void)("x" + d); }},
-    {"SConcat(+=char*)", [](lString& d) { d += "x"; }},
-    {"SConcat(+=char)", [](lString& d) { d += 'x'; }},
-    {"SCmp == char*", [](lString& d) { (void)(d == "x"); }},
-    {"SCmp != char*", [](lString& d) { (void)(d != "x"); }},
-    {"SIndex", [](lString& d) { (void)d[0]; }},
-    {"SSyncLen", [](lString& d) { d.SSyncLen(); }},
-    {"lString::Pos", [](lString& d) { (void)d.Pos("a"); }},
-    {"lString::BackCh", [](lString& d) { (void)d.BackCh('a'); }},
-    {"DAssign(D,D)", [](lString& d) { d = lString("x"); }},
-    {"DConcat(+=S)", [](lString& d) { d += lString("x"); }},
-    {"lData destructor", [](lString& d) { d.~lString(); }},
+    {"SAssign(S,char*)", [](lString& d) NO_VPTR_CHECK { d = "x"; }},
+    {"SConcat(S,s)", [](lString& d) NO_VPTR_CHECK { (void)(d + lString("x")); }},
+    {"SConcat(s,S)", [](lString& d) NO_VPTR_CHECK { (void)(lString("x") + d); }},
+    {"SConcat(S,char*)", [](lString& d) NO_VPTR_CHECK { (void)(d + "x"); }},
+    {"SConcat(char*,S)", [](lString& d) NO_VPTR_CHECK { (void)("x" + d); }},
+    {"SConcat(+=char*)", [](lString& d) NO_VPTR_CHECK { d += "x"; }},
+    {"SConcat(+=char)", [](lString& d) NO_VPTR_CHECK { d += 'x'; }},
+    {"SCmp == char*", [](lString& d) NO_VPTR_CHECK { (void)(d == "x"); }},
+    {"SCmp != char*", [](lString& d) NO_VPTR_CHECK { (void)(d != "x"); }},
+    {"SIndex", [](lString& d) NO_VPTR_CHECK { (void)d[0]; }},
+    {"SSyncLen", [](lString& d) NO_VPTR_CHECK { d.SSyncLen(); }},
+    {"lString::Pos", [](lString& d) NO_VPTR_CHECK { (void)d.Pos("a"); }},
+    {"lString::BackCh", [](lString& d) NO_VPTR_CHECK { (void)d.BackCh('a'); }},
+    {"DAssign(D,D)", [](lString& d) NO_VPTR_CHECK { d = lString("x"); }},
+    {"DConcat(+=S)", [](lString& d) NO_VPTR_CHECK { d += lString("x"); }},
+    {"lData destructor", [](lString& d) NO_VPTR_CHECK { d.~lString(); }},
 };
-
-__attribute__((no_sanitize("vptr"))) void UseDead(const DeadUse& use)
-{
-    Destroyed<lString> dead("abc");
-    use.Use(*dead);
-}
 
 TEST_F(StringTest, EveryOperationOnADestroyedStringIsCaught)
 {
     for (const DeadUse& use : DeadStringUses) {
-        EXPECT_EXIT(UseDead(use), ExitedWithCode(4), BadObjectBox(use.Name)) << use.Name;
+        EXPECT_EXIT(
+            {
+                Destroyed<lString> dead("abc");
+                use.Use(*dead);
+            },
+            ExitedWithCode(4), BadObjectBox(use.Name))
+            << use.Name;
     }
 }
 
