@@ -18,7 +18,9 @@ lString GuardName(const lString& name) {
     LmFatal("Same copy of the " + displayName + " is already/still active");
 }
 
-void ReleaseTrSemaphore() { TrSemaphore.Release(); }
+void ReleaseTrSemaphore() {
+    TrSemaphore.Release();
+}
 
 } // namespace
 

@@ -36,8 +36,9 @@ constexpr int LogPaneLeftMargin = 4;
 
 // The legend swatch of each cluster state, in state order.
 constexpr std::array<int, ClusterStateCount> SwatchIds{
-    IDC_UNTESTED_SWATCH,          IDC_GOOD_SWATCH,        IDC_COMPARE_ERROR_SWATCH,
-    IDC_WRITE_RECOVERABLE_SWATCH, IDC_READ_RECOVERABLE_SWATCH, IDC_WRITE_FATAL_SWATCH,
+    IDC_UNTESTED_SWATCH,         IDC_GOOD_SWATCH,
+    IDC_COMPARE_ERROR_SWATCH,    IDC_WRITE_RECOVERABLE_SWATCH,
+    IDC_READ_RECOVERABLE_SWATCH, IDC_WRITE_FATAL_SWATCH,
     IDC_READ_FATAL_SWATCH};
 
 wxColour StateColour(uint32_t state) {
@@ -108,9 +109,9 @@ void CDrevantaDlg::CreateControls() {
                 control = Swatches[state] =
                     new legendctrl(Panel, c.Id, at, size, StateColour(state));
             } else {
-                control = new wxStaticText(Panel, c.Id, wxString(), at, size,
-                                           wxST_NO_AUTORESIZE | wxBORDER_SUNKEN |
-                                               wxST_ELLIPSIZE_END);
+                control =
+                    new wxStaticText(Panel, c.Id, wxString(), at, size,
+                                     wxST_NO_AUTORESIZE | wxBORDER_SUNKEN | wxST_ELLIPSIZE_END);
             }
             break;
         case DlgControlKind::DropList:
@@ -152,14 +153,20 @@ void CDrevantaDlg::BindEvents() {
         {IDC_CLEAR_LOG_BUTTON, &CDrevantaDlg::OnBnClickedClearLogButton},
     };
     for (const auto& [id, handler] : buttons)
-        Bind(wxEVT_BUTTON, [this, handler](wxCommandEvent&) { (this->*handler)(); }, id);
-    Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { OnBnClickedWriteLogCheck(); },
-         IDC_WRITE_LOG_CHECK);
-    Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { OnCbnSelchangeDriveCombo(); }, IDC_DRIVE_COMBO);
-    Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { OnCbnSelchangeTestTypeCombo(); },
-         IDC_TEST_TYPE_COMBO);
-    Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnAboutCommand(); }, ID_ABOUT_COMMAND);
-    Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnExitCommand(); }, ID_EXIT_COMMAND);
+        Bind(
+            wxEVT_BUTTON, [this, handler](wxCommandEvent&) { (this->*handler)(); }, id);
+    Bind(
+        wxEVT_CHECKBOX, [this](wxCommandEvent&) { OnBnClickedWriteLogCheck(); },
+        IDC_WRITE_LOG_CHECK);
+    Bind(
+        wxEVT_CHOICE, [this](wxCommandEvent&) { OnCbnSelchangeDriveCombo(); }, IDC_DRIVE_COMBO);
+    Bind(
+        wxEVT_CHOICE, [this](wxCommandEvent&) { OnCbnSelchangeTestTypeCombo(); },
+        IDC_TEST_TYPE_COMBO);
+    Bind(
+        wxEVT_MENU, [this](wxCommandEvent&) { OnAboutCommand(); }, ID_ABOUT_COMMAND);
+    Bind(
+        wxEVT_MENU, [this](wxCommandEvent&) { OnExitCommand(); }, ID_EXIT_COMMAND);
     Bind(wxEVT_TIMER, &CDrevantaDlg::OnTimer, this, TimerId);
     Bind(wxEVT_CLOSE_WINDOW, &CDrevantaDlg::OnClose, this);
     Bind(wxEVT_CHAR_HOOK, &CDrevantaDlg::OnCharHook, this);
@@ -240,7 +247,9 @@ void CDrevantaDlg::DoModal() {
     ModalLoop = nullptr;
 }
 
-void CDrevantaDlg::Enable(int id, bool on) { Controls.at(id)->Enable(on); }
+void CDrevantaDlg::Enable(int id, bool on) {
+    Controls.at(id)->Enable(on);
+}
 
 void CDrevantaDlg::SetField(int id, const lString& text) {
     auto* field = static_cast<wxStaticText*>(Controls.at(id));
@@ -249,7 +258,9 @@ void CDrevantaDlg::SetField(int id, const lString& text) {
         field->SetLabelText(shown);
 }
 
-void CDrevantaDlg::EmptyField(int id) { SetField(id, lString()); }
+void CDrevantaDlg::EmptyField(int id) {
+    SetField(id, lString());
+}
 
 void CDrevantaDlg::OnBnClickedRefreshButton() {
     if (RefreshDriveList() == 0)
@@ -259,7 +270,9 @@ void CDrevantaDlg::OnBnClickedRefreshButton() {
     EmptyField(IDC_CURRENT_OPERATION);
 }
 
-void CDrevantaDlg::OnBnClickedStopButton() { Test.RequestStop(); }
+void CDrevantaDlg::OnBnClickedStopButton() {
+    Test.RequestStop();
+}
 
 void CDrevantaDlg::OnBnClickedClearLogButton() {
     LogPane->Clear();
@@ -276,7 +289,9 @@ void CDrevantaDlg::OnCbnSelchangeDriveCombo() {
     SetState(NoTestType);
 }
 
-void CDrevantaDlg::OnCbnSelchangeTestTypeCombo() { SetState(Ready); }
+void CDrevantaDlg::OnCbnSelchangeTestTypeCombo() {
+    SetState(Ready);
+}
 
 void CDrevantaDlg::OnExitCommand() {
     // As the title bar's close: the close sequence runs once this command has returned.

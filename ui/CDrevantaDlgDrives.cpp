@@ -35,7 +35,8 @@ void CDrevantaDlg::AddCmdLineDrive() {
 
 int CDrevantaDlg::RefreshDriveList() {
     const int selected = DriveList->GetSelection();
-    const bool hadSelection = selected != wxNOT_FOUND && static_cast<size_t>(selected) < Drives.size();
+    const bool hadSelection =
+        selected != wxNOT_FOUND && static_cast<size_t>(selected) < Drives.size();
     const DriveListEntry previous = hadSelection ? Drives[selected] : DriveListEntry{};
     DriveList->Clear();
     Drives.clear();

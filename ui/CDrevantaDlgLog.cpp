@@ -85,7 +85,9 @@ bool CDrevantaDlg::OpenLogFile() {
     return true;
 }
 
-void CDrevantaDlg::CloseLogFile() { LogFile.reset(); }
+void CDrevantaDlg::CloseLogFile() {
+    LogFile.reset();
+}
 
 void CDrevantaDlg::OnBnClickedWriteLogCheck() {
     if (!WriteLogCheck->GetValue()) {
@@ -108,8 +110,7 @@ void CDrevantaDlg::OnBnClickedWriteLogCheck() {
 }
 
 void CDrevantaDlg::OnBnClickedBrowseButton() {
-    wxFileDialog dialog(this, wxString(), wxGetCwd(), wxString(), BrowseFilter,
-                        wxFD_SAVE);
+    wxFileDialog dialog(this, wxString(), wxGetCwd(), wxString(), BrowseFilter, wxFD_SAVE);
     if (dialog.ShowModal() != wxID_OK)
         return;
     wxFileName chosen(dialog.GetPath());

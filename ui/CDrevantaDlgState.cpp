@@ -9,21 +9,21 @@
 #include "ui/TextConversion.h"
 #include "ui/mapcontrol.h"
 
+#include <wx/app.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
-#include <wx/app.h>
 #include <wx/evtloop.h>
-#include <wx/utils.h>
 #include <wx/stattext.h>
+#include <wx/utils.h>
 
 namespace {
 
 constexpr uint32_t FlushEveryTicks = 100;
 
 // Which controls each state enables, in the order they are switched.
-constexpr int StateControls[] = {IDC_DRIVE_COMBO,    IDC_REFRESH_BUTTON, IDC_TEST_TYPE_COMBO,
-                                 IDC_INFINITE_CHECK, IDC_START_BUTTON,   IDC_STOP_BUTTON,
-                                 IDC_WRITE_LOG_CHECK, IDC_LOG_FILE_EDIT, IDC_BROWSE_BUTTON};
+constexpr int StateControls[] = {IDC_DRIVE_COMBO,     IDC_REFRESH_BUTTON, IDC_TEST_TYPE_COMBO,
+                                 IDC_INFINITE_CHECK,  IDC_START_BUTTON,   IDC_STOP_BUTTON,
+                                 IDC_WRITE_LOG_CHECK, IDC_LOG_FILE_EDIT,  IDC_BROWSE_BUTTON};
 constexpr bool StateEnables[][9] = {
     /* NoDrive         */ {false, true, false, false, false, false, false, false, false},
     /* NoDriveSelected */ {true, true, false, false, false, false, false, false, false},
@@ -59,7 +59,9 @@ void CDrevantaDlg::ClearMap() {
     EmptyField(IDC_BLOCK_SIZE);
 }
 
-void CDrevantaDlg::ShowErrorCount() { ShowMessage(MsgErrorCount, Test.Counters.ErrorCountLine()); }
+void CDrevantaDlg::ShowErrorCount() {
+    ShowMessage(MsgErrorCount, Test.Counters.ErrorCountLine());
+}
 
 void CDrevantaDlg::ShowBlockSize(uint64_t lbnCount, uint32_t lbnSize) {
     const uint32_t columns = MapGeometry::Columns(MapCtrl->GetClientSize().x);
@@ -95,7 +97,9 @@ void CDrevantaDlg::OnTestThreadEnded() {
     SetFocus();
 }
 
-bool CDrevantaDlg::OnWinMgr(WinMgrNotify& request) { return MinSizes.Answer(request); }
+bool CDrevantaDlg::OnWinMgr(WinMgrNotify& request) {
+    return MinSizes.Answer(request);
+}
 
 void CDrevantaDlg::OnLayoutResized() {
     if (State == Testing) {

@@ -81,7 +81,9 @@ void CDrevantaDlg::ShowMessage(MessageKind kind, lString text) {
     }
 }
 
-int CDrevantaDlg::PassStarted(TestPass) { return 0; }
+int CDrevantaDlg::PassStarted(TestPass) {
+    return 0;
+}
 
 TestSettings& CDrevantaDlg::GetSettings(TestSettings& settings) {
     int type = wxNOT_FOUND;

@@ -7,7 +7,9 @@
 
 namespace {
 
-wxString Caption() { return ToWx(LmLib::State()->ProgramFileName); }
+wxString Caption() {
+    return ToWx(LmLib::State()->ProgramFileName);
+}
 
 } // namespace
 

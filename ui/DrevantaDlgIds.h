@@ -67,13 +67,13 @@ inline constexpr int ID_EXIT_COMMAND = 30772;
 inline constexpr int IDM_ABOUTBOX = 16;
 
 enum class DlgControlKind : uint8_t {
-    Label,        // static text
-    Field,        // static text with a sunken edge (status fields, map, swatches)
-    DropList,     // drop-down list
-    Button,       // push button
+    Label,    // static text
+    Field,    // static text with a sunken edge (status fields, map, swatches)
+    DropList, // drop-down list
+    Button,   // push button
     CheckBox,
-    Edit,         // single-line edit field
-    LogPane,      // multi-line read-only edit with a vertical scroll bar
+    Edit,    // single-line edit field
+    LogPane, // multi-line read-only edit with a vertical scroll bar
 };
 
 struct DlgControl {
@@ -118,8 +118,8 @@ inline constexpr std::array<DlgControl, 45> DrevantaDlgTemplate{{
     {IDC_LEGEND_LABEL, DlgControlKind::Label, "Map legend:", 11, 275, 58, 8, false},
     {IDC_UNTESTED_LABEL, DlgControlKind::Label, "Untested:", 75, 275, 34, 8, false},
     {IDC_GOOD_LABEL, DlgControlKind::Label, "Good:", 75, 287, 31, 8, false},
-    {IDC_READ_RECOVERABLE_LABEL, DlgControlKind::Label, "Recoverable read error:", 130, 275, 81,
-     8, false},
+    {IDC_READ_RECOVERABLE_LABEL, DlgControlKind::Label, "Recoverable read error:", 130, 275, 81, 8,
+     false},
     {IDC_READ_FATAL_LABEL, DlgControlKind::Label, "Fatal read error:", 130, 287, 70, 8, false},
     {IDC_WRITE_RECOVERABLE_LABEL, DlgControlKind::Label, "Recoverable write error:", 237, 275, 83,
      8, false},

@@ -33,4 +33,6 @@ void ShowBox(void* owner, const char* caption, const char* text, platform::Messa
 
 } // namespace
 
-void InstallReportMessageBox() { platform::SetMessageBoxHandler(ShowBox); }
+void InstallReportMessageBox() {
+    platform::SetMessageBoxHandler(ShowBox);
+}

@@ -4,7 +4,9 @@ wxString ToWx(std::string_view bytes) {
     return wxString(bytes.data(), wxConvISO8859_1, bytes.size());
 }
 
-wxString ToWx(const lString& text) { return ToWx(std::string_view(text.CStr(), text.Length())); }
+wxString ToWx(const lString& text) {
+    return ToWx(std::string_view(text.CStr(), text.Length()));
+}
 
 lString FromWx(const wxString& text) {
     lString bytes;

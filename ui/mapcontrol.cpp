@@ -19,8 +19,8 @@ wxColour StateColour(ClusterState state) {
 mapcontrol::mapcontrol(wxWindow* parent, int id, const wxPoint& position, const wxSize& size,
                        const CluStt& map)
     : wxWindow(parent, id, position, size, wxBORDER_SUNKEN | wxFULL_REPAINT_ON_RESIZE),
-      Background(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE)),
-      MarkerColour(255, 0, 0), Map(map) {
+      Background(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE)), MarkerColour(255, 0, 0),
+      Map(map) {
     // Painting covers every pixel: no erase, so repaints during a test do not flicker.
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     Bind(wxEVT_PAINT, &mapcontrol::OnPaint, this);

@@ -62,7 +62,9 @@ bool CDrevantaApp::OnInit() {
     return false;
 }
 
-int CDrevantaApp::OnExit() { return ExitInstance(); }
+int CDrevantaApp::OnExit() {
+    return ExitInstance();
+}
 
 int CDrevantaApp::ExitInstance() {
     LmLib::LmClose(0);

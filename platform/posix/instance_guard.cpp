@@ -72,7 +72,9 @@ InstanceGuard& InstanceGuard::operator=(InstanceGuard&& other) noexcept {
     return *this;
 }
 
-InstanceGuard::~InstanceGuard() { Release(); }
+InstanceGuard::~InstanceGuard() {
+    Release();
+}
 
 GuardResult InstanceGuard::Acquire(std::string_view name) {
     Release();

@@ -82,8 +82,8 @@ TEST(CommandLineKeys, DriveForms) {
         {{"/Drive:"}, ""},
         {{"/DRIVE:/dev/disk/by-id/usb-Kingston_DT-0:0"}, "/dev/disk/by-id/usb-Kingston_DT-0:0"},
         {{"/Drive:C:\\Test Dir"}, "C:\\Test Dir"},
-        {{"/XDrive:E:"}, "E:"},                 // containment, not equality
-        {{"/TestMode:drive:"}, "drive:"},       // the drive rule comes first
+        {{"/XDrive:E:"}, "E:"},                      // containment, not equality
+        {{"/TestMode:drive:"}, "drive:"},            // the drive rule comes first
         {{"/Drive:a", "/Drive:sim:64m"}, "sim:64m"}, // the later key wins
     };
     for (const Case& c : cases) {

@@ -54,7 +54,9 @@ wxString DialogFixture::FieldText(int id) const {
     return static_cast<wxStaticText&>(Control(id)).GetLabelText();
 }
 
-wxString DialogFixture::LogText() const { return static_cast<logedit&>(Control(IDC_LOG_EDIT)).GetValue(); }
+wxString DialogFixture::LogText() const {
+    return static_cast<logedit&>(Control(IDC_LOG_EDIT)).GetValue();
+}
 
 void DialogFixture::SelectTestType(int type) {
     auto& list = static_cast<wxChoice&>(Control(IDC_TEST_TYPE_COMBO));
@@ -82,7 +84,8 @@ void DialogFixture::SetCheck(int id, bool on) {
 }
 
 bool DialogFixture::WaitForTestEnd() {
-    return RunEventsUntil([this] { return !Dialog->Run().HasThread() && Dialog->GetState() != Testing; });
+    return RunEventsUntil(
+        [this] { return !Dialog->Run().HasThread() && Dialog->GetState() != Testing; });
 }
 
 bool DialogFixture::CloseDialog() {

@@ -30,9 +30,9 @@ constexpr const char* EraseQuestion =
     "This test will erase all existing data on this flash drive/card.\n"
     "                 Do you want to continue?";
 
-constexpr int StateControls[] = {IDC_DRIVE_COMBO,    IDC_REFRESH_BUTTON, IDC_TEST_TYPE_COMBO,
-                                 IDC_INFINITE_CHECK, IDC_START_BUTTON,   IDC_STOP_BUTTON,
-                                 IDC_WRITE_LOG_CHECK, IDC_LOG_FILE_EDIT, IDC_BROWSE_BUTTON};
+constexpr int StateControls[] = {IDC_DRIVE_COMBO,     IDC_REFRESH_BUTTON, IDC_TEST_TYPE_COMBO,
+                                 IDC_INFINITE_CHECK,  IDC_START_BUTTON,   IDC_STOP_BUTTON,
+                                 IDC_WRITE_LOG_CHECK, IDC_LOG_FILE_EDIT,  IDC_BROWSE_BUTTON};
 
 using DialogTest = DialogFixture;
 
@@ -77,7 +77,8 @@ TEST_F(DialogTest, CommandLineDriveIsListedAndSelected) {
     Open("sim:8m");
     auto& list = static_cast<wxChoice&>(Control(IDC_DRIVE_COMBO));
     ASSERT_NE(list.GetSelection(), wxNOT_FOUND);
-    EXPECT_TRUE(list.GetStringSelection().StartsWith("sim:8m 8MB, \"")) << list.GetStringSelection();
+    EXPECT_TRUE(list.GetStringSelection().StartsWith("sim:8m 8MB, \""))
+        << list.GetStringSelection();
     EXPECT_TRUE(list.GetStringSelection().EndsWith("\", 512b"));
     EXPECT_EQ(list.GetSelection(), static_cast<int>(list.GetCount()) - 1) << "listed last";
 }
@@ -194,7 +195,8 @@ TEST_F(DialogTest, FullTestOnAFaultyDriveShowsEveryFailure) {
 
     const wxString log = LogText();
     EXPECT_TRUE(log.StartsWith("00:00:")) << "stamped lines";
-    EXPECT_NE(log.Find(" - -------------------------------- New test process started"), wxNOT_FOUND);
+    EXPECT_NE(log.Find(" - -------------------------------- New test process started"),
+              wxNOT_FOUND);
     EXPECT_NE(log.Find("Started \"Writing test data\" for drive sim:128m"), wxNOT_FOUND);
     EXPECT_NE(log.Find("Started \"Reading and comparing data\""), wxNOT_FOUND);
     EXPECT_NE(log.Find(" - ! Write fatal (3/3) error at LBN = "), wxNOT_FOUND) << log;
@@ -247,8 +249,8 @@ TEST_F(DialogTest, StopEndsAnInfiniteTestWithAnAbortReport) {
 }
 
 TEST_F(DialogTest, LogBoxDuringATestOpensAndClosesTheFileAtOnce) {
-    const std::filesystem::path file =
-        std::filesystem::temp_directory_path() / ("drevanta-ui-" + std::to_string(getpid()) + ".Log");
+    const std::filesystem::path file = std::filesystem::temp_directory_path() /
+                                       ("drevanta-ui-" + std::to_string(getpid()) + ".Log");
     std::filesystem::remove(file);
     Open("sim:64m,slow=1");
     static_cast<wxTextCtrl&>(Control(IDC_LOG_FILE_EDIT)).ChangeValue(file.string());
@@ -318,7 +320,8 @@ TEST_F(DialogTest, TestModeOnTheCommandLineStartsOnceTheWindowRuns) {
     Open("sim:8m");
     EXPECT_EQ(static_cast<wxChoice&>(Control(IDC_TEST_TYPE_COMBO)).GetSelection(),
               static_cast<int>(TestWriteReadCompare));
-    ASSERT_TRUE(RunEventsUntil([this] { return LogText().Find("New test process") != wxNOT_FOUND; }));
+    ASSERT_TRUE(
+        RunEventsUntil([this] { return LogText().Find("New test process") != wxNOT_FOUND; }));
     ASSERT_TRUE(WaitForTestEnd());
     EXPECT_NE(LogText().Find("Started \"Reading and comparing data\""), wxNOT_FOUND);
 }

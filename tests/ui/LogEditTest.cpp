@@ -23,6 +23,22 @@ protected:
     }
     ~LogEditTest() override { Frame->Destroy(); }
 
+    // The first visible character once the toolkit has finished scrolling (it lays long texts
+    // out lazily, so a scroll may take a few rounds of events on a busy machine).
+    long SettledTop() {
+        long top = -1;
+        RunEventsUntil(
+            [&] {
+                const long before = Pane->FirstVisibleIndex();
+                RunEventsFor(50ms);
+                const bool settled = Pane->FirstVisibleIndex() == before;
+                top = Pane->FirstVisibleIndex();
+                return settled;
+            },
+            3s);
+        return top;
+    }
+
     // A line of exactly n characters, its line break included.
     static wxString Line(int n, char fill) { return wxString(fill, n - 2) + "\r\n"; }
 
@@ -76,28 +92,23 @@ TEST_F(LogEditTest, ViewAtTheBottomFollowsAndAScrolledViewStays) {
     EXPECT_TRUE(Pane->IsAtBottom()) << "a view at the bottom follows new lines";
 
     Pane->ShowPosition(0);
-    RunEventsFor(50ms);
+    const long top = SettledTop();
     ASSERT_FALSE(Pane->IsAtBottom());
-    const long top = Pane->FirstVisibleIndex();
 
     for (int i = 0; i < 20; ++i)
         Pane->AppendLine("more\r\n");
-    RunEventsFor(50ms);
-    EXPECT_EQ(Pane->FirstVisibleIndex(), top) << "a scrolled-up view keeps its text";
+    EXPECT_EQ(SettledTop(), top) << "a scrolled-up view keeps its text";
 }
 
 TEST_F(LogEditTest, ScrolledViewKeepsItsTextWhenTheStartIsCutOff) {
     for (int i = 0; i < 6200; ++i)
         Pane->AppendLine(wxString::Format("%08d\r\n", i)); // 10 characters a line
-    RunEventsFor(50ms);
     Pane->ShowPosition(Pane->XYToPosition(0, 3000));
-    RunEventsFor(50ms);
+    const long top = SettledTop();
     ASSERT_FALSE(Pane->IsAtBottom());
-    const long top = Pane->FirstVisibleIndex();
     const wxString topText = Pane->GetRange(top, top + 8);
     Pane->AppendLine("00999999\r\n"); // the pane is over the limit: the start is cut
-    RunEventsFor(50ms);
-    const long after = Pane->FirstVisibleIndex();
+    const long after = SettledTop();
     EXPECT_EQ(Pane->GetRange(after, after + 8), topText);
 }
 

@@ -46,7 +46,8 @@ TEST(MapGeometry, BlockSizeText) {
 
 // Colours as "r,g,b" so a failure shows them.
 std::string Rgb(const wxColour& c) {
-    return std::to_string(c.Red()) + "," + std::to_string(c.Green()) + "," + std::to_string(c.Blue());
+    return std::to_string(c.Red()) + "," + std::to_string(c.Green()) + "," +
+           std::to_string(c.Blue());
 }
 
 std::string PixelAt(const wxImage& image, int x, int y) {

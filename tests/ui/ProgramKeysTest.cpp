@@ -62,7 +62,8 @@ protected:
     // Starts the program in the background, waits for its window, runs then, and ends it.
     static platform::ChildResult WithWindow(const std::vector<std::string>& arguments,
                                             const std::string& then = "true") {
-        return RunScript(Command(arguments) + " & pid=$!; "
+        return RunScript(Command(arguments) +
+                         " & pid=$!; "
                          "timeout 30 xdotool search --sync --onlyvisible --name '^Drevanta v' "
                          ">/dev/null && echo WINDOW; " +
                          then + "; kill $pid; wait $pid 2>/dev/null; true");
@@ -117,14 +118,16 @@ TEST_F(ProgramKeysTest, AnEmptyQuotedArgumentEndsTheArguments) {
 
 TEST_F(ProgramKeysTest, TestModeWithoutDriveTellsSoAndOpensTheWindow) {
     const platform::ChildResult run = WithWindow({"/Mult", "/TestMode:read"});
-    EXPECT_EQ(run.Output,
-              "Can't start testing without non-empty drive name,\nwhich defines by \"/Drive\" key.\n"
-              "WINDOW\n");
+    EXPECT_EQ(
+        run.Output,
+        "Can't start testing without non-empty drive name,\nwhich defines by \"/Drive\" key.\n"
+        "WINDOW\n");
 }
 
 TEST_F(ProgramKeysTest, ASecondCopyIsRefusedUnlessMult) {
     const std::string second = Command({}) + "; echo \"exit $?\"";
-    const std::string withMult = Command({"/Mult"}) + " & mult=$!; "
+    const std::string withMult = Command({"/Mult"}) +
+                                 " & mult=$!; "
                                  "sleep 3; kill -0 $mult && echo RUNNING; kill $mult";
     const platform::ChildResult run = WithWindow({}, second + "; " + withMult);
     EXPECT_EQ(run.Output, "WINDOW\n\nDrevanta -- *Fatal* - Same copy of the Drevanta is "
