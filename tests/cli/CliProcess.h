@@ -4,7 +4,10 @@
 
 #include "tests/support/TempDir.h"
 
+#include <unistd.h>
+
 #include <cstdlib>
+#include <filesystem>
 // GCC 12 with the sanitizers warns falsely inside <regex>'s own std::function members.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
@@ -40,8 +43,38 @@ inline std::string ShellQuote(const std::string& text) {
     return quoted + "'";
 }
 
+// The program as this test process runs it: a copy under a file name of its own. The
+// single-instance guard is keyed by the program's file name, and ctest runs several test
+// processes at once; copies of one name would refuse each other.
+class ProgramCopy {
+public:
+    ProgramCopy()
+        : Folder(std::filesystem::temp_directory_path() /
+                 ("drevanta-cli-test-" + std::to_string(getpid()))),
+          Path(Folder / ("drevanta-cli-" + std::to_string(getpid()))) {
+        std::filesystem::create_directories(Folder);
+        std::filesystem::copy_file(DREVANTA_CLI_PATH, Path,
+                                   std::filesystem::copy_options::overwrite_existing);
+    }
+    ~ProgramCopy() {
+        std::error_code ignored;
+        std::filesystem::remove_all(Folder, ignored);
+    }
+    ProgramCopy(const ProgramCopy&) = delete;
+    ProgramCopy& operator=(const ProgramCopy&) = delete;
+
+    static const std::filesystem::path& Get() {
+        static const ProgramCopy copy;
+        return copy.Path;
+    }
+
+private:
+    std::filesystem::path Folder;
+    std::filesystem::path Path;
+};
+
 inline std::string CliCommand(const std::vector<std::string>& args) {
-    std::string command = ShellQuote(DREVANTA_CLI_PATH);
+    std::string command = ShellQuote(ProgramCopy::Get().string());
     for (const std::string& arg : args)
         command += " " + ShellQuote(arg);
     return command + " < /dev/null";
