@@ -13,15 +13,19 @@ void logedit::OnChar(wxKeyEvent& event) {
     event.Skip();
 }
 
+long logedit::LastVisibleIndex() const {
+    long index = 0;
+    if (HitTest(wxPoint(1, GetClientSize().y - 1), &index) == wxTE_HT_UNKNOWN)
+        return GetLastPosition();
+    return index;
+}
+
 bool logedit::IsAtBottom() const {
     // The toolkit's text view has no scroll bar of the window's own to ask: the view is at the
     // bottom when its last visible line is the text's last line.
-    long index = 0;
-    if (HitTest(wxPoint(1, GetClientSize().y - 1), &index) == wxTE_HT_UNKNOWN)
-        return true;
     long column = 0;
     long line = 0;
-    return !PositionToXY(index, &column, &line) || line >= GetNumberOfLines() - 1;
+    return !PositionToXY(LastVisibleIndex(), &column, &line) || line >= GetNumberOfLines() - 1;
 }
 
 long logedit::FirstVisibleIndex() const {
@@ -32,9 +36,8 @@ long logedit::FirstVisibleIndex() const {
 }
 
 void logedit::KeepAtTop(long index) {
-    // Moving the caret to the end queued a scroll to it; this scroll replaces that one. It does
-    // nothing while the text is on screen and brings it back to the top edge when the cut above
-    // moved it out of view.
+    // Nothing happens while the text is on screen; when the cut above moved it out of view, the
+    // view comes back with it at the top edge.
     ShowPosition(index);
 }
 
@@ -63,7 +66,10 @@ void logedit::AppendLine(const wxString& line) {
         }
         length = GetLastPosition();
     }
-    SetInsertionPoint(length);
+    // The text goes in at the caret. Placing the caret through the selection moves no view:
+    // SetInsertionPoint would scroll to the end at once while the view's own scroll back is
+    // still waiting for the toolkit's layout, so the next line read the wrong top.
+    SetSelection(length, length);
     WriteText(line);
     // The selection keeps its character positions, so after a cut it covers other text.
     SetSelection(selectionFrom, selectionTo);

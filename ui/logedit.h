@@ -15,6 +15,8 @@ public:
     void AppendLine(const wxString& line);
     // Character index at the top-left of the visible area.
     long FirstVisibleIndex() const;
+    // Character index at the bottom-left of the visible area.
+    long LastVisibleIndex() const;
     // Whether the text's last line is in view.
     bool IsAtBottom() const;
 

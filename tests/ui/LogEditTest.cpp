@@ -39,6 +39,20 @@ protected:
         return top;
     }
 
+    // Shows the text at index and returns the settled top once that text is in view: a long
+    // text's layout may keep the view still for a while before the scroll happens.
+    long ShownTop(long index) {
+        Pane->ShowPosition(index);
+        long top = -1;
+        RunEventsUntil(
+            [&] {
+                top = SettledTop();
+                return top <= index && index <= Pane->LastVisibleIndex();
+            },
+            10s);
+        return top;
+    }
+
     // A line of exactly n characters, its line break included.
     static wxString Line(int n, char fill) { return wxString(fill, n - 2) + "\r\n"; }
 
@@ -91,8 +105,7 @@ TEST_F(LogEditTest, ViewAtTheBottomFollowsAndAScrolledViewStays) {
     RunEventsFor(50ms);
     EXPECT_TRUE(Pane->IsAtBottom()) << "a view at the bottom follows new lines";
 
-    Pane->ShowPosition(0);
-    const long top = SettledTop();
+    const long top = ShownTop(0);
     ASSERT_FALSE(Pane->IsAtBottom());
 
     for (int i = 0; i < 20; ++i)
@@ -103,8 +116,7 @@ TEST_F(LogEditTest, ViewAtTheBottomFollowsAndAScrolledViewStays) {
 TEST_F(LogEditTest, ScrolledViewKeepsItsTextWhenTheStartIsCutOff) {
     for (int i = 0; i < 6200; ++i)
         Pane->AppendLine(wxString::Format("%08d\r\n", i)); // 10 characters a line
-    Pane->ShowPosition(Pane->XYToPosition(0, 3000));
-    const long top = SettledTop();
+    const long top = ShownTop(Pane->XYToPosition(0, 3000));
     ASSERT_FALSE(Pane->IsAtBottom());
     const wxString topText = Pane->GetRange(top, top + 8);
     Pane->AppendLine("00999999\r\n"); // the pane is over the limit: the start is cut
