@@ -1,7 +1,9 @@
 // The command-line keys, the missing-drive notice and the single-instance guard, checked on the
 // real program. It runs under a pseudo-terminal (script), so it has a console and writes its
-// boxes' texts to standard output; a copy under its own file name keeps its guard apart from any
-// other copy running on the machine.
+// boxes' texts to standard output. Tests run side by side on one display: a copy under a file
+// name of its own per test process keeps its guard (keyed by that name) apart from every other
+// copy, and the window is looked for by the started copy's process id, since other tests show
+// windows with the same title.
 #include "app/KeysHelp.h"
 #include "platform/process.h"
 
@@ -24,7 +26,7 @@ protected:
             fs::path(platform::ProgramPath()).parent_path() / "../../app/gui/drevanta";
         Folder = fs::temp_directory_path() / ("drevanta-keys-" + std::to_string(getpid()));
         fs::create_directories(Folder);
-        Program = Folder / "drevanta-keys";
+        Program = Folder / ("drevanta-keys-" + std::to_string(getpid()));
         fs::copy_file(built, Program, fs::copy_options::overwrite_existing);
     }
     static void TearDownTestSuite() { fs::remove_all(Folder); }
@@ -64,7 +66,8 @@ protected:
                                             const std::string& then = "true") {
         return RunScript(Command(arguments) +
                          " & pid=$!; "
-                         "timeout 30 xdotool search --sync --onlyvisible --name '^Drevanta v' "
+                         "timeout 30 xdotool search --sync --onlyvisible --all --pid $pid "
+                         "--name '^Drevanta v' "
                          ">/dev/null && echo WINDOW; " +
                          then + "; kill $pid; wait $pid 2>/dev/null; true");
     }
