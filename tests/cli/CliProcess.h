@@ -8,11 +8,7 @@
 
 #include <cstdlib>
 #include <filesystem>
-// GCC 12 with the sanitizers warns falsely inside <regex>'s own std::function members.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include <regex>
-#pragma GCC diagnostic pop
 #include <sstream>
 #include <string>
 #include <vector>
