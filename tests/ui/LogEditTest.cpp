@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <wx/frame.h>
-#include <wx/uiaction.h>
 
 namespace {
 
@@ -128,12 +127,14 @@ TEST_F(LogEditTest, CtrlASelectsEverything) {
     Pane->AppendLine("first\r\n");
     Pane->AppendLine("second\r\n");
     Pane->SetSelection(0, 0);
-    Frame->Raise();
-    Pane->SetFocus();
-    RunEventsFor(50ms);
-    wxUIActionSimulator keys;
-    keys.Char('a', wxMOD_CONTROL);
-    RunEventsFor(100ms);
+    // The key goes straight to the pane: keys simulated on the display reach whichever window
+    // has the focus, and tests running side by side share the display.
+    wxKeyEvent key(wxEVT_CHAR);
+    key.m_keyCode = WXK_CONTROL_A;
+    key.m_uniChar = WXK_CONTROL_A;
+    key.m_controlDown = true;
+    key.SetEventObject(Pane);
+    Pane->GetEventHandler()->ProcessEvent(key);
     long from = -1;
     long to = -1;
     Pane->GetSelection(&from, &to);

@@ -3,7 +3,8 @@
 // boxes' texts to standard output. Tests run side by side on one display: a copy under a file
 // name of its own per test process keeps its guard (keyed by that name) apart from every other
 // copy, and the window is looked for by the started copy's process id, since other tests show
-// windows with the same title.
+// windows with the same title. The look is repeated: a window another test closes during it
+// ends xdotool with an X error.
 #include "app/KeysHelp.h"
 #include "platform/process.h"
 
@@ -66,9 +67,9 @@ protected:
                                             const std::string& then = "true") {
         return RunScript(Command(arguments) +
                          " & pid=$!; "
-                         "timeout 30 xdotool search --sync --onlyvisible --all --pid $pid "
-                         "--name '^Drevanta v' "
-                         ">/dev/null && echo WINDOW; " +
+                         "timeout 30 sh -c 'until xdotool search --onlyvisible --all --pid "
+                         "\"$0\" --name \"^Drevanta v\" >/dev/null 2>&1; do sleep 0.2; done' "
+                         "$pid && echo WINDOW; " +
                          then + "; kill $pid; wait $pid 2>/dev/null; true");
     }
 
