@@ -29,5 +29,11 @@ function(drevanta_tests name)
   endif()
   add_executable(${name} ${srcs})
   target_link_libraries(${name} PRIVATE ${T_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS "${T_LABELS}")
+  set(props LABELS "${T_LABELS}")
+  if("ui" IN_LIST T_LABELS)
+    # Window tests share one X display: focus and simulated keys go to whichever window is in
+    # front, so two of them must never run at the same time.
+    list(APPEND props RESOURCE_LOCK x-display)
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${props})
 endfunction()
