@@ -10,7 +10,7 @@
 
 #include "platform/posix/device_backends.h"
 #include "platform/sim/sim.h"
-#include "platform/sim/sim_spec.h"
+#include "platform/sim/sim_name.h"
 
 namespace platform {
 

@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "platform/posix/device_sysfs.h"
-#include "platform/sim/sim_spec.h"
+#include "platform/sim/sim_name.h"
 
 namespace platform {
 namespace {

@@ -9,7 +9,7 @@
 
 #include "platform/device.h"
 #include "platform/scsi_emulation.h"
-#include "platform/sim/sim_spec.h"
+#include "platform/sim/sim_name.h"
 #include "platform/sim/sparse_store.h"
 
 namespace platform::sim {

@@ -1,4 +1,4 @@
-#include "platform/sim/sim_spec.h"
+#include "platform/sim/sim_name.h"
 
 #include <charconv>
 #include <string>

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/sim/sim_spec.h"
+#include "platform/sim/sim_name.h"
 
 namespace platform::sim {
 namespace {
