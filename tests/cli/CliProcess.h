@@ -2,9 +2,8 @@
 // Runs the built drevanta-cli through the shell with its output captured in files: standard
 // input is /dev/null (no terminal) and standard output a file, as in a script.
 
+#include "tests/support/ProgramCopy.h"
 #include "tests/support/TempDir.h"
-
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -32,45 +31,16 @@ struct CliResult {
     }
 };
 
-inline std::string ShellQuote(const std::string& text) {
-    std::string quoted = "'";
-    for (char c : text)
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
+using testsupport::ShellQuote;
+
+// This test process's own copy of drevanta-cli.
+inline const std::filesystem::path& CliProgram() {
+    static const testsupport::ProgramCopy copy(DREVANTA_CLI_PATH, "drevanta-cli");
+    return copy.Program();
 }
 
-// The program as this test process runs it: a copy under a file name of its own. The
-// single-instance guard is keyed by the program's file name, and ctest runs several test
-// processes at once; copies of one name would refuse each other.
-class ProgramCopy {
-public:
-    ProgramCopy()
-        : Folder(std::filesystem::temp_directory_path() /
-                 ("drevanta-cli-test-" + std::to_string(getpid()))),
-          Path(Folder / ("drevanta-cli-" + std::to_string(getpid()))) {
-        std::filesystem::create_directories(Folder);
-        std::filesystem::copy_file(DREVANTA_CLI_PATH, Path,
-                                   std::filesystem::copy_options::overwrite_existing);
-    }
-    ~ProgramCopy() {
-        std::error_code ignored;
-        std::filesystem::remove_all(Folder, ignored);
-    }
-    ProgramCopy(const ProgramCopy&) = delete;
-    ProgramCopy& operator=(const ProgramCopy&) = delete;
-
-    static const std::filesystem::path& Get() {
-        static const ProgramCopy copy;
-        return copy.Path;
-    }
-
-private:
-    std::filesystem::path Folder;
-    std::filesystem::path Path;
-};
-
 inline std::string CliCommand(const std::vector<std::string>& args) {
-    std::string command = ShellQuote(ProgramCopy::Get().string());
+    std::string command = ShellQuote(CliProgram().string());
     for (const std::string& arg : args)
         command += " " + ShellQuote(arg);
     return command + " < /dev/null";

@@ -7,42 +7,33 @@
 // ends xdotool with an X error.
 #include "app/KeysHelp.h"
 #include "platform/process.h"
+#include "tests/support/ProgramCopy.h"
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace {
 
 namespace fs = std::filesystem;
+using testsupport::ShellQuote;
 
 class ProgramKeysTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        const fs::path built =
-            fs::path(platform::ProgramPath()).parent_path() / "../../app/gui/drevanta";
-        Folder = fs::temp_directory_path() / ("drevanta-keys-" + std::to_string(getpid()));
-        fs::create_directories(Folder);
-        Program = Folder / ("drevanta-keys-" + std::to_string(getpid()));
-        fs::copy_file(built, Program, fs::copy_options::overwrite_existing);
+        Copy = std::make_unique<testsupport::ProgramCopy>(
+            fs::path(platform::ProgramPath()).parent_path() / "../../app/gui/drevanta",
+            "drevanta-keys");
     }
-    static void TearDownTestSuite() { fs::remove_all(Folder); }
-
-    static std::string Quoted(const std::string& text) {
-        std::string quoted = "'";
-        for (char c : text)
-            quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-        return quoted + "'";
-    }
+    static void TearDownTestSuite() { Copy.reset(); }
 
     static std::string Command(const std::vector<std::string>& arguments) {
-        std::string command = Quoted(Program.string());
+        std::string command = ShellQuote(Copy->Program().string());
         for (const std::string& argument : arguments)
-            command += " " + Quoted(argument);
+            command += " " + ShellQuote(argument);
         return command;
     }
 
@@ -82,8 +73,7 @@ protected:
         return plain + "\n";
     }
 
-    static inline fs::path Folder;
-    static inline fs::path Program;
+    static inline std::unique_ptr<testsupport::ProgramCopy> Copy;
 };
 
 TEST_F(ProgramKeysTest, HelpKeysShowTheHelpAndEndWithCodeZero) {
