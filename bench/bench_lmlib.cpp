@@ -8,8 +8,7 @@
 
 namespace {
 
-void BM_SFormatStatusLine(benchmark::State& state)
-{
+void BM_SFormatStatusLine(benchmark::State& state) {
     std::uint64_t lbn = 123456789;
     for (auto _ : state) {
         lString line = SFormat("Write: %3u%% LBN %qu of %qu, %u.%02u MB/s, %02u:%02u:%02u, %08X",
@@ -20,8 +19,7 @@ void BM_SFormatStatusLine(benchmark::State& state)
 }
 BENCHMARK(BM_SFormatStatusLine);
 
-void BM_StringConcatenation(benchmark::State& state)
-{
+void BM_StringConcatenation(benchmark::State& state) {
     const lString name("sdb");
     const lString size("7.45 GB");
     for (auto _ : state) {
@@ -31,8 +29,7 @@ void BM_StringConcatenation(benchmark::State& state)
 }
 BENCHMARK(BM_StringConcatenation);
 
-void BM_StringAppendPast128(benchmark::State& state)
-{
+void BM_StringAppendPast128(benchmark::State& state) {
     const lString piece("0123456789abcdef");
     for (auto _ : state) {
         lString line;

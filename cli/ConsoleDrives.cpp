@@ -31,7 +31,7 @@ std::optional<DriveListEntry> FindCommandLineDrive(const StartupFlags& flags, Dr
     // Left out: say why. Probing again gives the device's own sentence.
     const lString name = flags.CmdLineDriveName.c_str();
     lDirIo device(name, dioRead | dioNoFatal);
-    refusal = device.ErrCode != 0 ? device.ErrText.CStr()
-                                  : SFormat(NotRemovableFormat, &name).CStr();
+    refusal =
+        device.ErrCode != 0 ? device.ErrText.CStr() : SFormat(NotRemovableFormat, &name).CStr();
     return std::nullopt;
 }

@@ -31,7 +31,9 @@ constexpr uint32_t PollMs = 50;
 
 // Standard output is buffered off a terminal; the library's close ends the process without the
 // C runtime's own flush.
-void FlushStdOut() { std::fflush(stdout); }
+void FlushStdOut() {
+    std::fflush(stdout);
+}
 
 std::vector<std::string> Arguments(const LmState& state) {
     std::vector<std::string> arguments;
@@ -47,7 +49,8 @@ void PrintTo(std::FILE* stream, const std::string& text) {
 }
 
 bool ErrorsFound(const ErrorCounters& counters) {
-    for (uint32_t state = StateIndex(ClusterState::CompareError); state < ClusterStateCount; ++state)
+    for (uint32_t state = StateIndex(ClusterState::CompareError); state < ClusterStateCount;
+         ++state)
         if (counters.Count(static_cast<ClusterState>(state)) != 0)
             return true;
     return false;
@@ -59,7 +62,9 @@ uint32_t TestExitCode(TestEnd end, const ErrorCounters& counters) {
     return end == TestEnd::Completed && !ErrorsFound(counters) ? ExitTestPassed : ExitTestFailed;
 }
 
-bool WritesToDrive(TestType type) { return type == TestWrite || type == TestWriteReadCompare; }
+bool WritesToDrive(TestType type) {
+    return type == TestWrite || type == TestWriteReadCompare;
+}
 
 // The erase question of the Start command, on the terminal.
 bool EraseAllowed(const StartupFlags& flags, TestType type) {

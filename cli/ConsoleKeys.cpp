@@ -16,7 +16,9 @@ constexpr std::string_view DemoHintEnd = " /TestMode:Full";
 
 } // namespace
 
-std::string ConsoleHelpText() { return std::string(KeysHelpText) + std::string(ConsoleKeysHelpText); }
+std::string ConsoleHelpText() {
+    return std::string(KeysHelpText) + std::string(ConsoleKeysHelpText);
+}
 
 void AddConsoleKeys(CommandLineKeys& keys, ConsoleOptions& options) {
     keys.AddFlagKey("infinite", [&options] { options.Infinite = true; });

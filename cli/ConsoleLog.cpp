@@ -7,7 +7,9 @@
 
 ConsoleLog::ConsoleLog(ConsoleOutput& output) : output_(output) {}
 
-ConsoleLog::~ConsoleLog() { CloseFile(); }
+ConsoleLog::~ConsoleLog() {
+    CloseFile();
+}
 
 bool ConsoleLog::OpenFile(const lString& name, lString& error) {
     auto log = std::make_unique<lLog>(name);
@@ -52,4 +54,6 @@ void ConsoleLog::DebugLog(const lString& line) {
     LogToFileLocked(lLog::KindDebug, line);
 }
 
-void ConsoleLog::Status(const lString& text) { output_.Status({text.CStr(), text.Length()}); }
+void ConsoleLog::Status(const lString& text) {
+    output_.Status({text.CStr(), text.Length()});
+}

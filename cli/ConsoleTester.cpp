@@ -6,7 +6,9 @@
 ConsoleTester::ConsoleTester(ConsoleLog& log, TestRun& run, ConsoleTestChoice choice)
     : log_(log), run_(run), choice_(std::move(choice)) {}
 
-void ConsoleTester::ResetGoodClusters() { map_.ResetGood(); }
+void ConsoleTester::ResetGoodClusters() {
+    map_.ResetGood();
+}
 
 int ConsoleTester::MarkCluster(uint64_t lbn, ClusterState state) {
     return MarkClusterOn(*this, map_, run_.Counters, lbn, state);

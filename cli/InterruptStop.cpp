@@ -20,6 +20,10 @@ InterruptStop::InterruptStop() {
     std::signal(SIGINT, OnInterrupt);
 }
 
-InterruptStop::~InterruptStop() { std::signal(SIGINT, SIG_DFL); }
+InterruptStop::~InterruptStop() {
+    std::signal(SIGINT, SIG_DFL);
+}
 
-bool InterruptStop::Requested() const { return interrupted.load(); }
+bool InterruptStop::Requested() const {
+    return interrupted.load();
+}

@@ -1,4 +1,6 @@
 #include "cli/ConsoleFrontEnd.h"
 #include "lmlib/LmState.h"
 
-int main() { LmLib::LmClose(RunConsoleFrontEnd()); }
+int main() {
+    LmLib::LmClose(RunConsoleFrontEnd());
+}

@@ -47,7 +47,7 @@ std::optional<DriveListEntry> Probe(const lString& name, platform::DriveKind kin
                           name};
 }
 
-}  // namespace
+} // namespace
 
 const char* DriveTypeName(platform::DriveKind kind) {
     switch (kind) {

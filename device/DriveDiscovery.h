@@ -16,8 +16,8 @@ inline constexpr const char* NoDriveFoundText = "No flash drive/card found";
 
 struct DriveListEntry {
     lString Text;            // "sdb 1910MB, \"<identity>\", 512b"
-    std::uint32_t ItemValue;  // drive index (1 = first disk), or CmdLineDrive
-    lString DriveName;        // what lDirIo opens for this entry
+    std::uint32_t ItemValue; // drive index (1 = first disk), or CmdLineDrive
+    lString DriveName;       // what lDirIo opens for this entry
 };
 
 // Receives the probe's trace lines (the window writes them to its log file in debug mode).
@@ -28,8 +28,8 @@ public:
 };
 
 struct DriveDiscoveryOptions {
-    bool AllDiskTypes = false;  // probe every disk, not only removable ones
-    lString CmdLineDriveName;   // probed and listed last when not empty
+    bool AllDiskTypes = false; // probe every disk, not only removable ones
+    lString CmdLineDriveName;  // probed and listed last when not empty
     DriveTrace* Trace = nullptr;
 };
 

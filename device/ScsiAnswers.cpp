@@ -13,7 +13,7 @@ struct Field {
 constexpr Field IdentityFields[] = {{8, 8}, {16, 16}, {32, 4}, {36, 20}};
 constexpr const char* IdentitySeparator = ", ";
 
-}  // namespace
+} // namespace
 
 lString InquiryIdentity(const std::uint8_t (&data)[InquiryAllocation + 1]) {
     lString text;

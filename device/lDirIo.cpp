@@ -32,7 +32,7 @@ constexpr const char* StatusForm = "DevIoCtl::%s (Status = %u/%u)";
 constexpr std::uint64_t TenByteLimit = 0x100000000ull;
 constexpr std::uint32_t TenByteMaxCount = 0xFFFF;
 
-}  // namespace
+} // namespace
 
 lDirIo::lDirIo(const lString& name, std::uint32_t flags)
     : Check(OpConstructor), Name(name), Flags(flags) {

@@ -11,10 +11,10 @@
 #include "platform/device.h"
 
 // Construction flags; a caller combines them.
-inline constexpr std::uint32_t dioRead = 0x0001;        // every caller sets it or dioWrite
-inline constexpr std::uint32_t dioWrite = 0x0002;       // without it every write is refused
-inline constexpr std::uint32_t dioNoFatal = 0x1000;     // errors are only recorded
-inline constexpr std::uint32_t dioLockVolume = 0x2000;  // the volume is locked right after opening
+inline constexpr std::uint32_t dioRead = 0x0001;       // every caller sets it or dioWrite
+inline constexpr std::uint32_t dioWrite = 0x0002;      // without it every write is refused
+inline constexpr std::uint32_t dioNoFatal = 0x1000;    // errors are only recorded
+inline constexpr std::uint32_t dioLockVolume = 0x2000; // the volume is locked right after opening
 
 class lDirIo {
 public:

@@ -19,7 +19,7 @@ constexpr const char* ZeroLbnSizeText = "DevCaps-10 (zero LBN size)";
 
 using namespace platform::scsi;
 
-}  // namespace
+} // namespace
 
 int lDirIo::iGetScsiCaps() {
     Check.Enter(OpGetScsiCaps, LM_CALLER());
@@ -45,8 +45,22 @@ int lDirIo::iGetScsiCaps() {
     CapacityAnswer capacity = DecodeCapacity10(answer10);
     // A device past 2^32 LBNs is measured whole with the 16-byte form rather than wrapped.
     if (capacity.LastLbn == Capacity10Overflow) {
-        const std::uint8_t capacity16[16] = {kServiceActionIn16, kReadCapacity16Action, 0, 0, 0, 0, 0, 0,
-                                             0, 0, 0, 0, 0, ReadCapacity16Bytes, 0, 0};
+        const std::uint8_t capacity16[16] = {kServiceActionIn16,
+                                             kReadCapacity16Action,
+                                             0,
+                                             0,
+                                             0,
+                                             0,
+                                             0,
+                                             0,
+                                             0,
+                                             0,
+                                             0,
+                                             0,
+                                             0,
+                                             ReadCapacity16Bytes,
+                                             0,
+                                             0};
         std::uint8_t answer16[ReadCapacity16Bytes] = {};
         if (!iScsiRequest(capacity16, sizeof capacity16, Capacity16Command,
                           platform::DataDirection::FromDevice, answer16, sizeof answer16)) {

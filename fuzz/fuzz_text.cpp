@@ -22,7 +22,9 @@ lString Text(const std::string& s) {
     return out;
 }
 
-bool HasWildcard(const std::string& s) { return s.find_first_of("*?") != std::string::npos; }
+bool HasWildcard(const std::string& s) {
+    return s.find_first_of("*?") != std::string::npos;
+}
 
 } // namespace
 

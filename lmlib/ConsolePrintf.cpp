@@ -4,8 +4,7 @@
 #include "lmlib/SFormat.h"
 #include "platform/console.h"
 
-void ConsolePrintf(const char* format, ...)
-{
+void ConsolePrintf(const char* format, ...) {
     va_list args;
     va_start(args, format);
     const lString text = SFormatV(format, args);

@@ -35,7 +35,9 @@ lString FileDir(const lString& name) {
     return name.Copy(0, start);
 }
 
-lString FileNameOf(const lString& name) { return name.Copy(NameStart(name)); }
+lString FileNameOf(const lString& name) {
+    return name.Copy(NameStart(name));
+}
 
 bool FindExtDot(const lString& name, std::uint32_t& position) {
     for (std::uint32_t i = name.Length(); i > 0; --i) {

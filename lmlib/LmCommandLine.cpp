@@ -5,10 +5,9 @@
 namespace {
 constexpr char Quote = '"';
 constexpr char Space = ' ';
-}
+} // namespace
 
-lString LmArgumentText(const lString& commandLine)
-{
+lString LmArgumentText(const lString& commandLine) {
     if (commandLine.Length() == 0) {
         return lString();
     }
@@ -22,8 +21,7 @@ lString LmArgumentText(const lString& commandLine)
     return Trim(commandLine.Copy(static_cast<std::uint32_t>(end) + 1u));
 }
 
-std::vector<lString> LmSplitArguments(const lString& argumentText)
-{
+std::vector<lString> LmSplitArguments(const lString& argumentText) {
     std::vector<lString> arguments;
     std::uint32_t p = 0;
     for (;;) {

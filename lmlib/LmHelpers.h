@@ -10,10 +10,10 @@ class lFile;
 // Broken-down local time.
 struct lTime {
     static constexpr std::uint32_t NoMilliseconds = 0xFFFFFFFFu;
-    std::uint32_t Day = 0;    // 1..31
-    std::uint32_t Month = 0;  // 1..12
-    std::uint32_t Year = 0;   // four digits
-    std::uint32_t Hour = 0;   // 0..23
+    std::uint32_t Day = 0;   // 1..31
+    std::uint32_t Month = 0; // 1..12
+    std::uint32_t Year = 0;  // four digits
+    std::uint32_t Hour = 0;  // 0..23
     std::uint32_t Minute = 0;
     std::uint32_t Second = 0;
     std::uint32_t Millisecond = NoMilliseconds;

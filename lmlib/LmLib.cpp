@@ -20,7 +20,8 @@ constexpr const char* WdtStartText = "Could not start WDT thread";
 constexpr const char* AbortStartText = "Could not start WDT task abort thread";
 constexpr const char* GeneralTimeoutText = "General task execution timeout occured";
 constexpr const char* WatchDogTimeoutText = "WatchDog task execution timeout occured";
-constexpr const char* AbortText = "\r\n\r\n*** Task was aborted via Exit timeout abort mode %u.\r\n\r\n";
+constexpr const char* AbortText =
+    "\r\n\r\n*** Task was aborted via Exit timeout abort mode %u.\r\n\r\n";
 
 // Abort modes: the exit time-out of a close, and the longer one after a watchdog time-out.
 constexpr std::uint32_t AbortAfterClose = 1;
@@ -30,8 +31,7 @@ constexpr std::uint32_t DefaultWatchdogPeriodMs = 60000;
 std::atomic<LmState*> TheState{nullptr};
 std::atomic<std::uint32_t> WatchdogPeriodMs{DefaultWatchdogPeriodMs};
 
-void AbortThread(const LmState* state, std::uint32_t mode)
-{
+void AbortThread(const LmState* state, std::uint32_t mode) {
     const std::uint64_t ms = static_cast<std::uint64_t>(state->AbortUnitSeconds) * mode * 1000u;
     platform::SleepMs(static_cast<std::uint32_t>(ms < 0xFFFFFFFFu ? ms : 0xFFFFFFFFu));
     ConsolePrintf(AbortText, mode);
@@ -39,8 +39,7 @@ void AbortThread(const LmState* state, std::uint32_t mode)
 }
 
 // Starts an abort thread that runs on by itself; 0 or the system error code.
-int StartAbortThread(const LmState* state, std::uint32_t mode)
-{
+int StartAbortThread(const LmState* state, std::uint32_t mode) {
     platform::Thread thread;
     const int error = thread.Start([state, mode] { AbortThread(state, mode); });
     thread.Detach();
@@ -48,16 +47,14 @@ int StartAbortThread(const LmState* state, std::uint32_t mode)
 }
 
 // Counts a countdown down by one wake-up; true when it has just run out.
-bool RunsOut(std::atomic<std::uint32_t>& countdown)
-{
+bool RunsOut(std::atomic<std::uint32_t>& countdown) {
     std::uint32_t left = countdown.load();
     while (left != 0 && !countdown.compare_exchange_weak(left, left - 1)) {
     }
     return left == 1;
 }
 
-void WatchdogThread(LmState* state, std::uint32_t periodMs)
-{
+void WatchdogThread(LmState* state, std::uint32_t periodMs) {
     for (;;) {
         if (state->WdtStop.WaitMs(periodMs)) {
             return;
@@ -82,8 +79,7 @@ void WatchdogThread(LmState* state, std::uint32_t periodMs)
     }
 }
 
-void SetProgramArguments(LmState& state)
-{
+void SetProgramArguments(LmState& state) {
     const lString path(platform::ProgramPath().c_str());
     if (path.Length() == 0) {
         LmFatalSys(NoProgramPathText);
@@ -101,8 +97,7 @@ void SetProgramArguments(LmState& state)
     state.ProgramName = state.ProgramFileName;
 }
 
-void RunCloseHooks(LmState& state)
-{
+void RunCloseHooks(LmState& state) {
     // The count is read anew on each step: a hook may add another.
     for (std::uint32_t i = 0; i < state.CloseHooks.EntryCount(); ++i) {
         const lTValue hook = state.CloseHooks.TValueAt(i);
@@ -113,8 +108,7 @@ void RunCloseHooks(LmState& state)
     }
 }
 
-void ReleaseArguments(LmState& state)
-{
+void ReleaseArguments(LmState& state) {
     for (std::uint32_t i = 0; i < state.ArgV.EntryCount(); ++i) {
         delete static_cast<lString*>(state.ArgV.PointerAt(i));
         state.ArgV.SetPointerAt(i, nullptr);
@@ -123,17 +117,17 @@ void ReleaseArguments(LmState& state)
 
 } // namespace
 
-const lString& LmState::Arg(std::uint32_t i) const
-{
+const lString& LmState::Arg(std::uint32_t i) const {
     return *static_cast<const lString*>(ArgV.PointerAt(i));
 }
 
 namespace LmLib {
 
-LmState* State() { return TheState.load(); }
+LmState* State() {
+    return TheState.load();
+}
 
-lString ProgramFileNameOf(const lString& pathBase)
-{
+lString ProgramFileNameOf(const lString& pathBase) {
     lString name = LowerStr(FileNameOf(pathBase));
     if (name.Length() > 0) {
         name = UpperStr(name.Copy(0, 1)) + name.Copy(1);
@@ -141,10 +135,11 @@ lString ProgramFileNameOf(const lString& pathBase)
     return name;
 }
 
-void SetWatchdogPeriod(std::uint32_t milliseconds) { WatchdogPeriodMs = milliseconds; }
+void SetWatchdogPeriod(std::uint32_t milliseconds) {
+    WatchdogPeriodMs = milliseconds;
+}
 
-void LmInit()
-{
+void LmInit() {
     LmState* state = State();
     if (state == nullptr) {
         state = new LmState;
@@ -163,15 +158,15 @@ void LmInit()
     platform::MakeStdOutUnbuffered();
     SetProgramArguments(*state);
     const std::uint32_t periodMs = WatchdogPeriodMs.load();
-    const int error = state->WdtThread.Start([state, periodMs] { WatchdogThread(state, periodMs); });
+    const int error =
+        state->WdtThread.Start([state, periodMs] { WatchdogThread(state, periodMs); });
     if (error != 0) {
         platform::SetLastError(error);
         LmInternalSys(WdtStartText);
     }
 }
 
-void LmClose(std::uint32_t exitCode)
-{
+void LmClose(std::uint32_t exitCode) {
     LmState* state = State();
     if (state == nullptr) {
         LmFatal(BadCloseText + DecStr(LmState::NeverOpened));
@@ -201,8 +196,7 @@ void LmClose(std::uint32_t exitCode)
     platform::ExitProcess(exitCode);
 }
 
-void LmAddCloseHook(lTValue hook)
-{
+void LmAddCloseHook(lTValue hook) {
     LmState* state = State();
     if (state == nullptr) {
         LmInternal(NotOpenHookText);

@@ -30,8 +30,7 @@ constexpr std::uint32_t CodeMask = 0x7FFF;
 // final report, until the process has ended).
 std::recursive_mutex ReportLock;
 
-platform::MessageIcon IconOf(std::uint32_t code)
-{
+platform::MessageIcon IconOf(std::uint32_t code) {
     if (code == LmCodeWarning) {
         return platform::MessageIcon::Warning;
     }
@@ -44,8 +43,7 @@ class ReportPrinter {
 public:
     ReportPrinter(bool console, LmOutputHook hook) : Console(console), Hook(hook) {}
 
-    void Print(const char* text, std::uint32_t length)
-    {
+    void Print(const char* text, std::uint32_t length) {
         for (std::uint32_t i = 0; i < length; ++i) {
             Put(text[i]);
             HookOnly(text[i]);
@@ -55,8 +53,7 @@ public:
     void Print(const lString& text) { Print(text.CStr(), text.Length()); }
 
     // Into the console text or box buffer only.
-    void Put(char c)
-    {
+    void Put(char c) {
         if (Console) {
             if (c != 0) {
                 Text += c;
@@ -65,14 +62,12 @@ public:
             Text += c;
         }
     }
-    void HookOnly(char c)
-    {
+    void HookOnly(char c) {
         if (Hook != nullptr) {
             Hook(c);
         }
     }
-    void HookOnly(const char* text)
-    {
+    void HookOnly(const char* text) {
         for (; *text != 0; ++text) {
             HookOnly(*text);
         }
@@ -86,8 +81,7 @@ private:
     lString Text;
 };
 
-void ShowBox(const LmState& state, const lString& buffer, std::uint32_t code)
-{
+void ShowBox(const LmState& state, const lString& buffer, std::uint32_t code) {
     const char* caption = buffer.CStr();
     const std::uint32_t captionLength = static_cast<std::uint32_t>(std::strlen(caption));
     // The caption may have filled the whole buffer, leaving no separator and no text.
@@ -97,10 +91,11 @@ void ShowBox(const LmState& state, const lString& buffer, std::uint32_t code)
 
 } // namespace
 
-LmWhere LmCodeWhere(const void* address) { return platform::CodeLocation(address); }
+LmWhere LmCodeWhere(const void* address) {
+    return platform::CodeLocation(address);
+}
 
-void LmReport(const char* kind, std::uint32_t code, const lString& text)
-{
+void LmReport(const char* kind, std::uint32_t code, const lString& text) {
     LmState* state = LmLib::State();
     if (state == nullptr) {
         platform::BreakIntoDebugger();
@@ -140,20 +135,22 @@ void LmReport(const char* kind, std::uint32_t code, const lString& text)
 namespace {
 
 // A final report that came back (a close was already running) must still not return.
-[[noreturn]] void FinalReport(const char* kind, std::uint32_t code, const lString& text)
-{
+[[noreturn]] void FinalReport(const char* kind, std::uint32_t code, const lString& text) {
     LmReport(kind, code, text);
     platform::ExitProcess(code);
 }
 
 } // namespace
 
-void LmFatal(const lString& message) { FinalReport(LmKindFatal, LmCodeFatal, message); }
+void LmFatal(const lString& message) {
+    FinalReport(LmKindFatal, LmCodeFatal, message);
+}
 
-void LmInternal(const lString& message) { FinalReport(LmKindInternal, LmCodeInternal, message); }
+void LmInternal(const lString& message) {
+    FinalReport(LmKindInternal, LmCodeInternal, message);
+}
 
-void LmInternalF(const char* format, ...)
-{
+void LmInternalF(const char* format, ...) {
     va_list args;
     va_start(args, format);
     const lString message = SFormatV(format, args);
@@ -161,20 +158,17 @@ void LmInternalF(const char* format, ...)
     LmInternal(message);
 }
 
-void LmFatalSys(const lString& message)
-{
+void LmFatalSys(const lString& message) {
     const int error = platform::LastError();
     LmFatal(message + CaptionSeparator + LmSysErrText(error));
 }
 
-void LmInternalSys(const lString& message)
-{
+void LmInternalSys(const lString& message) {
     const int error = platform::LastError();
     LmInternal(message + CaptionSeparator + LmSysErrText(error));
 }
 
-void LmRunTimeError(const lString& text, LmWhere where)
-{
+void LmRunTimeError(const lString& text, LmWhere where) {
     const LmState* state = LmLib::State();
     if (state == nullptr || state->InitState.load() != LmState::Open) {
         platform::BreakIntoDebugger();
@@ -183,13 +177,11 @@ void LmRunTimeError(const lString& text, LmWhere where)
                 text);
 }
 
-void LmBadObject(const char* name, LmWhere where)
-{
+void LmBadObject(const char* name, LmWhere where) {
     LmRunTimeError(lString(BadObjectText) + name + "\"", where);
 }
 
-lString LmSysErrText(std::int32_t code)
-{
+lString LmSysErrText(std::int32_t code) {
     if (code == -1) {
         code = platform::LastError();
     }

@@ -27,7 +27,9 @@ inline constexpr const char* LmKindInternal = "*Fatal* - (Internal)";
 // Shows the report; returns only for a warning (code 1), or when a close is already running.
 void LmReport(const char* kind, std::uint32_t code, const lString& text);
 
-inline void LmWarning(const lString& message) { LmReport(LmKindWarning, LmCodeWarning, message); }
+inline void LmWarning(const lString& message) {
+    LmReport(LmKindWarning, LmCodeWarning, message);
+}
 [[noreturn]] void LmFatal(const lString& message);
 [[noreturn]] void LmInternal(const lString& message);
 // The message is formatted by SFormat's rules.

@@ -7,8 +7,7 @@ namespace {
 constexpr std::uint32_t TopBit = 0x80000000u;
 }
 
-std::uint32_t LmState::iReadTickClock()
-{
+std::uint32_t LmState::iReadTickClock() {
     std::uint32_t t = TickSource();
     if ((TickLast & TopBit) != 0 && (t & TopBit) == 0) {
         ++TickWraps;
@@ -23,14 +22,12 @@ std::uint32_t LmState::iReadTickClock()
     return static_cast<std::uint32_t>((ms + 5) / 10);
 }
 
-void LmState::StartTicks()
-{
+void LmState::StartTicks() {
     std::lock_guard<std::mutex> guard(TickLock);
     TickBase = iReadTickClock() - 1u;
 }
 
-std::uint32_t LmTicks()
-{
+std::uint32_t LmTicks() {
     LmState* state = LmLib::State();
     if (state == nullptr) {
         return 0;

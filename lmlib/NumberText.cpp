@@ -4,10 +4,9 @@
 namespace {
 constexpr std::uint64_t Max32 = 0xFFFFFFFFu;
 constexpr std::uint32_t MaxNegated = 2147483647u;
-}
+} // namespace
 
-lString DecStr(std::uint32_t value, std::uint32_t width)
-{
+lString DecStr(std::uint32_t value, std::uint32_t width) {
     const lString digits = SFormat("%u", value);
     if (digits.Length() >= width) {
         return digits;
@@ -15,12 +14,15 @@ lString DecStr(std::uint32_t value, std::uint32_t width)
     return CharStr('0', width - digits.Length()) + digits;
 }
 
-lString SDecStr(std::int32_t value) { return SFormat("%d", value); }
+lString SDecStr(std::int32_t value) {
+    return SFormat("%d", value);
+}
 
-lString HexStr8(std::uint32_t value) { return SFormat("%08X", value); }
+lString HexStr8(std::uint32_t value) {
+    return SFormat("%08X", value);
+}
 
-bool StrToNum(const lString& text, std::uint32_t& value)
-{
+bool StrToNum(const lString& text, std::uint32_t& value) {
     value = 0;
     lString rest = text;
     if (rest.Length() == 0) {

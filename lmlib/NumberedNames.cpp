@@ -11,7 +11,9 @@ bool IsDigitOrLetterBeforeZ(char upper) {
     return (upper >= '0' && upper <= '8') || (upper >= 'A' && upper <= 'Y');
 }
 
-char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+char Upper(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
 
 } // namespace
 

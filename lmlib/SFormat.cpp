@@ -20,30 +20,26 @@ struct Field {
     std::uint32_t Width = 0;
 };
 
-void PadTo(lString& out, std::uint32_t have, std::uint32_t width, char pad)
-{
+void PadTo(lString& out, std::uint32_t have, std::uint32_t width, char pad) {
     for (std::uint32_t i = have; i < width; ++i) {
         out += pad;
     }
 }
 
 // Texts are right-aligned and padded with spaces, whatever the pad character.
-void PutText(lString& out, const char* text, std::uint32_t length, const Field& field)
-{
+void PutText(lString& out, const char* text, std::uint32_t length, const Field& field) {
     PadTo(out, length, field.Width, ' ');
     for (std::uint32_t i = 0; i < length; ++i) {
         out += text[i];
     }
 }
 
-void PutText(lString& out, const char* text, const Field& field)
-{
+void PutText(lString& out, const char* text, const Field& field) {
     PutText(out, text, static_cast<std::uint32_t>(std::strlen(text)), field);
 }
 
 void PutNumber(lString& out, std::uint64_t magnitude, bool negative, unsigned base,
-               const Field& field)
-{
+               const Field& field) {
     constexpr const char* digitChars = "0123456789ABCDEF";
     char digits[24];
     std::uint32_t count = 0;
@@ -64,16 +60,14 @@ void PutNumber(lString& out, std::uint64_t magnitude, bool negative, unsigned ba
     }
 }
 
-void PutSigned(lString& out, std::int64_t value, const Field& field)
-{
+void PutSigned(lString& out, std::int64_t value, const Field& field) {
     const bool negative = value < 0;
     const std::uint64_t magnitude =
         negative ? 0u - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
     PutNumber(out, magnitude, negative, 10, field);
 }
 
-void PutString(lString& out, const lString* s, const Field& field)
-{
+void PutString(lString& out, const lString* s, const Field& field) {
     const auto address = reinterpret_cast<std::uintptr_t>(s);
     if (s == nullptr) {
         PutText(out, MarkNull, field);
@@ -92,8 +86,7 @@ void PutString(lString& out, const lString* s, const Field& field)
 
 // Up to four characters packed most significant first; leading zero bytes are skipped and the
 // text ends at the next zero byte.
-void PutPacked(lString& out, std::uint32_t value, const Field& field)
-{
+void PutPacked(lString& out, std::uint32_t value, const Field& field) {
     char text[5];
     std::uint32_t length = 0;
     for (int shift = 24; shift >= 0; shift -= 8) {
@@ -111,8 +104,7 @@ void PutPacked(lString& out, std::uint32_t value, const Field& field)
 
 } // namespace
 
-lString SFormatV(const char* format, va_list args)
-{
+lString SFormatV(const char* format, va_list args) {
     lString out;
     const char* p = format;
     while (*p != 0) {
@@ -203,8 +195,7 @@ lString SFormatV(const char* format, va_list args)
     return out;
 }
 
-lString SFormat(const char* format, ...)
-{
+lString SFormat(const char* format, ...) {
     va_list args;
     va_start(args, format);
     lString out = SFormatV(format, args);

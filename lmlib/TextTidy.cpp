@@ -9,10 +9,11 @@ constexpr char CommentMark = ';';
 constexpr unsigned char FirstPrintable = 0x20;
 constexpr char CaretShift = 0x40;
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == 0; }
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == 0;
+}
 
-lString MapLetters(const lString& s, char from, char to)
-{
+lString MapLetters(const lString& s, char from, char to) {
     lString out = s;
     for (std::uint32_t i = 0; i < out.Length(); ++i) {
         const char c = out[i];
@@ -25,8 +26,7 @@ lString MapLetters(const lString& s, char from, char to)
 
 } // namespace
 
-lString Trim(const lString& s)
-{
+lString Trim(const lString& s) {
     std::uint32_t start = 0;
     std::uint32_t end = s.Length();
     while (start < end && IsBlank(s[start])) {
@@ -38,25 +38,26 @@ lString Trim(const lString& s)
     return s.Copy(start, end - start);
 }
 
-lString UpperStr(const lString& s) { return MapLetters(s, 'a', 'A'); }
+lString UpperStr(const lString& s) {
+    return MapLetters(s, 'a', 'A');
+}
 
-lString LowerStr(const lString& s) { return MapLetters(s, 'A', 'a'); }
+lString LowerStr(const lString& s) {
+    return MapLetters(s, 'A', 'a');
+}
 
-lString PadRight(const lString& s, std::uint32_t width, char ch)
-{
+lString PadRight(const lString& s, std::uint32_t width, char ch) {
     return s.Length() >= width ? s : s + CharStr(ch, width - s.Length());
 }
 
-lString CharStr(char ch, std::uint32_t n)
-{
+lString CharStr(char ch, std::uint32_t n) {
     lString out;
     out.DExpand(n);
     std::memset(out.Bytes(), static_cast<unsigned char>(ch), n);
     return out;
 }
 
-lString ExpandTabs(const lString& s)
-{
+lString ExpandTabs(const lString& s) {
     lString out;
     for (std::uint32_t i = 0; i < s.Length(); ++i) {
         if (s[i] != '\t') {
@@ -70,8 +71,7 @@ lString ExpandTabs(const lString& s)
     return out;
 }
 
-lString CaretStr(const lString& s)
-{
+lString CaretStr(const lString& s) {
     lString out;
     for (std::uint32_t i = 0; i < s.Length(); ++i) {
         const char c = s[i];
@@ -85,10 +85,11 @@ lString CaretStr(const lString& s)
     return out;
 }
 
-lString StrOrEmpty(const char* p) { return p != nullptr ? lString(p) : lString(); }
+lString StrOrEmpty(const char* p) {
+    return p != nullptr ? lString(p) : lString();
+}
 
-bool MeaningfulLine(lString& line)
-{
+bool MeaningfulLine(lString& line) {
     if (line.PosCh('\t') >= 0) {
         line = ExpandTabs(line);
     }

@@ -14,8 +14,7 @@ constexpr std::uint32_t HundredthsPerSecond = 100;
 
 } // namespace
 
-lTime LmNow()
-{
+lTime LmNow() {
     const platform::LocalTime now = platform::LocalNow();
     lTime t;
     t.Day = now.Day;
@@ -28,13 +27,11 @@ lTime LmNow()
     return t;
 }
 
-const char* MonthName(std::uint32_t month)
-{
+const char* MonthName(std::uint32_t month) {
     return MonthNames[month <= MonthCount ? month : 0];
 }
 
-lString DateStr(const lTime& time, char pad)
-{
+lString DateStr(const lTime& time, char pad) {
     lString text = lString(" ") + DecStr(time.Day) + "-" + MonthName(time.Month) + "-" +
                    DecStr(time.Year % 100, 2);
     if (text[2] == '-' && pad != 0) {
@@ -45,10 +42,9 @@ lString DateStr(const lTime& time, char pad)
     return text;
 }
 
-lString TimeStr(const lTime& time, std::uint32_t fractionDigits)
-{
-    lString text = DecStr(time.Hour, 2) + ":" + DecStr(time.Minute, 2) + ":" +
-                   DecStr(time.Second, 2);
+lString TimeStr(const lTime& time, std::uint32_t fractionDigits) {
+    lString text =
+        DecStr(time.Hour, 2) + ":" + DecStr(time.Minute, 2) + ":" + DecStr(time.Second, 2);
     if (fractionDigits > 0 && time.Millisecond != lTime::NoMilliseconds) {
         text += ".";
         switch (fractionDigits) {
@@ -68,13 +64,17 @@ lString TimeStr(const lTime& time, std::uint32_t fractionDigits)
     return text;
 }
 
-lString NowDateStr(char pad) { return DateStr(LmNow(), pad); }
+lString NowDateStr(char pad) {
+    return DateStr(LmNow(), pad);
+}
 
-lString NowTimeStr(std::uint32_t fractionDigits) { return TimeStr(LmNow(), fractionDigits); }
+lString NowTimeStr(std::uint32_t fractionDigits) {
+    return TimeStr(LmNow(), fractionDigits);
+}
 
-lString ElapsedStr(std::uint32_t hundredths)
-{
+lString ElapsedStr(std::uint32_t hundredths) {
     return SFormat("%02u:%02u:%02u", hundredths / HundredthsPerHour,
-                   (hundredths / HundredthsPerMinute) % 60, (hundredths / HundredthsPerSecond) % 60) +
+                   (hundredths / HundredthsPerMinute) % 60,
+                   (hundredths / HundredthsPerSecond) % 60) +
            "." + DecStr(hundredths % HundredthsPerSecond, 2);
 }

@@ -21,8 +21,7 @@ public:
     static constexpr std::uint32_t AliveMagic = 1969;
     static constexpr std::uint32_t DeadMagic = 120;
 
-    explicit lCheck(const char* constructorName) noexcept : Name(constructorName)
-    {
+    explicit lCheck(const char* constructorName) noexcept : Name(constructorName) {
         Magic = AliveMagic;
     }
     // An object's check is never copied: a copy is a new object with a check of its own.
@@ -30,15 +29,13 @@ public:
     lCheck& operator=(const lCheck&) = delete;
 
     // Tests the word and records name as the operation in progress.
-    void Enter(const char* name, const void* caller) const
-    {
+    void Enter(const char* name, const void* caller) const {
         Test(name, caller);
         Name = name;
     }
 
     // Tests the word and leaves the recorded operation as it was.
-    void Test(const char* name, const void* caller) const
-    {
+    void Test(const char* name, const void* caller) const {
         // The word is volatile: the read happens even where the compiler could prove the object
         // dead, which is exactly the case this check exists for.
         if (Magic != AliveMagic) {
@@ -48,8 +45,7 @@ public:
 
     // For the destructor: tests the word, then marks the object dead (a volatile store, so it is
     // not dropped as a store into an object whose lifetime ends).
-    void Kill(const char* name, const void* caller)
-    {
+    void Kill(const char* name, const void* caller) {
         Enter(name, caller);
         Magic = DeadMagic;
     }

@@ -30,8 +30,7 @@ lConfig::lConfig(const lCfgDef* table, const lString& fileName) : FileName(fileN
         record->Default = StrOrEmpty(row->Default);
         record->Variable = row->Variable;
         record->UserWord = row->UserWord;
-        if ((record->Bits & cfgString) == 0 &&
-            !StrToNum(record->Default, record->DefaultNumber))
+        if ((record->Bits & cfgString) == 0 && !StrToNum(record->Default, record->DefaultNumber))
             LmFatal("Bad default numeric value \"" + record->Default + "\"");
         Keys.push_back(std::move(record));
     }
@@ -110,12 +109,12 @@ lString lConfig::ProcessArgument(lCfgKey& record, const lString& value) {
         if (value.Length() != 0 && !StrToNum(value, number))
             return "Bad numeric value \"" + value + "\"";
         const bool isSigned = (record.Bits & cfgSigned) != 0;
-        const bool low = isSigned ? static_cast<std::int32_t>(number) <
-                                        static_cast<std::int32_t>(record.Minimum)
-                                  : number < record.Minimum;
-        const bool high = isSigned ? static_cast<std::int32_t>(number) >
-                                         static_cast<std::int32_t>(record.Maximum)
-                                   : number > record.Maximum;
+        const bool low =
+            isSigned ? static_cast<std::int32_t>(number) < static_cast<std::int32_t>(record.Minimum)
+                     : number < record.Minimum;
+        const bool high =
+            isSigned ? static_cast<std::int32_t>(number) > static_cast<std::int32_t>(record.Maximum)
+                     : number > record.Maximum;
         if (low)
             return "Too low numeric value \"" + iNumberText(record, number) + "\" -- min. " +
                    iNumberText(record, record.Minimum) + ". enabled";
@@ -179,8 +178,8 @@ lString lConfig::ParseFile(const lString& name) {
                               : "'" + lString(Separator) +
                                     "' and value are not allowed: flag-only keyword";
             } else if (p > 0) {
-                error = ProcessArgument(*record,
-                                        Trim(line.Copy(static_cast<std::uint32_t>(p) + 1)));
+                error =
+                    ProcessArgument(*record, Trim(line.Copy(static_cast<std::uint32_t>(p) + 1)));
             }
         }
         if (error.Length() != 0) {

@@ -33,14 +33,12 @@ constexpr std::uint32_t BlockReserve = 4;
 // The largest capacity that a 32-bit count can hold in 128-byte steps.
 constexpr std::uint64_t MaxCapacity = 0xFFFFFF80u;
 
-std::uint64_t RoundedCapacity(std::uint32_t size)
-{
+std::uint64_t RoundedCapacity(std::uint32_t size) {
     constexpr std::uint64_t step = lData::InlineCapacity;
     return (static_cast<std::uint64_t>(size) + step - 1) / step * step;
 }
 
-unsigned char* NewBlock(std::uint64_t capacity, const void* caller)
-{
+unsigned char* NewBlock(std::uint64_t capacity, const void* caller) {
     if (capacity > MaxCapacity) {
         LmRunTimeError(lString("Data allocation overflow: requested size=") +
                            DecStr(static_cast<std::uint32_t>(capacity)) + ".",
@@ -58,13 +56,11 @@ unsigned char* NewBlock(std::uint64_t capacity, const void* caller)
 } // namespace
 
 lData::lData() noexcept
-    : Cap(InlineCapacity), Store(Inline), Len(0), PastEnd(0), Check(NameConstructor)
-{
+    : Cap(InlineCapacity), Store(Inline), Len(0), PastEnd(0), Check(NameConstructor) {
     Inline[0] = 0;
 }
 
-lData::lData(const lData& source) : lData()
-{
+lData::lData(const lData& source) : lData() {
     // A destroyed source has no storage left to copy from.
     source.Check.Test(NameConstructor, LM_CALLER());
     if (source.Len > InlineCapacity) {
@@ -74,8 +70,7 @@ lData::lData(const lData& source) : lData()
     std::memcpy(Store, source.Store, Len + 1u);
 }
 
-lData::~lData()
-{
+lData::~lData() {
     Check.Kill(NameDestructor, LM_CALLER());
     Inline[0] = 'x';
     if (Store != Inline) {
@@ -84,8 +79,7 @@ lData::~lData()
     Store = nullptr;
 }
 
-void lData::iAlloc(std::uint32_t size, bool keep, const void* caller)
-{
+void lData::iAlloc(std::uint32_t size, bool keep, const void* caller) {
     const std::uint64_t wanted = RoundedCapacity(size);
     if (wanted > Cap) {
         unsigned char* block = NewBlock(wanted, caller);
@@ -121,20 +115,17 @@ void lData::iAlloc(std::uint32_t size, bool keep, const void* caller)
     }
 }
 
-void lData::DAlloc(std::uint32_t size, bool keep)
-{
+void lData::DAlloc(std::uint32_t size, bool keep) {
     Check.Enter(NameAlloc, LM_CALLER());
     iAlloc(size, keep, LM_CALLER());
 }
 
-void lData::iSetLength(std::uint32_t n)
-{
+void lData::iSetLength(std::uint32_t n) {
     Len = n;
     Store[n] = 0;
 }
 
-lData& lData::operator=(const lData& source)
-{
+lData& lData::operator=(const lData& source) {
     Check.Enter(NameAssign, LM_CALLER());
     source.Check.Test(NameAssign, LM_CALLER());
     if (&source == this) {
@@ -150,8 +141,7 @@ lData& lData::operator=(const lData& source)
     return *this;
 }
 
-lData& lData::operator+=(const lData& source)
-{
+lData& lData::operator+=(const lData& source) {
     Check.Test(NameConcat, LM_CALLER());
     source.Check.Test(NameConcat, LM_CALLER());
     const std::uint32_t n = source.Len;
@@ -171,8 +161,7 @@ lData& lData::operator+=(const lData& source)
 }
 
 void lData::iAppendValue(const void* value, const char* name, const char* overflowText,
-                         const void* caller)
-{
+                         const void* caller) {
     Check.Enter(name, caller);
     if (Len >= AppendLimit) {
         LmRunTimeError(lString(overflowText) + DecStr(Len) + ".", LmCodeWhere(caller));
@@ -185,21 +174,18 @@ void lData::iAppendValue(const void* value, const char* name, const char* overfl
     iSetLength(total);
 }
 
-lData& lData::operator+=(lTValue value)
-{
+lData& lData::operator+=(lTValue value) {
     static_assert(sizeof(lTValue) == sizeof(void*), "list entries are pointer-sized");
     iAppendValue(&value, NameConcatValue, ValueOverflowText, LM_CALLER());
     return *this;
 }
 
-lData& lData::operator+=(const void* pointer)
-{
+lData& lData::operator+=(const void* pointer) {
     iAppendValue(&pointer, NameConcatPointer, PointerOverflowText, LM_CALLER());
     return *this;
 }
 
-unsigned char& lData::iCell(std::uint32_t index) const
-{
+unsigned char& lData::iCell(std::uint32_t index) const {
     if (index < Len) {
         return Store[index];
     }
@@ -207,15 +193,13 @@ unsigned char& lData::iCell(std::uint32_t index) const
     return PastEnd;
 }
 
-void lData::iIndexError(std::uint32_t index, const void* caller) const
-{
+void lData::iIndexError(std::uint32_t index, const void* caller) const {
     LmRunTimeError(lString("Data index error: Index=") + DecStr(index) +
                        "., DataLength=" + DecStr(Len) + ".",
                    LmCodeWhere(caller));
 }
 
-unsigned char& lData::operator[](std::uint32_t index)
-{
+unsigned char& lData::operator[](std::uint32_t index) {
     Check.Enter(NameIndex, LM_CALLER());
     if (index > Len) {
         iIndexError(index, LM_CALLER());
@@ -223,8 +207,7 @@ unsigned char& lData::operator[](std::uint32_t index)
     return iCell(index);
 }
 
-unsigned char lData::operator[](std::uint32_t index) const
-{
+unsigned char lData::operator[](std::uint32_t index) const {
     Check.Enter(NameIndex, LM_CALLER());
     if (index > Len) {
         iIndexError(index, LM_CALLER());
@@ -232,8 +215,7 @@ unsigned char lData::operator[](std::uint32_t index) const
     return iCell(index);
 }
 
-void lData::DExpand(std::uint32_t n)
-{
+void lData::DExpand(std::uint32_t n) {
     Check.Enter(NameExpand, LM_CALLER());
     if (n > Len) {
         iAlloc(n, true, LM_CALLER());
@@ -242,15 +224,13 @@ void lData::DExpand(std::uint32_t n)
     iSetLength(n);
 }
 
-std::int64_t lData::PosCh(unsigned char c) const
-{
+std::int64_t lData::PosCh(unsigned char c) const {
     Check.Test(NamePosCh, LM_CALLER());
     const void* hit = std::memchr(Store, c, Len);
     return hit != nullptr ? static_cast<const unsigned char*>(hit) - Store : -1;
 }
 
-std::int64_t lData::NextCh(unsigned char c, std::uint32_t from) const
-{
+std::int64_t lData::NextCh(unsigned char c, std::uint32_t from) const {
     Check.Test(NameNextCh, LM_CALLER());
     if (from >= Len) {
         return -1;
@@ -259,8 +239,7 @@ std::int64_t lData::NextCh(unsigned char c, std::uint32_t from) const
     return hit != nullptr ? static_cast<const unsigned char*>(hit) - Store : -1;
 }
 
-lData& lData::Copy(const lData& source, std::uint32_t start, std::uint32_t count)
-{
+lData& lData::Copy(const lData& source, std::uint32_t start, std::uint32_t count) {
     Check.Test(NameCopy, LM_CALLER());
     source.Check.Test(NameCopy, LM_CALLER());
     if (start > source.Len) {
@@ -277,15 +256,13 @@ lData& lData::Copy(const lData& source, std::uint32_t start, std::uint32_t count
     return *this;
 }
 
-lString lData::Copy(std::uint32_t start, std::uint32_t count) const
-{
+lString lData::Copy(std::uint32_t start, std::uint32_t count) const {
     lString part;
     part.Copy(*this, start, count);
     return part;
 }
 
-void lData::Delete(std::uint32_t start, std::uint32_t count)
-{
+void lData::Delete(std::uint32_t start, std::uint32_t count) {
     Check.Enter(NameDelete, LM_CALLER());
     if (count > Len) {
         count = Len;
@@ -301,64 +278,57 @@ void lData::Delete(std::uint32_t start, std::uint32_t count)
     }
 }
 
-void lData::Clear()
-{
+void lData::Clear() {
     Check.Enter(NameClear, LM_CALLER());
     iAlloc(0, false, LM_CALLER());
 }
 
-void lData::Translate(const unsigned char* table)
-{
+void lData::Translate(const unsigned char* table) {
     Check.Enter(NameTranslate, LM_CALLER());
     for (std::uint32_t i = 0; i < Len; ++i) {
         Store[i] = table[Store[i]];
     }
 }
 
-std::uint32_t lData::EntryCount() const
-{
+std::uint32_t lData::EntryCount() const {
     return Len / static_cast<std::uint32_t>(sizeof(void*));
 }
 
-void lData::iEntryCheck(std::uint32_t entry, const void* caller) const
-{
+void lData::iEntryCheck(std::uint32_t entry, const void* caller) const {
     Check.Enter(NameIndex, caller);
     if (entry >= EntryCount()) {
         iIndexError(entry * static_cast<std::uint32_t>(sizeof(void*)), caller);
     }
 }
 
-lTValue lData::TValueAt(std::uint32_t entry) const
-{
+lTValue lData::TValueAt(std::uint32_t entry) const {
     iEntryCheck(entry, LM_CALLER());
     lTValue value;
     std::memcpy(&value, Store + entry * sizeof(void*), sizeof(void*));
     return value;
 }
 
-void* lData::PointerAt(std::uint32_t entry) const
-{
+void* lData::PointerAt(std::uint32_t entry) const {
     iEntryCheck(entry, LM_CALLER());
     void* pointer;
     std::memcpy(&pointer, Store + entry * sizeof(void*), sizeof(void*));
     return pointer;
 }
 
-void lData::SetTValueAt(std::uint32_t entry, lTValue value)
-{
+void lData::SetTValueAt(std::uint32_t entry, lTValue value) {
     iEntryCheck(entry, LM_CALLER());
     std::memcpy(Store + entry * sizeof(void*), &value, sizeof(void*));
 }
 
-void lData::SetPointerAt(std::uint32_t entry, const void* pointer)
-{
+void lData::SetPointerAt(std::uint32_t entry, const void* pointer) {
     iEntryCheck(entry, LM_CALLER());
     std::memcpy(Store + entry * sizeof(void*), &pointer, sizeof(void*));
 }
 
-bool operator!=(const lData& a, const lData& b)
-{
+bool operator!=(const lData& a, const lData& b) {
     return a.Length() != b.Length() || std::memcmp(a.Bytes(), b.Bytes(), a.Length()) != 0;
 }
 
-bool operator==(const lData& a, const lData& b) { return !(a != b); }
+bool operator==(const lData& a, const lData& b) {
+    return !(a != b);
+}

@@ -40,7 +40,9 @@ constexpr std::uint32_t FixedNameModes =
     lFile::fmCreate | lFile::fmOpen | lFile::fmOpenOrCreate | lFile::fmOpenTruncate;
 constexpr std::uint32_t UniqueModes = lFile::fmUniqueExt | lFile::fmUniqueName;
 
-std::string View(const lString& s) { return std::string(s.CStr(), s.Length()); }
+std::string View(const lString& s) {
+    return std::string(s.CStr(), s.Length());
+}
 
 } // namespace
 
@@ -76,7 +78,7 @@ void lFile::iOpen(const lString& givenName) {
         request.hiddenUntilClosed = (Mode & fmNormal) == 0;
         request.deleteOnClose = (Mode & fmDeleteOnClose) != 0;
         request.hint = (Mode & fmRandomAccess) != 0 ? platform::AccessHint::Random
-                                                     : platform::AccessHint::Sequential;
+                                                    : platform::AccessHint::Sequential;
         const int rc = Handle.Open(View(Name), request);
         if (rc == 0)
             break;
@@ -139,8 +141,7 @@ lFile::~lFile() {
 
 void lFile::iSetError(const lString& what, std::int32_t code) {
     LastError = static_cast<std::uint32_t>(code);
-    ErrorText =
-        SFormat(FailureFormat, what.CStr(), Name.CStr(), LmSysErrText(code).CStr());
+    ErrorText = SFormat(FailureFormat, what.CStr(), Name.CStr(), LmSysErrText(code).CStr());
     if ((Mode & SoftErrors) == 0)
         LmFatal(ErrorText);
 }
@@ -219,7 +220,8 @@ std::int64_t lFile::iLoadCache(bool forWriting) {
     }
     if (!iFlushCache())
         return -1;
-    const std::uint32_t behind = static_cast<std::uint32_t>(std::min<std::uint64_t>(LookBehind, Pos));
+    const std::uint32_t behind =
+        static_cast<std::uint32_t>(std::min<std::uint64_t>(LookBehind, Pos));
     Base = Pos - behind;
     Offset = behind;
     Fill = 0;

@@ -16,8 +16,8 @@ public:
     // Open-mode flags.
     static constexpr std::uint32_t fmRead = 0x1;
     static constexpr std::uint32_t fmWrite = 0x2;
-    static constexpr std::uint32_t fmAppend = 0x4;       // open or create, position at the end
-    static constexpr std::uint32_t fmNormal = 0x8;       // visible from the start
+    static constexpr std::uint32_t fmAppend = 0x4; // open or create, position at the end
+    static constexpr std::uint32_t fmNormal = 0x8; // visible from the start
     static constexpr std::uint32_t fmDeleteOnClose = 0x10;
     static constexpr std::uint32_t fmRandomAccess = 0x40; // else a sequential-scan hint
     static constexpr std::uint32_t fmUniqueExt = 0x80;    // exists: try NextNumberedExt names

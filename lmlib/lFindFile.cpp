@@ -11,7 +11,9 @@ namespace {
 constexpr const char* SearchFailedFormat = "Could not %s while searching the file %s%s%s\" -- %s";
 constexpr const char* EmptyNameMarker = "<EmptyFileName>";
 
-bool IsDotEntry(const lString& name) { return name == "." || name == ".."; }
+bool IsDotEntry(const lString& name) {
+    return name == "." || name == "..";
+}
 
 } // namespace
 

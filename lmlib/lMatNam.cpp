@@ -9,9 +9,13 @@ int At(const lString& s, std::uint32_t i) {
     return i < s.Length() ? static_cast<unsigned char>(s[i]) : -1;
 }
 
-int Fold(int c) { return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c; }
+int Fold(int c) {
+    return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c;
+}
 
-bool Same(int a, int b) { return Fold(a) == Fold(b); }
+bool Same(int a, int b) {
+    return Fold(a) == Fold(b);
+}
 
 } // namespace
 

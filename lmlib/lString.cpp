@@ -45,28 +45,28 @@ constexpr const char* AppendOverflow =
 constexpr const char* CharAppendOverflow = "Char append overflow: current size = %u.";
 constexpr const char* AreaExceeded = "lString allocated area was exceeded";
 
-std::uint32_t TextLength(const char* text) { return static_cast<std::uint32_t>(std::strlen(text)); }
+std::uint32_t TextLength(const char* text) {
+    return static_cast<std::uint32_t>(std::strlen(text));
+}
 
-bool TooLong(std::uint64_t total) { return total >= lData::AppendLimit; }
+bool TooLong(std::uint64_t total) {
+    return total >= lData::AppendLimit;
+}
 
 } // namespace
 
 lString::lString() noexcept : Tag(StringTag), SCheck(NameConstructor) {}
 
-lString::lString(const lString& source) : lData(source), Tag(StringTag), SCheck(NameConstructor)
-{
-}
+lString::lString(const lString& source) : lData(source), Tag(StringTag), SCheck(NameConstructor) {}
 
 lString::lString(const lData& source) : lData(source), Tag(StringTag), SCheck(NameConstructor) {}
 
-lString::lString(char c) : lString()
-{
+lString::lString(char c) : lString() {
     Bytes()[0] = static_cast<unsigned char>(c);
     iSetLength(1);
 }
 
-lString::lString(const char* text) : lString()
-{
+lString::lString(const char* text) : lString() {
     if (text == nullptr) {
         iZeroUsage(ZeroConstructor, LM_CALLER());
     }
@@ -78,18 +78,18 @@ lString::lString(const char* text) : lString()
     iSetLength(n);
 }
 
-lString::~lString() { SCheck.Kill(NameDestructor, LM_CALLER()); }
+lString::~lString() {
+    SCheck.Kill(NameDestructor, LM_CALLER());
+}
 
-void lString::iZeroUsage(const char* operation, const void* caller) const
-{
+void lString::iZeroUsage(const char* operation, const void* caller) const {
     SCheck.Test(NameZeroUsage, caller);
     LmRunTimeError(lString("NULL or zero usage in the lString = \"") + *this +
                        "\" in the operation: " + operation,
                    LmCodeWhere(caller));
 }
 
-lString& lString::operator=(const char* text)
-{
+lString& lString::operator=(const char* text) {
     SCheck.Enter(NameAssign, LM_CALLER());
     if (text == nullptr) {
         iZeroUsage(ZeroAssignment, LM_CALLER());
@@ -109,14 +109,12 @@ lString& lString::operator=(const char* text)
     return *this;
 }
 
-lString& lString::operator=(const lString& source)
-{
+lString& lString::operator=(const lString& source) {
     lData::operator=(source);
     return *this;
 }
 
-lString lString::iSum(const char* a, std::uint32_t la, const char* b, std::uint32_t lb)
-{
+lString lString::iSum(const char* a, std::uint32_t la, const char* b, std::uint32_t lb) {
     lString sum;
     const std::uint32_t total = la + lb;
     if (total > InlineCapacity) {
@@ -128,8 +126,7 @@ lString lString::iSum(const char* a, std::uint32_t la, const char* b, std::uint3
     return sum;
 }
 
-lString operator+(const lString& a, const lString& b)
-{
+lString operator+(const lString& a, const lString& b) {
     a.SCheck.Test(NameSumLeft, LM_CALLER());
     b.SCheck.Test(NameSumRight, LM_CALLER());
     if (TooLong(static_cast<std::uint64_t>(a.Length()) + b.Length())) {
@@ -138,8 +135,7 @@ lString operator+(const lString& a, const lString& b)
     return lString::iSum(a.CStr(), a.Length(), b.CStr(), b.Length());
 }
 
-lString operator+(const lString& a, const char* b)
-{
+lString operator+(const lString& a, const char* b) {
     a.SCheck.Test(NameSumPast, LM_CALLER());
     if (b == nullptr) {
         a.iZeroUsage(ZeroAdditionPast, LM_CALLER());
@@ -151,8 +147,7 @@ lString operator+(const lString& a, const char* b)
     return lString::iSum(a.CStr(), a.Length(), b, lb);
 }
 
-lString operator+(const char* a, const lString& b)
-{
+lString operator+(const char* a, const lString& b) {
     b.SCheck.Test(NameSumBefore, LM_CALLER());
     if (a == nullptr) {
         b.iZeroUsage(ZeroAdditionBefore, LM_CALLER());
@@ -164,8 +159,7 @@ lString operator+(const char* a, const lString& b)
     return lString::iSum(a, la, b.CStr(), b.Length());
 }
 
-lString& lString::operator+=(const char* text)
-{
+lString& lString::operator+=(const char* text) {
     SCheck.Enter(NameAppend, LM_CALLER());
     if (text == nullptr) {
         iZeroUsage(ZeroAppend, LM_CALLER());
@@ -189,8 +183,7 @@ lString& lString::operator+=(const char* text)
     return *this;
 }
 
-lString& lString::operator+=(char c)
-{
+lString& lString::operator+=(char c) {
     SCheck.Enter(NameAppendChar, LM_CALLER());
     const std::uint32_t n = Length();
     if (TooLong(n)) {
@@ -204,14 +197,12 @@ lString& lString::operator+=(char c)
     return *this;
 }
 
-lString& lString::operator+=(const lData& source)
-{
+lString& lString::operator+=(const lData& source) {
     lData::operator+=(source);
     return *this;
 }
 
-bool lString::operator==(const char* text) const
-{
+bool lString::operator==(const char* text) const {
     SCheck.Test(NameEqual, LM_CALLER());
     if (text == nullptr) {
         iZeroUsage(ZeroEqual, LM_CALLER());
@@ -220,8 +211,7 @@ bool lString::operator==(const char* text) const
     return n == Length() && std::memcmp(Bytes(), text, n) == 0;
 }
 
-bool lString::operator!=(const char* text) const
-{
+bool lString::operator!=(const char* text) const {
     SCheck.Test(NameNotEqual, LM_CALLER());
     if (text == nullptr) {
         iZeroUsage(ZeroNotEqual, LM_CALLER());
@@ -230,8 +220,7 @@ bool lString::operator!=(const char* text) const
     return n != Length() || std::memcmp(Bytes(), text, n) != 0;
 }
 
-char& lString::operator[](std::uint32_t index)
-{
+char& lString::operator[](std::uint32_t index) {
     SCheck.Test(NameIndex, LM_CALLER());
     if (index > Length()) {
         LmRunTimeError(lString("lString \"") + *this + "\" index error: Index=" + DecStr(index) +
@@ -241,13 +230,11 @@ char& lString::operator[](std::uint32_t index)
     return reinterpret_cast<char&>(iCell(index));
 }
 
-char lString::operator[](std::uint32_t index) const
-{
+char lString::operator[](std::uint32_t index) const {
     return const_cast<lString&>(*this)[index];
 }
 
-lString& lString::SSyncLen()
-{
+lString& lString::SSyncLen() {
     SCheck.Enter(NameSyncLen, LM_CALLER());
     // The search stays inside the storage; a zero found only past the capacity, or none at
     // all, means that whoever wrote there overran it.
@@ -260,15 +247,13 @@ lString& lString::SSyncLen()
     return *this;
 }
 
-std::int64_t lString::Pos(const lString& sub) const
-{
+std::int64_t lString::Pos(const lString& sub) const {
     SCheck.Test(NamePos, LM_CALLER());
     const char* hit = std::strstr(CStr(), sub.CStr());
     return hit != nullptr ? hit - CStr() : -1;
 }
 
-std::int64_t lString::BackCh(char c) const
-{
+std::int64_t lString::BackCh(char c) const {
     SCheck.Test(NameBackCh, LM_CALLER());
     if (c == 0) {
         return -1;
@@ -279,7 +264,6 @@ std::int64_t lString::BackCh(char c) const
 
 // Reads the tag of memory that may be anything: the vptr check of the sanitizer would object
 // to exactly the case this function exists to recognise.
-__attribute__((no_sanitize("vptr"))) bool lString::HasStringTag(const void* p)
-{
+__attribute__((no_sanitize("vptr"))) bool lString::HasStringTag(const void* p) {
     return static_cast<const volatile lString*>(p)->Tag == StringTag;
 }

@@ -9,9 +9,9 @@ std::uint32_t MilliTicks();
 
 // Broken-down local time; Millisecond is always known here.
 struct LocalTime {
-    std::uint32_t Day = 0;    // 1..31
-    std::uint32_t Month = 0;  // 1..12
-    std::uint32_t Year = 0;   // four digits
+    std::uint32_t Day = 0;   // 1..31
+    std::uint32_t Month = 0; // 1..12
+    std::uint32_t Year = 0;  // four digits
     std::uint32_t Hour = 0;
     std::uint32_t Minute = 0;
     std::uint32_t Second = 0;

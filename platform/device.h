@@ -21,75 +21,75 @@ inline constexpr std::size_t kMaxSenseBytes = 32;
 enum class DataDirection { None, FromDevice, ToDevice };
 
 struct ScsiCommand {
-  std::span<const std::uint8_t> cdb;
-  DataDirection direction = DataDirection::None;
-  void* buffer = nullptr;
-  std::uint32_t length = 0;
-  // Answers such as standard INQUIRY data may be shorter than the allocation length; for
-  // transfers of blocks a short count is a failure.
-  bool shortAnswerAllowed = false;
+    std::span<const std::uint8_t> cdb;
+    DataDirection direction = DataDirection::None;
+    void* buffer = nullptr;
+    std::uint32_t length = 0;
+    // Answers such as standard INQUIRY data may be shorter than the allocation length; for
+    // transfers of blocks a short count is a failure.
+    bool shortAnswerAllowed = false;
 };
 
 // Which layer failed, the highest that applies.
 enum class ScsiOutcome {
-  Good,
-  ScsiStatus,   // the device answered with a status other than GOOD
-  Transport,    // host adapter or driver trouble, a time-out, or a short transfer
-  SystemError,  // the request itself was refused
-  DeviceGone,   // the device has been unplugged
+    Good,
+    ScsiStatus,  // the device answered with a status other than GOOD
+    Transport,   // host adapter or driver trouble, a time-out, or a short transfer
+    SystemError, // the request itself was refused
+    DeviceGone,  // the device has been unplugged
 };
 
 struct ScsiResult {
-  ScsiOutcome outcome = ScsiOutcome::Good;
-  std::uint8_t status = 0;
-  std::uint16_t hostStatus = 0;
-  std::uint16_t driverStatus = 0;
-  std::uint32_t transferred = 0;  // bytes moved
-  int systemError = 0;            // errno for SystemError and DeviceGone
-  std::uint8_t senseLength = 0;
-  std::array<std::uint8_t, kMaxSenseBytes> sense{};
+    ScsiOutcome outcome = ScsiOutcome::Good;
+    std::uint8_t status = 0;
+    std::uint16_t hostStatus = 0;
+    std::uint16_t driverStatus = 0;
+    std::uint32_t transferred = 0; // bytes moved
+    int systemError = 0;           // errno for SystemError and DeviceGone
+    std::uint8_t senseLength = 0;
+    std::array<std::uint8_t, kMaxSenseBytes> sense{};
 };
 
 // What one kind of device (pass-through, block transport, simulated) does behind a Device.
 class DeviceBackend {
- public:
-  virtual ~DeviceBackend() = default;
-  virtual ScsiResult Execute(const ScsiCommand& command) = 0;
-  // 0 or an errno.
-  virtual int Lock() = 0;
-  virtual int Close() = 0;
+public:
+    virtual ~DeviceBackend() = default;
+    virtual ScsiResult Execute(const ScsiCommand& command) = 0;
+    // 0 or an errno.
+    virtual int Lock() = 0;
+    virtual int Close() = 0;
 };
 
 // An open device; closes itself when destroyed.
 class Device {
- public:
-  Device() = default;
-  explicit Device(std::unique_ptr<DeviceBackend> backend) : backend_(std::move(backend)) {}
-  Device(Device&&) noexcept = default;
-  Device& operator=(Device&& other) noexcept;
-  Device(const Device&) = delete;
-  Device& operator=(const Device&) = delete;
-  ~Device();
+public:
+    Device() = default;
+    explicit Device(std::unique_ptr<DeviceBackend> backend) : backend_(std::move(backend)) {}
+    Device(Device&&) noexcept = default;
+    Device& operator=(Device&& other) noexcept;
+    Device(const Device&) = delete;
+    Device& operator=(const Device&) = delete;
+    ~Device();
 
-  bool IsOpen() const { return backend_ != nullptr; }
-  // Exclusive claim held until the device is closed: fails with EBUSY while the disk or one of
-  // its partitions is mounted or claimed by another handle.
-  int Lock();
-  ScsiResult Execute(const ScsiCommand& command);
-  // 0 or an errno; the device is closed either way.
-  int Close();
+    bool IsOpen() const { return backend_ != nullptr; }
+    // Exclusive claim held until the device is closed: fails with EBUSY while the disk or one of
+    // its partitions is mounted or claimed by another handle.
+    int Lock();
+    ScsiResult Execute(const ScsiCommand& command);
+    // 0 or an errno; the device is closed either way.
+    int Close();
 
- private:
-  std::unique_ptr<DeviceBackend> backend_;
+private:
+    std::unique_ptr<DeviceBackend> backend_;
 };
 
 struct DeviceOpenResult {
-  Device device;
-  int error = 0;
+    Device device;
+    int error = 0;
 };
 
 // "sdb" opens /dev/sdb, "/dev/..." is used as is, "sim:..." opens a simulated device.
 // Opened for shared reading and writing.
 DeviceOpenResult OpenDevice(std::string_view name);
 
-}  // namespace platform
+} // namespace platform

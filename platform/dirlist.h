@@ -8,9 +8,9 @@
 namespace platform {
 
 // Attribute bits of a listed entry.
-inline constexpr std::uint32_t kAttrReadOnly = 1;   // this user may not write it
-inline constexpr std::uint32_t kAttrHidden = 2;     // the name starts with a dot
-inline constexpr std::uint32_t kAttrSystem = 4;     // neither a regular file nor a directory
+inline constexpr std::uint32_t kAttrReadOnly = 1; // this user may not write it
+inline constexpr std::uint32_t kAttrHidden = 2;   // the name starts with a dot
+inline constexpr std::uint32_t kAttrSystem = 4;   // neither a regular file nor a directory
 inline constexpr std::uint32_t kAttrDirectory = 16;
 
 struct DirEntry {

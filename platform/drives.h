@@ -11,8 +11,8 @@ namespace platform {
 enum class DriveKind { Unknown, Removable, Fixed, Network, CdRom };
 
 struct DiskEntry {
-  std::string name;  // the kernel's name, "sdb"; OpenDevice takes it as is
-  DriveKind kind = DriveKind::Unknown;
+    std::string name; // the kernel's name, "sdb"; OpenDevice takes it as is
+    DriveKind kind = DriveKind::Unknown;
 };
 
 // Whole disks under <sysRoot>/block (partitions are not listed there). Removable: the disk's
@@ -24,4 +24,4 @@ std::vector<DiskEntry> ListWholeDisks(const std::string& sysRoot = "/sys");
 // Unknown when there is no such disk.
 DriveKind KindOfDevice(std::string_view name, const std::string& sysRoot = "/sys");
 
-}  // namespace platform
+} // namespace platform

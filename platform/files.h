@@ -10,13 +10,13 @@
 namespace platform {
 
 // System error codes that callers test by name (Linux errno values).
-inline constexpr int kErrPathNotFound = 2;    // ENOENT: a directory of the path is missing
-inline constexpr int kErrInvalidAccess = 9;   // EBADF: the handle lacks the access asked for
-inline constexpr int kErrFileExists = 17;     // EEXIST: a file that must be new exists
-inline constexpr int kErrAlreadyExists = 17;  // EEXIST: the directory to create exists
+inline constexpr int kErrPathNotFound = 2;     // ENOENT: a directory of the path is missing
+inline constexpr int kErrInvalidAccess = 9;    // EBADF: the handle lacks the access asked for
+inline constexpr int kErrFileExists = 17;      // EEXIST: a file that must be new exists
+inline constexpr int kErrAlreadyExists = 17;   // EEXIST: the directory to create exists
 inline constexpr int kErrInvalidArgument = 22; // EINVAL
-inline constexpr int kErrDiskFull = 28;       // ENOSPC
-inline constexpr int kErrNoMoreFiles = 61;    // ENODATA: a directory listing has ended
+inline constexpr int kErrDiskFull = 28;        // ENOSPC
+inline constexpr int kErrNoMoreFiles = 61;     // ENODATA: a directory listing has ended
 
 enum class Disposition {
     OpenAlways,       // open, or create if missing

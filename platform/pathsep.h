@@ -5,10 +5,14 @@ namespace platform {
 
 #ifdef _WIN32
 inline constexpr char kPathSeparator = '\\';
-constexpr bool IsPathSeparator(char c) { return c == '\\' || c == ':'; }
+constexpr bool IsPathSeparator(char c) {
+    return c == '\\' || c == ':';
+}
 #else
 inline constexpr char kPathSeparator = '/';
-constexpr bool IsPathSeparator(char c) { return c == '/'; }
+constexpr bool IsPathSeparator(char c) {
+    return c == '/';
+}
 #endif
 
 } // namespace platform

@@ -28,9 +28,9 @@ void BreakIntoDebugger();
 
 // What a finished child program left behind.
 struct ChildResult {
-    int Error = 0;       // system error code when the program could not be run, else 0
-    int ExitCode = -1;   // its exit code; -1 when it did not exit normally (a signal)
-    std::string Output;  // everything it wrote to standard output
+    int Error = 0;      // system error code when the program could not be run, else 0
+    int ExitCode = -1;  // its exit code; -1 when it did not exit normally (a signal)
+    std::string Output; // everything it wrote to standard output
 };
 
 // Runs the program arguments[0] (a path) with arguments, standard error shared with this

@@ -23,13 +23,15 @@ inline constexpr std::size_t kCapacity10Bytes = 8;
 inline constexpr std::size_t kCapacity16Bytes = 32;
 
 inline void PutBe(std::uint8_t* at, std::uint64_t value, int bytes) {
-  for (int i = bytes - 1; i >= 0; --i, value >>= 8) at[i] = static_cast<std::uint8_t>(value);
+    for (int i = bytes - 1; i >= 0; --i, value >>= 8)
+        at[i] = static_cast<std::uint8_t>(value);
 }
 
 inline std::uint64_t GetBe(const std::uint8_t* at, int bytes) {
-  std::uint64_t value = 0;
-  for (int i = 0; i < bytes; ++i) value = value << 8 | at[i];
-  return value;
+    std::uint64_t value = 0;
+    for (int i = 0; i < bytes; ++i)
+        value = value << 8 | at[i];
+    return value;
 }
 
-}  // namespace platform::scsi
+} // namespace platform::scsi

@@ -27,152 +27,161 @@ inline constexpr std::uint8_t kAscLbaOutOfRange = 0x21;
 inline constexpr std::uint16_t kHostTimeOut = 0x03;
 
 struct BlockTransfer {
-  bool write = false;
-  std::uint64_t lbn = 0;
-  std::uint32_t count = 0;
+    bool write = false;
+    std::uint64_t lbn = 0;
+    std::uint32_t count = 0;
 };
 
 // READ/WRITE (10) and (16); nothing for any other command.
 inline std::optional<BlockTransfer> DecodeBlockTransfer(std::span<const std::uint8_t> cdb) {
-  if (cdb.size() >= 10 && (cdb[0] == kRead10 || cdb[0] == kWrite10))
-    return BlockTransfer{cdb[0] == kWrite10, GetBe(&cdb[2], 4),
-                         static_cast<std::uint32_t>(GetBe(&cdb[7], 2))};
-  if (cdb.size() >= 16 && (cdb[0] == kRead16 || cdb[0] == kWrite16))
-    return BlockTransfer{cdb[0] == kWrite16, GetBe(&cdb[2], 8),
-                         static_cast<std::uint32_t>(GetBe(&cdb[10], 4))};
-  return std::nullopt;
+    if (cdb.size() >= 10 && (cdb[0] == kRead10 || cdb[0] == kWrite10))
+        return BlockTransfer{cdb[0] == kWrite10, GetBe(&cdb[2], 4),
+                             static_cast<std::uint32_t>(GetBe(&cdb[7], 2))};
+    if (cdb.size() >= 16 && (cdb[0] == kRead16 || cdb[0] == kWrite16))
+        return BlockTransfer{cdb[0] == kWrite16, GetBe(&cdb[2], 8),
+                             static_cast<std::uint32_t>(GetBe(&cdb[10], 4))};
+    return std::nullopt;
 }
 
 // CHECK CONDITION with fixed-format sense data.
 inline ScsiResult CheckCondition(std::uint8_t senseKey, std::uint8_t asc) {
-  ScsiResult result;
-  result.outcome = ScsiOutcome::ScsiStatus;
-  result.status = kStatusCheckCondition;
-  result.senseLength = 18;
-  result.sense[0] = 0x70;
-  result.sense[2] = senseKey;
-  result.sense[7] = 10;
-  result.sense[12] = asc;
-  return result;
+    ScsiResult result;
+    result.outcome = ScsiOutcome::ScsiStatus;
+    result.status = kStatusCheckCondition;
+    result.senseLength = 18;
+    result.sense[0] = 0x70;
+    result.sense[2] = senseKey;
+    result.sense[7] = 10;
+    result.sense[12] = asc;
+    return result;
 }
 
 inline ScsiResult SystemFailure(int error) {
-  return {.outcome = ScsiOutcome::SystemError, .systemError = error};
+    return {.outcome = ScsiOutcome::SystemError, .systemError = error};
 }
 
-inline ScsiResult Gone() { return {.outcome = ScsiOutcome::DeviceGone, .systemError = ENODEV}; }
+inline ScsiResult Gone() {
+    return {.outcome = ScsiOutcome::DeviceGone, .systemError = ENODEV};
+}
 
 // A transfer that moved fewer bytes than asked.
 inline ScsiResult ShortTransfer(std::uint32_t transferred) {
-  return {.outcome = ScsiOutcome::Transport, .transferred = transferred};
+    return {.outcome = ScsiOutcome::Transport, .transferred = transferred};
 }
 
 inline ScsiResult TimedOut() {
-  return {.outcome = ScsiOutcome::Transport, .hostStatus = kHostTimeOut};
+    return {.outcome = ScsiOutcome::Transport, .hostStatus = kHostTimeOut};
 }
 
 struct Identity {
-  std::uint8_t deviceType = 0;
-  std::string_view vendor, product, revision, serial;
+    std::uint8_t deviceType = 0;
+    std::string_view vendor, product, revision, serial;
 };
 
 // Standard INQUIRY data, with the serial in the vendor-specific bytes 36 to 55 as many flash
 // drives have it.
 inline void EncodeInquiry(const Identity& id, std::uint8_t (&out)[kInquiryDataBytes]) {
-  std::memset(out, 0, sizeof out);
-  out[0] = id.deviceType;
-  out[2] = 0x05;  // SPC-3
-  out[3] = 0x02;
-  out[4] = kInquiryDataBytes - 5;
-  auto put = [&out](std::size_t at, std::size_t width, std::string_view text) {
-    std::memset(out + at, ' ', width);
-    std::memcpy(out + at, text.data(), std::min(width, text.size()));
-  };
-  put(8, 8, id.vendor);
-  put(16, 16, id.product);
-  put(32, 4, id.revision);
-  put(36, 20, id.serial);
+    std::memset(out, 0, sizeof out);
+    out[0] = id.deviceType;
+    out[2] = 0x05; // SPC-3
+    out[3] = 0x02;
+    out[4] = kInquiryDataBytes - 5;
+    auto put = [&out](std::size_t at, std::size_t width, std::string_view text) {
+        std::memset(out + at, ' ', width);
+        std::memcpy(out + at, text.data(), std::min(width, text.size()));
+    };
+    put(8, 8, id.vendor);
+    put(16, 16, id.product);
+    put(32, 4, id.revision);
+    put(36, 20, id.serial);
 }
 
 // Copies an answer into the command's buffer as a device would: at most the allocation length.
 inline ScsiResult Answer(const ScsiCommand& command, const std::uint8_t* data, std::size_t size) {
-  ScsiResult result;
-  const std::uint32_t n = static_cast<std::uint32_t>(std::min<std::size_t>(size, command.length));
-  if (n != 0) std::memcpy(command.buffer, data, n);
-  result.transferred = n;
-  if (n < command.length && !command.shortAnswerAllowed) return ShortTransfer(n);
-  return result;
+    ScsiResult result;
+    const std::uint32_t n = static_cast<std::uint32_t>(std::min<std::size_t>(size, command.length));
+    if (n != 0)
+        std::memcpy(command.buffer, data, n);
+    result.transferred = n;
+    if (n < command.length && !command.shortAnswerAllowed)
+        return ShortTransfer(n);
+    return result;
 }
 
 // A device that answers commands itself. Subclasses give identity, geometry and block transfers.
 class EmulatedDisk : public DeviceBackend {
- public:
-  ScsiResult Execute(const ScsiCommand& command) override {
-    if (command.cdb.empty()) return SystemFailure(EINVAL);
-    if (auto refusal = Refuse(command)) return *refusal;
-    if (auto transfer = DecodeBlockTransfer(command.cdb)) {
-      if (transfer->write != (command.direction == DataDirection::ToDevice) &&
-          command.length != 0)
-        return SystemFailure(EINVAL);
-      return Transfer(*transfer, command);
+public:
+    ScsiResult Execute(const ScsiCommand& command) override {
+        if (command.cdb.empty())
+            return SystemFailure(EINVAL);
+        if (auto refusal = Refuse(command))
+            return *refusal;
+        if (auto transfer = DecodeBlockTransfer(command.cdb)) {
+            if (transfer->write != (command.direction == DataDirection::ToDevice) &&
+                command.length != 0)
+                return SystemFailure(EINVAL);
+            return Transfer(*transfer, command);
+        }
+        switch (command.cdb[0]) {
+        case kInquiry:
+            return Inquiry(command);
+        case kReadCapacity10:
+            return Capacity(command, false);
+        case kServiceActionIn16:
+            if (command.cdb.size() >= 16 && (command.cdb[1] & 0x1F) == kReadCapacity16Action)
+                return Capacity(command, true);
+            break;
+        }
+        return CheckCondition(kSenseIllegalRequest, kAscInvalidOpcode);
     }
-    switch (command.cdb[0]) {
-      case kInquiry: return Inquiry(command);
-      case kReadCapacity10: return Capacity(command, false);
-      case kServiceActionIn16:
-        if (command.cdb.size() >= 16 && (command.cdb[1] & 0x1F) == kReadCapacity16Action)
-          return Capacity(command, true);
-        break;
+
+protected:
+    struct Geometry {
+        std::uint64_t lbnCount = 0;
+        std::uint32_t lbnSize = 0;
+    };
+    // A chance to fail any command before it is answered.
+    virtual std::optional<ScsiResult> Refuse(const ScsiCommand&) { return std::nullopt; }
+    virtual ScsiResult Inquiry(const ScsiCommand& command) = 0;
+    virtual std::optional<ScsiResult> RefuseCapacity() { return std::nullopt; }
+    virtual Geometry GetGeometry() = 0;
+    virtual ScsiResult Transfer(const BlockTransfer& transfer, const ScsiCommand& command) = 0;
+
+    static ScsiResult AnswerInquiry(const ScsiCommand& command, const Identity& id) {
+        std::uint8_t data[kInquiryDataBytes];
+        EncodeInquiry(id, data);
+        return Answer(command, data, sizeof data);
     }
-    return CheckCondition(kSenseIllegalRequest, kAscInvalidOpcode);
-  }
 
- protected:
-  struct Geometry {
-    std::uint64_t lbnCount = 0;
-    std::uint32_t lbnSize = 0;
-  };
-  // A chance to fail any command before it is answered.
-  virtual std::optional<ScsiResult> Refuse(const ScsiCommand&) { return std::nullopt; }
-  virtual ScsiResult Inquiry(const ScsiCommand& command) = 0;
-  virtual std::optional<ScsiResult> RefuseCapacity() { return std::nullopt; }
-  virtual Geometry GetGeometry() = 0;
-  virtual ScsiResult Transfer(const BlockTransfer& transfer, const ScsiCommand& command) = 0;
-
-  static ScsiResult AnswerInquiry(const ScsiCommand& command, const Identity& id) {
-    std::uint8_t data[kInquiryDataBytes];
-    EncodeInquiry(id, data);
-    return Answer(command, data, sizeof data);
-  }
-
-  // A transfer is refused when it reaches past the last LBN or does not fit the buffer.
-  static std::optional<ScsiResult> CheckRange(const BlockTransfer& transfer,
-                                              const ScsiCommand& command, const Geometry& g) {
-    if (transfer.lbn > g.lbnCount || transfer.count > g.lbnCount - transfer.lbn)
-      return CheckCondition(kSenseIllegalRequest, kAscLbaOutOfRange);
-    // A device reporting no block length moves nothing, whatever the command claims.
-    if (static_cast<std::uint64_t>(transfer.count) * g.lbnSize != command.length ||
-        (g.lbnSize == 0 && transfer.count != 0))
-      return SystemFailure(EINVAL);
-    return std::nullopt;
-  }
-
- private:
-  ScsiResult Capacity(const ScsiCommand& command, bool sixteen) {
-    if (auto refusal = RefuseCapacity()) return *refusal;
-    const Geometry g = GetGeometry();
-    const std::uint64_t last = g.lbnCount == 0 ? 0 : g.lbnCount - 1;
-    std::uint8_t data[kCapacity16Bytes] = {};
-    if (sixteen) {
-      PutBe(data, last, 8);
-      PutBe(data + 8, g.lbnSize, 4);
-      return Answer(command, data, kCapacity16Bytes);
+    // A transfer is refused when it reaches past the last LBN or does not fit the buffer.
+    static std::optional<ScsiResult> CheckRange(const BlockTransfer& transfer,
+                                                const ScsiCommand& command, const Geometry& g) {
+        if (transfer.lbn > g.lbnCount || transfer.count > g.lbnCount - transfer.lbn)
+            return CheckCondition(kSenseIllegalRequest, kAscLbaOutOfRange);
+        // A device reporting no block length moves nothing, whatever the command claims.
+        if (static_cast<std::uint64_t>(transfer.count) * g.lbnSize != command.length ||
+            (g.lbnSize == 0 && transfer.count != 0))
+            return SystemFailure(EINVAL);
+        return std::nullopt;
     }
-    // Past 2^32 LBNs the answer says "ask the 16-byte form".
-    PutBe(data, std::min<std::uint64_t>(last, 0xFFFFFFFFu), 4);
-    PutBe(data + 4, g.lbnSize, 4);
-    return Answer(command, data, kCapacity10Bytes);
-  }
+
+private:
+    ScsiResult Capacity(const ScsiCommand& command, bool sixteen) {
+        if (auto refusal = RefuseCapacity())
+            return *refusal;
+        const Geometry g = GetGeometry();
+        const std::uint64_t last = g.lbnCount == 0 ? 0 : g.lbnCount - 1;
+        std::uint8_t data[kCapacity16Bytes] = {};
+        if (sixteen) {
+            PutBe(data, last, 8);
+            PutBe(data + 8, g.lbnSize, 4);
+            return Answer(command, data, kCapacity16Bytes);
+        }
+        // Past 2^32 LBNs the answer says "ask the 16-byte form".
+        PutBe(data, std::min<std::uint64_t>(last, 0xFFFFFFFFu), 4);
+        PutBe(data + 4, g.lbnSize, 4);
+        return Answer(command, data, kCapacity10Bytes);
+    }
 };
 
-}  // namespace platform::scsi
+} // namespace platform::scsi

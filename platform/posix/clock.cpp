@@ -4,8 +4,7 @@
 
 namespace platform {
 
-std::uint32_t MilliTicks()
-{
+std::uint32_t MilliTicks() {
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
     const auto ms = static_cast<std::uint64_t>(now.tv_sec) * 1000u +
@@ -13,8 +12,7 @@ std::uint32_t MilliTicks()
     return static_cast<std::uint32_t>(ms);
 }
 
-LocalTime LocalNow()
-{
+LocalTime LocalNow() {
     timespec now{};
     clock_gettime(CLOCK_REALTIME, &now);
     tm parts{};

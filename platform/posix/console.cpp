@@ -8,8 +8,7 @@ namespace platform {
 
 namespace {
 
-void WriteAll(int fd, const void* bytes, std::size_t count)
-{
+void WriteAll(int fd, const void* bytes, std::size_t count) {
     const char* p = static_cast<const char*>(bytes);
     while (count > 0) {
         const ssize_t written = write(fd, p, count);
@@ -26,21 +25,23 @@ void WriteAll(int fd, const void* bytes, std::size_t count)
 
 } // namespace
 
-bool StdErrIsConsole() { return isatty(STDERR_FILENO) == 1; }
+bool StdErrIsConsole() {
+    return isatty(STDERR_FILENO) == 1;
+}
 
-void WriteStdOut(const void* bytes, std::size_t count)
-{
+void WriteStdOut(const void* bytes, std::size_t count) {
     // Text a C stream may still hold must come first.
     std::fflush(stdout);
     WriteAll(STDOUT_FILENO, bytes, count);
 }
 
-void WriteStdErr(const void* bytes, std::size_t count)
-{
+void WriteStdErr(const void* bytes, std::size_t count) {
     std::fflush(stderr);
     WriteAll(STDERR_FILENO, bytes, count);
 }
 
-void MakeStdOutUnbuffered() { std::setvbuf(stdout, nullptr, _IONBF, 0); }
+void MakeStdOutUnbuffered() {
+    std::setvbuf(stdout, nullptr, _IONBF, 0);
+}
 
 } // namespace platform

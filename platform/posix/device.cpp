@@ -22,58 +22,71 @@ constexpr std::string_view kDevPrefix = "/dev/";
 
 // Only nodes under /dev are opened: a name such as "../home/x" must not reach an ordinary file.
 bool AcceptableName(std::string_view name) {
-  return !name.empty() && name.find("..") == std::string_view::npos &&
-         (name.substr(0, kDevPrefix.size()) == kDevPrefix || name.find('/') == std::string_view::npos);
+    return !name.empty() && name.find("..") == std::string_view::npos &&
+           (name.substr(0, kDevPrefix.size()) == kDevPrefix ||
+            name.find('/') == std::string_view::npos);
 }
 
-}  // namespace
+} // namespace
 
 Device& Device::operator=(Device&& other) noexcept {
-  if (this != &other) {
-    Close();
-    backend_ = std::move(other.backend_);
-  }
-  return *this;
+    if (this != &other) {
+        Close();
+        backend_ = std::move(other.backend_);
+    }
+    return *this;
 }
 
-Device::~Device() { Close(); }
+Device::~Device() {
+    Close();
+}
 
-int Device::Lock() { return backend_ ? backend_->Lock() : EBADF; }
+int Device::Lock() {
+    return backend_ ? backend_->Lock() : EBADF;
+}
 
 ScsiResult Device::Execute(const ScsiCommand& command) {
-  if (backend_) return backend_->Execute(command);
-  ScsiResult result;
-  result.outcome = ScsiOutcome::SystemError;
-  result.systemError = EBADF;
-  return result;
+    if (backend_)
+        return backend_->Execute(command);
+    ScsiResult result;
+    result.outcome = ScsiOutcome::SystemError;
+    result.systemError = EBADF;
+    return result;
 }
 
 int Device::Close() {
-  if (!backend_) return 0;
-  const int error = backend_->Close();
-  backend_.reset();
-  return error;
+    if (!backend_)
+        return 0;
+    const int error = backend_->Close();
+    backend_.reset();
+    return error;
 }
 
 DeviceOpenResult OpenDevice(std::string_view name) {
-  if (sim::IsSimName(name)) return sim::Open(name);
-  if (!AcceptableName(name)) return {Device(), ENOENT};
-  const std::string path =
-      name.substr(0, kDevPrefix.size()) == kDevPrefix ? std::string(name) : std::string(kDevPrefix) + std::string(name);
+    if (sim::IsSimName(name))
+        return sim::Open(name);
+    if (!AcceptableName(name))
+        return {Device(), ENOENT};
+    const std::string path = name.substr(0, kDevPrefix.size()) == kDevPrefix
+                                 ? std::string(name)
+                                 : std::string(kDevPrefix) + std::string(name);
 
-  // Non-blocking, so that a reader without a card still opens and answers as a drive would.
-  posix::DeviceFd fd(::open(path.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC));
-  if (!fd.Valid()) return {Device(), errno};
-  struct stat st {};
-  if (::fstat(fd.Get(), &st) != 0) return {Device(), errno};
-  if (!S_ISBLK(st.st_mode) && !S_ISCHR(st.st_mode)) return {Device(), ENOTBLK};
+    // Non-blocking, so that a reader without a card still opens and answers as a drive would.
+    posix::DeviceFd fd(::open(path.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC));
+    if (!fd.Valid())
+        return {Device(), errno};
+    struct stat st {};
+    if (::fstat(fd.Get(), &st) != 0)
+        return {Device(), errno};
+    if (!S_ISBLK(st.st_mode) && !S_ISCHR(st.st_mode))
+        return {Device(), ENOTBLK};
 
-  if (posix::SupportsPassThrough(fd.Get()))
-    return {Device(posix::MakePassThrough(path, std::move(fd))), 0};
-  std::unique_ptr<DeviceBackend> block;
-  if (const int error = posix::MakeBlockTransport(path, std::move(fd), block); error != 0)
-    return {Device(), error};
-  return {Device(std::move(block)), 0};
+    if (posix::SupportsPassThrough(fd.Get()))
+        return {Device(posix::MakePassThrough(path, std::move(fd))), 0};
+    std::unique_ptr<DeviceBackend> block;
+    if (const int error = posix::MakeBlockTransport(path, std::move(fd), block); error != 0)
+        return {Device(), error};
+    return {Device(std::move(block)), 0};
 }
 
-}  // namespace platform
+} // namespace platform

@@ -18,4 +18,4 @@ std::unique_ptr<DeviceBackend> MakePassThrough(std::string path, DeviceFd fd);
 // 0 and the backend, or an errno.
 int MakeBlockTransport(const std::string& path, DeviceFd fd, std::unique_ptr<DeviceBackend>& out);
 
-}  // namespace platform::posix
+} // namespace platform::posix

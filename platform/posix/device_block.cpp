@@ -21,118 +21,138 @@ constexpr std::uint8_t kAscMediumNotPresent = 0x3A;
 constexpr std::size_t kBounceAlignment = 4096;
 
 struct FreeDeleter {
-  void operator()(std::uint8_t* p) const { std::free(p); }
+    void operator()(std::uint8_t* p) const { std::free(p); }
 };
 
 class BlockTransport final : public scsi::EmulatedDisk {
- public:
-  BlockTransport(std::string path, DeviceFd fd, DiskIdentity id)
-      : path_(std::move(path)), fd_(std::move(fd)), id_(std::move(id)) {
-    ReadGeometry();
-  }
-
-  int Lock() override { return ClaimExclusive(path_.c_str(), claim_); }
-
-  int Close() override {
-    const int claimError = claim_.Close();
-    const int error = fd_.Close();
-    return error != 0 ? error : claimError;
-  }
-
- protected:
-  std::optional<ScsiResult> Refuse(const ScsiCommand&) override {
-    if (!fd_.Valid()) return scsi::SystemFailure(EBADF);
-    return std::nullopt;
-  }
-
-  ScsiResult Inquiry(const ScsiCommand& command) override {
-    return AnswerInquiry(command, scsi::Identity{0, id_.vendor, id_.product, id_.revision,
-                                                 id_.serial});
-  }
-
-  // An empty card slot or an unbound loop device has no medium.
-  std::optional<ScsiResult> RefuseCapacity() override {
-    if (const int error = ReadGeometry(); error != 0) return Failure(error);
-    if (geometry_.lbnCount == 0) return scsi::CheckCondition(kSenseNotReady, kAscMediumNotPresent);
-    return std::nullopt;
-  }
-
-  Geometry GetGeometry() override { return geometry_; }
-
-  ScsiResult Transfer(const scsi::BlockTransfer& t, const ScsiCommand& command) override {
-    if (auto bad = CheckRange(t, command, geometry_)) return *bad;
-    std::uint8_t* data = static_cast<std::uint8_t*>(command.buffer);
-    const bool aligned =
-        geometry_.lbnSize != 0 && reinterpret_cast<std::uintptr_t>(data) % geometry_.lbnSize == 0;
-    if (!aligned) {
-      if (!EnsureBounce(command.length)) return scsi::SystemFailure(ENOMEM);
-      if (t.write) std::memcpy(bounce_.get(), data, command.length);
-      data = bounce_.get();
+public:
+    BlockTransport(std::string path, DeviceFd fd, DiskIdentity id)
+        : path_(std::move(path)), fd_(std::move(fd)), id_(std::move(id)) {
+        ReadGeometry();
     }
-    const off_t offset = static_cast<off_t>(t.lbn * geometry_.lbnSize);
-    std::uint32_t done = 0;
-    while (done < command.length) {
-      const ssize_t n = t.write ? ::pwrite(fd_.Get(), data + done, command.length - done, offset + done)
-                                : ::pread(fd_.Get(), data + done, command.length - done, offset + done);
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) return Failure(errno, t.write);
-      if (n == 0) return scsi::CheckCondition(scsi::kSenseIllegalRequest, scsi::kAscLbaOutOfRange);
-      done += static_cast<std::uint32_t>(n);
+
+    int Lock() override { return ClaimExclusive(path_.c_str(), claim_); }
+
+    int Close() override {
+        const int claimError = claim_.Close();
+        const int error = fd_.Close();
+        return error != 0 ? error : claimError;
     }
-    if (!aligned && !t.write) std::memcpy(command.buffer, data, command.length);
-    ScsiResult result;
-    result.transferred = done;
-    return result;
-  }
 
- private:
-  // A failed read or write is the device's failure, like a bad SCSI status.
-  static ScsiResult Failure(int error, bool write = false) {
-    if (error == ENODEV || error == ENXIO) return scsi::Gone();
-    if (error == ENOMEM || error == EFAULT || error == EINVAL || error == EBADF)
-      return scsi::SystemFailure(error);
-    return scsi::CheckCondition(scsi::kSenseMediumError,
-                                write ? scsi::kAscWriteError : scsi::kAscUnrecoveredReadError);
-  }
+protected:
+    std::optional<ScsiResult> Refuse(const ScsiCommand&) override {
+        if (!fd_.Valid())
+            return scsi::SystemFailure(EBADF);
+        return std::nullopt;
+    }
 
-  int ReadGeometry() {
-    std::uint64_t bytes = 0;
-    int sector = 0;
-    if (::ioctl(fd_.Get(), BLKGETSIZE64, &bytes) != 0 || ::ioctl(fd_.Get(), BLKSSZGET, &sector) != 0)
-      return errno;
-    geometry_.lbnSize = static_cast<std::uint32_t>(sector);
-    geometry_.lbnCount = sector > 0 ? bytes / static_cast<std::uint32_t>(sector) : 0;
-    return 0;
-  }
+    ScsiResult Inquiry(const ScsiCommand& command) override {
+        return AnswerInquiry(command,
+                             scsi::Identity{0, id_.vendor, id_.product, id_.revision, id_.serial});
+    }
 
-  // Caller buffers that O_DIRECT cannot take go through one aligned buffer kept for the handle.
-  bool EnsureBounce(std::uint32_t length) {
-    if (length <= bounceSize_) return true;
-    const std::size_t size = (length + kBounceAlignment - 1) / kBounceAlignment * kBounceAlignment;
-    bounce_.reset(static_cast<std::uint8_t*>(std::aligned_alloc(kBounceAlignment, size)));
-    bounceSize_ = bounce_ ? size : 0;
-    return bounce_ != nullptr;
-  }
+    // An empty card slot or an unbound loop device has no medium.
+    std::optional<ScsiResult> RefuseCapacity() override {
+        if (const int error = ReadGeometry(); error != 0)
+            return Failure(error);
+        if (geometry_.lbnCount == 0)
+            return scsi::CheckCondition(kSenseNotReady, kAscMediumNotPresent);
+        return std::nullopt;
+    }
 
-  const std::string path_;
-  DeviceFd fd_;
-  DeviceFd claim_;
-  const DiskIdentity id_;
-  Geometry geometry_;
-  std::unique_ptr<std::uint8_t, FreeDeleter> bounce_;
-  std::size_t bounceSize_ = 0;
+    Geometry GetGeometry() override { return geometry_; }
+
+    ScsiResult Transfer(const scsi::BlockTransfer& t, const ScsiCommand& command) override {
+        if (auto bad = CheckRange(t, command, geometry_))
+            return *bad;
+        std::uint8_t* data = static_cast<std::uint8_t*>(command.buffer);
+        const bool aligned = geometry_.lbnSize != 0 &&
+                             reinterpret_cast<std::uintptr_t>(data) % geometry_.lbnSize == 0;
+        if (!aligned) {
+            if (!EnsureBounce(command.length))
+                return scsi::SystemFailure(ENOMEM);
+            if (t.write)
+                std::memcpy(bounce_.get(), data, command.length);
+            data = bounce_.get();
+        }
+        const off_t offset = static_cast<off_t>(t.lbn * geometry_.lbnSize);
+        std::uint32_t done = 0;
+        while (done < command.length) {
+            const ssize_t n =
+                t.write ? ::pwrite(fd_.Get(), data + done, command.length - done, offset + done)
+                        : ::pread(fd_.Get(), data + done, command.length - done, offset + done);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0)
+                return Failure(errno, t.write);
+            if (n == 0)
+                return scsi::CheckCondition(scsi::kSenseIllegalRequest, scsi::kAscLbaOutOfRange);
+            done += static_cast<std::uint32_t>(n);
+        }
+        if (!aligned && !t.write)
+            std::memcpy(command.buffer, data, command.length);
+        ScsiResult result;
+        result.transferred = done;
+        return result;
+    }
+
+private:
+    // A failed read or write is the device's failure, like a bad SCSI status.
+    static ScsiResult Failure(int error, bool write = false) {
+        if (error == ENODEV || error == ENXIO)
+            return scsi::Gone();
+        if (error == ENOMEM || error == EFAULT || error == EINVAL || error == EBADF)
+            return scsi::SystemFailure(error);
+        return scsi::CheckCondition(scsi::kSenseMediumError,
+                                    write ? scsi::kAscWriteError : scsi::kAscUnrecoveredReadError);
+    }
+
+    int ReadGeometry() {
+        std::uint64_t bytes = 0;
+        int sector = 0;
+        if (::ioctl(fd_.Get(), BLKGETSIZE64, &bytes) != 0 ||
+            ::ioctl(fd_.Get(), BLKSSZGET, &sector) != 0)
+            return errno;
+        geometry_.lbnSize = static_cast<std::uint32_t>(sector);
+        geometry_.lbnCount = sector > 0 ? bytes / static_cast<std::uint32_t>(sector) : 0;
+        return 0;
+    }
+
+    // Caller buffers that O_DIRECT cannot take go through one aligned buffer kept for the handle.
+    bool EnsureBounce(std::uint32_t length) {
+        if (length <= bounceSize_)
+            return true;
+        const std::size_t size =
+            (length + kBounceAlignment - 1) / kBounceAlignment * kBounceAlignment;
+        bounce_.reset(static_cast<std::uint8_t*>(std::aligned_alloc(kBounceAlignment, size)));
+        bounceSize_ = bounce_ ? size : 0;
+        return bounce_ != nullptr;
+    }
+
+    const std::string path_;
+    DeviceFd fd_;
+    DeviceFd claim_;
+    const DiskIdentity id_;
+    Geometry geometry_;
+    std::unique_ptr<std::uint8_t, FreeDeleter> bounce_;
+    std::size_t bounceSize_ = 0;
 };
 
-}  // namespace
+} // namespace
 
-int MakeBlockTransport(const std::string& path, DeviceFd probe, std::unique_ptr<DeviceBackend>& out) {
-  struct stat st {};
-  if (::fstat(probe.Get(), &st) != 0) return errno;
-  if (!S_ISBLK(st.st_mode)) return ENOTTY;
-  const int fd = ::open(path.c_str(), O_RDWR | O_DIRECT | O_CLOEXEC);
-  if (fd < 0) return errno;
-  out = std::make_unique<BlockTransport>(path, DeviceFd(fd), IdentityOf(WholeDiskDir(st.st_rdev)));
-  return 0;
+int MakeBlockTransport(const std::string& path, DeviceFd probe,
+                       std::unique_ptr<DeviceBackend>& out) {
+    struct stat st {};
+    if (::fstat(probe.Get(), &st) != 0)
+        return errno;
+    if (!S_ISBLK(st.st_mode))
+        return ENOTTY;
+    const int fd = ::open(path.c_str(), O_RDWR | O_DIRECT | O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    out =
+        std::make_unique<BlockTransport>(path, DeviceFd(fd), IdentityOf(WholeDiskDir(st.st_rdev)));
+    return 0;
 }
 
-}  // namespace platform::posix
+} // namespace platform::posix

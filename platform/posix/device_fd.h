@@ -11,41 +11,43 @@
 namespace platform::posix {
 
 class DeviceFd {
- public:
-  DeviceFd() = default;
-  explicit DeviceFd(int fd) : fd_(fd) {}
-  DeviceFd(DeviceFd&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
-  DeviceFd& operator=(DeviceFd&& other) noexcept {
-    if (this != &other) {
-      Close();
-      fd_ = std::exchange(other.fd_, -1);
+public:
+    DeviceFd() = default;
+    explicit DeviceFd(int fd) : fd_(fd) {}
+    DeviceFd(DeviceFd&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+    DeviceFd& operator=(DeviceFd&& other) noexcept {
+        if (this != &other) {
+            Close();
+            fd_ = std::exchange(other.fd_, -1);
+        }
+        return *this;
     }
-    return *this;
-  }
-  DeviceFd(const DeviceFd&) = delete;
-  DeviceFd& operator=(const DeviceFd&) = delete;
-  ~DeviceFd() { Close(); }
+    DeviceFd(const DeviceFd&) = delete;
+    DeviceFd& operator=(const DeviceFd&) = delete;
+    ~DeviceFd() { Close(); }
 
-  int Get() const { return fd_; }
-  bool Valid() const { return fd_ >= 0; }
-  // 0 or the errno of close(); the descriptor is released either way.
-  int Close() {
-    if (fd_ < 0) return 0;
-    const int result = ::close(std::exchange(fd_, -1));
-    return result == 0 ? 0 : errno;
-  }
+    int Get() const { return fd_; }
+    bool Valid() const { return fd_ >= 0; }
+    // 0 or the errno of close(); the descriptor is released either way.
+    int Close() {
+        if (fd_ < 0)
+            return 0;
+        const int result = ::close(std::exchange(fd_, -1));
+        return result == 0 ? 0 : errno;
+    }
 
- private:
-  int fd_ = -1;
+private:
+    int fd_ = -1;
 };
 
 // The exclusive claim on a block device node that stands for a volume lock: the kernel refuses
 // it with EBUSY while the disk or a partition is mounted or claimed.
 inline int ClaimExclusive(const char* path, DeviceFd& claim) {
-  const int fd = ::open(path, O_RDWR | O_EXCL | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return errno;
-  claim = DeviceFd(fd);
-  return 0;
+    const int fd = ::open(path, O_RDWR | O_EXCL | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    claim = DeviceFd(fd);
+    return 0;
 }
 
-}  // namespace platform::posix
+} // namespace platform::posix

@@ -12,44 +12,48 @@ namespace {
 
 // The first attribute of the list that has a value.
 std::string FirstOf(const std::string& dir, std::initializer_list<const char*> names) {
-  for (const char* name : names) {
-    std::string value = ReadAttribute(dir + "/" + name);
-    if (!value.empty()) return value;
-  }
-  return {};
+    for (const char* name : names) {
+        std::string value = ReadAttribute(dir + "/" + name);
+        if (!value.empty())
+            return value;
+    }
+    return {};
 }
 
-}  // namespace
+} // namespace
 
 std::string ReadAttribute(const std::string& path) {
-  std::ifstream in(path);
-  std::string line;
-  if (!in || !std::getline(in, line)) return {};
-  const auto first = line.find_first_not_of(" \t\r\n");
-  if (first == std::string::npos) return {};
-  return line.substr(first, line.find_last_not_of(" \t\r\n") - first + 1);
+    std::ifstream in(path);
+    std::string line;
+    if (!in || !std::getline(in, line))
+        return {};
+    const auto first = line.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos)
+        return {};
+    return line.substr(first, line.find_last_not_of(" \t\r\n") - first + 1);
 }
 
 std::string WholeDiskDir(dev_t device, const std::string& sysRoot) {
-  std::string dir = sysRoot + "/dev/block/" + std::to_string(major(device)) + ":" +
-                    std::to_string(minor(device));
-  std::error_code ec;
-  if (std::filesystem::exists(dir + "/partition", ec)) dir += "/..";
-  return dir;
+    std::string dir = sysRoot + "/dev/block/" + std::to_string(major(device)) + ":" +
+                      std::to_string(minor(device));
+    std::error_code ec;
+    if (std::filesystem::exists(dir + "/partition", ec))
+        dir += "/..";
+    return dir;
 }
 
 DiskIdentity IdentityOf(const std::string& diskDir) {
-  const std::string device = diskDir + "/device";
-  DiskIdentity id;
-  id.vendor = FirstOf(device, {"vendor", "manfid"});
-  id.product = FirstOf(device, {"model", "name"});
-  id.revision = FirstOf(device, {"rev", "firmware_rev", "fwrev"});
-  id.serial = FirstOf(device, {"serial", "wwid"});
-  if (id.product.empty()) {
-    std::error_code ec;
-    id.product = std::filesystem::canonical(diskDir, ec).filename().string();
-  }
-  return id;
+    const std::string device = diskDir + "/device";
+    DiskIdentity id;
+    id.vendor = FirstOf(device, {"vendor", "manfid"});
+    id.product = FirstOf(device, {"model", "name"});
+    id.revision = FirstOf(device, {"rev", "firmware_rev", "fwrev"});
+    id.serial = FirstOf(device, {"serial", "wwid"});
+    if (id.product.empty()) {
+        std::error_code ec;
+        id.product = std::filesystem::canonical(diskDir, ec).filename().string();
+    }
+    return id;
 }
 
-}  // namespace platform::posix
+} // namespace platform::posix

@@ -14,11 +14,11 @@ std::string ReadAttribute(const std::string& path);
 std::string WholeDiskDir(dev_t device, const std::string& sysRoot = "/sys");
 
 struct DiskIdentity {
-  std::string vendor, product, revision, serial;
+    std::string vendor, product, revision, serial;
 };
 
 // What the kernel knows of the disk's maker, model, firmware and serial, whichever bus it sits
 // on (SCSI, MMC, NVMe); the product falls back to the kernel's name of the disk.
 DiskIdentity IdentityOf(const std::string& diskDir);
 
-}  // namespace platform::posix
+} // namespace platform::posix

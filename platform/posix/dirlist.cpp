@@ -12,7 +12,9 @@ namespace platform {
 
 namespace {
 
-DIR* Stream(void* p) { return static_cast<DIR*>(p); }
+DIR* Stream(void* p) {
+    return static_cast<DIR*>(p);
+}
 
 // Read-only is taken from the permission bits that apply to this user, not from access(2),
 // which grants everything to the superuser and would hide the mark there.
@@ -44,7 +46,9 @@ DirListing::~DirListing() {
         closedir(Stream(dir_));
 }
 
-DirListing::DirListing(DirListing&& other) noexcept : dir_(other.dir_) { other.dir_ = nullptr; }
+DirListing::DirListing(DirListing&& other) noexcept : dir_(other.dir_) {
+    other.dir_ = nullptr;
+}
 
 DirListing& DirListing::operator=(DirListing&& other) noexcept {
     if (this != &other) {

@@ -16,50 +16,57 @@ constexpr std::string_view kNetworkPrefixes[] = {"nbd", "rbd", "drbd"};
 constexpr std::string_view kCdRomType = "5";
 
 bool StartsWithAny(std::string_view name, const auto& prefixes) {
-  return std::any_of(std::begin(prefixes), std::end(prefixes),
-                     [name](std::string_view p) { return name.substr(0, p.size()) == p; });
+    return std::any_of(std::begin(prefixes), std::end(prefixes),
+                       [name](std::string_view p) { return name.substr(0, p.size()) == p; });
 }
 
 DriveKind KindOf(const fs::path& diskDir, std::string_view name) {
-  if (StartsWithAny(name, kVirtualPrefixes)) return DriveKind::Unknown;
-  if (StartsWithAny(name, kNetworkPrefixes)) return DriveKind::Network;
-  if (posix::ReadAttribute((diskDir / "device" / "type").string()) == kCdRomType ||
-      name.substr(0, 2) == "sr")
-    return DriveKind::CdRom;
-  if (posix::ReadAttribute((diskDir / "removable").string()) == "1") return DriveKind::Removable;
-  std::error_code ec;
-  const std::string where = fs::canonical(diskDir, ec).string();
-  if (where.find("/usb") != std::string::npos || where.find("/mmc_host/") != std::string::npos)
-    return DriveKind::Removable;
-  return DriveKind::Fixed;
+    if (StartsWithAny(name, kVirtualPrefixes))
+        return DriveKind::Unknown;
+    if (StartsWithAny(name, kNetworkPrefixes))
+        return DriveKind::Network;
+    if (posix::ReadAttribute((diskDir / "device" / "type").string()) == kCdRomType ||
+        name.substr(0, 2) == "sr")
+        return DriveKind::CdRom;
+    if (posix::ReadAttribute((diskDir / "removable").string()) == "1")
+        return DriveKind::Removable;
+    std::error_code ec;
+    const std::string where = fs::canonical(diskDir, ec).string();
+    if (where.find("/usb") != std::string::npos || where.find("/mmc_host/") != std::string::npos)
+        return DriveKind::Removable;
+    return DriveKind::Fixed;
 }
 
-}  // namespace
+} // namespace
 
 std::vector<DiskEntry> ListWholeDisks(const std::string& sysRoot) {
-  std::vector<DiskEntry> disks;
-  std::error_code ec;
-  for (const auto& entry : fs::directory_iterator(sysRoot + "/block", ec)) {
-    const std::string name = entry.path().filename().string();
-    disks.push_back({name, KindOf(entry.path(), name)});
-  }
-  // Shorter names first, so sdz comes before sdaa and loop2 before loop10.
-  std::sort(disks.begin(), disks.end(), [](const DiskEntry& a, const DiskEntry& b) {
-    return a.name.size() != b.name.size() ? a.name.size() < b.name.size() : a.name < b.name;
-  });
-  return disks;
+    std::vector<DiskEntry> disks;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(sysRoot + "/block", ec)) {
+        const std::string name = entry.path().filename().string();
+        disks.push_back({name, KindOf(entry.path(), name)});
+    }
+    // Shorter names first, so sdz comes before sdaa and loop2 before loop10.
+    std::sort(disks.begin(), disks.end(), [](const DiskEntry& a, const DiskEntry& b) {
+        return a.name.size() != b.name.size() ? a.name.size() < b.name.size() : a.name < b.name;
+    });
+    return disks;
 }
 
 DriveKind KindOfDevice(std::string_view name, const std::string& sysRoot) {
-  if (sim::IsSimName(name)) return DriveKind::Removable;
-  constexpr std::string_view kDev = "/dev/";
-  if (name.substr(0, kDev.size()) == kDev) name.remove_prefix(kDev.size());
-  if (name.empty() || name.find('/') != std::string_view::npos || name.find("..") != std::string_view::npos)
-    return DriveKind::Unknown;
-  const fs::path dir = fs::path(sysRoot) / "block" / std::string(name);
-  std::error_code ec;
-  if (!fs::exists(dir, ec)) return DriveKind::Unknown;
-  return KindOf(dir, name);
+    if (sim::IsSimName(name))
+        return DriveKind::Removable;
+    constexpr std::string_view kDev = "/dev/";
+    if (name.substr(0, kDev.size()) == kDev)
+        name.remove_prefix(kDev.size());
+    if (name.empty() || name.find('/') != std::string_view::npos ||
+        name.find("..") != std::string_view::npos)
+        return DriveKind::Unknown;
+    const fs::path dir = fs::path(sysRoot) / "block" / std::string(name);
+    std::error_code ec;
+    if (!fs::exists(dir, ec))
+        return DriveKind::Unknown;
+    return KindOf(dir, name);
 }
 
-}  // namespace platform
+} // namespace platform

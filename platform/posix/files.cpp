@@ -16,7 +16,9 @@ static_assert(kErrPathNotFound == ENOENT && kErrInvalidAccess == EBADF &&
 
 namespace {
 
-std::string Str(std::string_view s) { return std::string(s); }
+std::string Str(std::string_view s) {
+    return std::string(s);
+}
 
 // A NUL would cut the name short at the system call and name another file.
 bool Unusable(std::string_view path) {
@@ -37,11 +39,20 @@ int OpenFlags(const OpenRequest& r) {
     int flags = O_CLOEXEC;
     flags |= r.read && r.write ? O_RDWR : r.write ? O_WRONLY : O_RDONLY;
     switch (r.disposition) {
-    case Disposition::OpenAlways: flags |= O_CREAT; break;
-    case Disposition::CreateAlways: flags |= O_CREAT | O_TRUNC; break;
-    case Disposition::CreateNew: flags |= O_CREAT | O_EXCL; break;
-    case Disposition::TruncateExisting: flags |= O_TRUNC; break;
-    case Disposition::OpenExisting: break;
+    case Disposition::OpenAlways:
+        flags |= O_CREAT;
+        break;
+    case Disposition::CreateAlways:
+        flags |= O_CREAT | O_TRUNC;
+        break;
+    case Disposition::CreateNew:
+        flags |= O_CREAT | O_EXCL;
+        break;
+    case Disposition::TruncateExisting:
+        flags |= O_TRUNC;
+        break;
+    case Disposition::OpenExisting:
+        break;
     }
     return flags;
 }
@@ -68,7 +79,9 @@ bool Exists(const std::string& path) {
 
 } // namespace
 
-File::~File() { Discard(); }
+File::~File() {
+    Discard();
+}
 
 File::File(File&& other) noexcept
     : fd_(other.fd_), path_(std::move(other.path_)), tempPath_(std::move(other.tempPath_)),
@@ -161,7 +174,9 @@ int File::WriteAt(std::uint64_t pos, const void* src, std::uint32_t count, std::
     return Transfer(pos, done, [&](off_t at) { return pwrite(fd_, src, count, at); });
 }
 
-int File::Flush() { return fsync(fd_) == 0 ? 0 : errno; }
+int File::Flush() {
+    return fsync(fd_) == 0 ? 0 : errno;
+}
 
 int File::Close() {
     if (fd_ < 0)

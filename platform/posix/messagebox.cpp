@@ -10,8 +10,7 @@ namespace platform {
 namespace {
 
 // Without a window: caption and text as two lines on standard error.
-void StdErrMessageBox(void*, const char* caption, const char* text, MessageIcon)
-{
+void StdErrMessageBox(void*, const char* caption, const char* text, MessageIcon) {
     const std::string lines = std::string(caption) + "\n" + text + "\n";
     WriteStdErr(lines.data(), lines.size());
 }
@@ -20,16 +19,13 @@ std::atomic<MessageBoxHandler> Installed{nullptr};
 
 } // namespace
 
-MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler)
-{
+MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler) {
     return Installed.exchange(handler);
 }
 
-void ShowMessageBox(void* owner, const char* caption, const char* text, MessageIcon icon)
-{
+void ShowMessageBox(void* owner, const char* caption, const char* text, MessageIcon icon) {
     const MessageBoxHandler handler = Installed.load();
     (handler != nullptr ? handler : StdErrMessageBox)(owner, caption, text, icon);
 }
 
 } // namespace platform
-

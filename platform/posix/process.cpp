@@ -5,10 +5,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <dlfcn.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <fstream>
 #include <iterator>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace platform {
@@ -20,13 +20,11 @@ constexpr const char* SelfCmdLine = "/proc/self/cmdline";
 constexpr const char* SelfStatus = "/proc/self/status";
 constexpr const char* TracerField = "TracerPid:";
 
-bool NeedsQuotes(const std::string& argument)
-{
+bool NeedsQuotes(const std::string& argument) {
     return argument.empty() || argument.find_first_of(" \t") != std::string::npos;
 }
 
-bool DebuggerAttached()
-{
+bool DebuggerAttached() {
     std::ifstream status(SelfStatus);
     std::string word;
     while (status >> word) {
@@ -41,8 +39,7 @@ bool DebuggerAttached()
 
 } // namespace
 
-std::string ProgramPath()
-{
+std::string ProgramPath() {
     std::string path(4096, '\0');
     const ssize_t n = readlink(SelfExe, path.data(), path.size());
     if (n <= 0 || static_cast<std::size_t>(n) >= path.size()) {
@@ -52,8 +49,7 @@ std::string ProgramPath()
     return path;
 }
 
-std::vector<std::string> ProgramArguments()
-{
+std::vector<std::string> ProgramArguments() {
     std::ifstream file(SelfCmdLine, std::ios::binary);
     const std::string all{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
     std::vector<std::string> arguments;
@@ -69,8 +65,7 @@ std::vector<std::string> ProgramArguments()
     return arguments;
 }
 
-std::string JoinCommandLine(const std::vector<std::string>& arguments)
-{
+std::string JoinCommandLine(const std::vector<std::string>& arguments) {
     std::string line;
     for (const std::string& argument : arguments) {
         if (!line.empty()) {
@@ -85,10 +80,11 @@ std::string JoinCommandLine(const std::vector<std::string>& arguments)
     return line;
 }
 
-std::string CommandLineText() { return JoinCommandLine(ProgramArguments()); }
+std::string CommandLineText() {
+    return JoinCommandLine(ProgramArguments());
+}
 
-std::uint32_t CodeLocation(const void* address)
-{
+std::uint32_t CodeLocation(const void* address) {
     Dl_info info{};
     const auto raw = reinterpret_cast<std::uintptr_t>(address);
     if (dladdr(address, &info) != 0 && info.dli_fbase != nullptr) {
@@ -97,8 +93,7 @@ std::uint32_t CodeLocation(const void* address)
     return static_cast<std::uint32_t>(raw);
 }
 
-ChildResult RunProgram(const std::vector<std::string>& arguments)
-{
+ChildResult RunProgram(const std::vector<std::string>& arguments) {
     ChildResult result;
     std::vector<char*> argv;
     for (const std::string& argument : arguments) {
@@ -138,15 +133,13 @@ ChildResult RunProgram(const std::vector<std::string>& arguments)
     return result;
 }
 
-void BreakIntoDebugger()
-{
+void BreakIntoDebugger() {
     if (DebuggerAttached()) {
         std::raise(SIGTRAP);
     }
 }
 
-void ExitProcess(std::uint32_t code)
-{
+void ExitProcess(std::uint32_t code) {
     std::fflush(nullptr);
     _exit(static_cast<int>(code));
 }

@@ -4,8 +4,12 @@
 
 namespace platform {
 
-bool StdInIsTerminal() { return isatty(STDIN_FILENO) == 1; }
+bool StdInIsTerminal() {
+    return isatty(STDIN_FILENO) == 1;
+}
 
-bool StdOutIsTerminal() { return isatty(STDOUT_FILENO) == 1; }
+bool StdOutIsTerminal() {
+    return isatty(STDOUT_FILENO) == 1;
+}
 
 } // namespace platform

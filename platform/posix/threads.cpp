@@ -11,8 +11,7 @@ static_assert(std::is_same_v<pthread_t, unsigned long>, "the handle is kept as u
 
 namespace {
 
-void* RunBody(void* argument)
-{
+void* RunBody(void* argument) {
     auto* body = static_cast<std::function<void()>*>(argument);
     (*body)();
     delete body;
@@ -21,13 +20,11 @@ void* RunBody(void* argument)
 
 } // namespace
 
-Thread::Thread(Thread&& other) noexcept : Handle(other.Handle), Started(other.Started)
-{
+Thread::Thread(Thread&& other) noexcept : Handle(other.Handle), Started(other.Started) {
     other.Started = false;
 }
 
-Thread& Thread::operator=(Thread&& other) noexcept
-{
+Thread& Thread::operator=(Thread&& other) noexcept {
     if (this != &other) {
         Detach();
         Handle = other.Handle;
@@ -37,10 +34,11 @@ Thread& Thread::operator=(Thread&& other) noexcept
     return *this;
 }
 
-Thread::~Thread() { Detach(); }
+Thread::~Thread() {
+    Detach();
+}
 
-int Thread::Start(std::function<void()> body)
-{
+int Thread::Start(std::function<void()> body) {
     Detach();
     auto* owned = new std::function<void()>(std::move(body));
     pthread_t handle;
@@ -56,29 +54,25 @@ int Thread::Start(std::function<void()> body)
 
 // Results are not tested: a thread the system no longer knows (in a child made by fork the
 // parent's threads do not exist) is simply given up.
-void Thread::Join()
-{
+void Thread::Join() {
     if (Started && !pthread_equal(Handle, pthread_self())) {
         pthread_join(Handle, nullptr);
     }
     Started = false;
 }
 
-void Thread::Detach()
-{
+void Thread::Detach() {
     if (Started) {
         pthread_detach(Handle);
     }
     Started = false;
 }
 
-void SleepMs(std::uint32_t milliseconds)
-{
+void SleepMs(std::uint32_t milliseconds) {
     std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }
 
-void StopSignal::Raise()
-{
+void StopSignal::Raise() {
     {
         std::lock_guard<std::mutex> guard(Lock);
         IsRaised = true;
@@ -86,14 +80,12 @@ void StopSignal::Raise()
     Changed.notify_all();
 }
 
-bool StopSignal::Raised() const
-{
+bool StopSignal::Raised() const {
     std::lock_guard<std::mutex> guard(Lock);
     return IsRaised;
 }
 
-bool StopSignal::WaitMs(std::uint32_t milliseconds)
-{
+bool StopSignal::WaitMs(std::uint32_t milliseconds) {
     std::unique_lock<std::mutex> guard(Lock);
     return Changed.wait_for(guard, std::chrono::milliseconds(milliseconds),
                             [this] { return IsRaised; });

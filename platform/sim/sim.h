@@ -14,4 +14,4 @@ DeviceOpenResult Open(std::string_view name);
 // Forgets the device's data and state; the next open starts afresh.
 void Discard(std::string_view name);
 
-}  // namespace platform::sim
+} // namespace platform::sim

@@ -10,39 +10,39 @@
 namespace platform::sim {
 
 struct LbnRange {
-  std::uint64_t first = 0;
-  std::uint64_t last = 0;  // inclusive
+    std::uint64_t first = 0;
+    std::uint64_t last = 0; // inclusive
 
-  bool Overlaps(std::uint64_t lbn, std::uint32_t count) const {
-    return count != 0 && lbn <= last && first <= lbn + count - 1;
-  }
+    bool Overlaps(std::uint64_t lbn, std::uint32_t count) const {
+        return count != 0 && lbn <= last && first <= lbn + count - 1;
+    }
 };
 
 // A range whose LBNs each fail their first `failures` attempts.
 struct FlakyRange {
-  LbnRange range;
-  std::uint32_t failures = 0;
+    LbnRange range;
+    std::uint32_t failures = 0;
 };
 
 enum class Command { Inquiry, Capacity, Read, Write, Close };
 enum class FaultKind { Status, Transport, System };
 
 struct CommandFault {
-  Command command;
-  FaultKind kind;
+    Command command;
+    FaultKind kind;
 };
 
 struct SimSpec {
-  std::uint64_t sizeBytes = 0;
-  std::uint64_t realBytes = 0;  // storage behind the reported size; 0 = all of it
-  std::uint32_t lbnSize = 512;
-  std::uint8_t deviceType = 0;
-  std::vector<LbnRange> bad, badRead, badWrite;
-  std::vector<FlakyRange> flaky, flakyRead, flakyWrite;
-  std::vector<std::uint64_t> flips;
-  std::optional<std::uint64_t> vanishAfterBytes;
-  std::uint32_t slowMs = 0;
-  std::vector<CommandFault> faults;
+    std::uint64_t sizeBytes = 0;
+    std::uint64_t realBytes = 0; // storage behind the reported size; 0 = all of it
+    std::uint32_t lbnSize = 512;
+    std::uint8_t deviceType = 0;
+    std::vector<LbnRange> bad, badRead, badWrite;
+    std::vector<FlakyRange> flaky, flakyRead, flakyWrite;
+    std::vector<std::uint64_t> flips;
+    std::optional<std::uint64_t> vanishAfterBytes;
+    std::uint32_t slowMs = 0;
+    std::vector<CommandFault> faults;
 };
 
 inline constexpr std::string_view kSimPrefix = "sim:";
@@ -53,4 +53,4 @@ bool IsSimName(std::string_view name);
 // The whole name, "sim:" included; nothing when it does not follow the grammar.
 std::optional<SimSpec> ParseSimSpec(std::string_view name);
 
-}  // namespace platform::sim
+} // namespace platform::sim

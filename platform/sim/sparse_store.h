@@ -10,24 +10,24 @@
 namespace platform::sim {
 
 class SparseStore {
- public:
-  // Large chunks keep the hot path at one lookup per 64 KiB command.
-  static constexpr std::uint64_t kChunkBytes = 1u << 20;
+public:
+    // Large chunks keep the hot path at one lookup per 64 KiB command.
+    static constexpr std::uint64_t kChunkBytes = 1u << 20;
 
-  SparseStore() = default;
-  SparseStore(const SparseStore&) = delete;
-  SparseStore& operator=(const SparseStore&) = delete;
-  // Hands the chunks to a process-wide pool: the next store reuses memory already mapped, which
-  // spares it the page faults that dominate a first write pass.
-  ~SparseStore();
+    SparseStore() = default;
+    SparseStore(const SparseStore&) = delete;
+    SparseStore& operator=(const SparseStore&) = delete;
+    // Hands the chunks to a process-wide pool: the next store reuses memory already mapped, which
+    // spares it the page faults that dominate a first write pass.
+    ~SparseStore();
 
-  void Read(std::uint64_t offset, std::uint8_t* to, std::uint64_t length) const;
-  // Throws std::bad_alloc when memory runs out.
-  void Write(std::uint64_t offset, const std::uint8_t* from, std::uint64_t length);
-  std::uint64_t AllocatedBytes() const { return chunks_.size() * kChunkBytes; }
+    void Read(std::uint64_t offset, std::uint8_t* to, std::uint64_t length) const;
+    // Throws std::bad_alloc when memory runs out.
+    void Write(std::uint64_t offset, const std::uint8_t* from, std::uint64_t length);
+    std::uint64_t AllocatedBytes() const { return chunks_.size() * kChunkBytes; }
 
- private:
-  std::unordered_map<std::uint64_t, std::unique_ptr<std::uint8_t[]>> chunks_;
+private:
+    std::unordered_map<std::uint64_t, std::unique_ptr<std::uint8_t[]>> chunks_;
 };
 
-}  // namespace platform::sim
+} // namespace platform::sim

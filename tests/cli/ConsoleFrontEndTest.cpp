@@ -36,7 +36,8 @@ int Find(const std::vector<std::string>& lines, const std::string& pattern, int 
 }
 
 // Every pattern matches a line, each after the previous one.
-void ExpectInOrder(const std::vector<std::string>& lines, const std::vector<std::string>& patterns) {
+void ExpectInOrder(const std::vector<std::string>& lines,
+                   const std::vector<std::string>& patterns) {
     int at = 0;
     for (const std::string& pattern : patterns) {
         const int found = Find(lines, pattern, at);
@@ -47,11 +48,13 @@ void ExpectInOrder(const std::vector<std::string>& lines, const std::vector<std:
 
 int CountMatching(const std::vector<std::string>& lines, const std::string& pattern) {
     const std::regex re(pattern);
-    return static_cast<int>(std::count_if(lines.begin(), lines.end(),
-                                          [&](const std::string& l) { return std::regex_match(l, re); }));
+    return static_cast<int>(std::count_if(
+        lines.begin(), lines.end(), [&](const std::string& l) { return std::regex_match(l, re); }));
 }
 
-std::string Quoted(const std::string& text) { return std::regex_replace(text, std::regex(R"([.()|*+?\[\]{}^$\\])"), R"(\$&)"); }
+std::string Quoted(const std::string& text) {
+    return std::regex_replace(text, std::regex(R"([.()|*+?\[\]{}^$\\])"), R"(\$&)");
+}
 
 class ConsoleFrontEnd : public testing::Test {
 protected:
@@ -64,8 +67,7 @@ TEST_F(ConsoleFrontEnd, FullTestOfAGoodDriveCompletesBothPassesWithStampedLinesA
     EXPECT_THAT(r.Err, IsEmpty());
     const std::string drive = "sim:1m 1MB" + std::string(SimIdentity);
     const auto lines = r.LogLines();
-    ExpectInOrder(lines, {Quoted(Banner),
-                          R"(Started "Writing test data" for drive )" + drive,
+    ExpectInOrder(lines, {Quoted(Banner), R"(Started "Writing test data" for drive )" + drive,
                           R"(Completed "Writing test data" for drive )" + drive,
                           R"(Tested total 1\.000MB in 0:00:0\d with +\d+\.\d{3}MB/s)",
                           Quoted("Total write errors: Fatal=0, Recoverable=0"),
@@ -90,32 +92,41 @@ TEST_F(ConsoleFrontEnd, CounterfeitDriveGivesOneComparisonErrorPerLbnOutsideItsR
     EXPECT_EQ(CountMatching(lines, R"(! Error in data at LBN = \d+ \(Off: 0h\): .*)"), 6144);
     EXPECT_EQ(Find(lines, R"(! Error in data at LBN = 6144 .*)"), -1);
     EXPECT_GE(Find(lines, Quoted("! Error in data at LBN = 0 (Off: 0h): expected 00000000h, "
-                                 "encountered 00C00000h.")), 0);
+                                 "encountered 00C00000h.")),
+              0);
     EXPECT_GE(Find(lines, Quoted("Total errors: Read fatal=0, Read recoverable=0; Write fatal=0, "
-                                 "Write recoverable=0; Comparsion=6144")), 0);
+                                 "Write recoverable=0; Comparsion=6144")),
+              0);
 }
 
 TEST_F(ConsoleFrontEnd, BadAndFlakyBlocksAreReportedWithTheDeviceSentenceAndExitCode1) {
-    const CliResult bad = RunCli(dir, {"/Drive:sim:1m,bad=300-300", "/TestMode:Full", "/NoWriteWarning"});
+    const CliResult bad =
+        RunCli(dir, {"/Drive:sim:1m,bad=300-300", "/TestMode:Full", "/NoWriteWarning"});
     EXPECT_EQ(bad.ExitCode, 1);
-    const std::string sentence = R"( -- Could not DevIoCtl::%s (Status = 2/0) drive "sim:1m,bad=300-300" -- Input/output error(5.))";
-    auto withOp = [&](const char* op) { return std::regex_replace(sentence, std::regex("%s"), op); };
-    ExpectInOrder(bad.LogLines(), {Quoted("! Write fatal (3/3) error at LBN = 256" + withOp("Write")),
-                                   Quoted("Total write errors: Fatal=1, Recoverable=0"),
-                                   Quoted("! Read fatal (3/3) error at LBN = 256" + withOp("Read")),
-                                   Quoted("Total errors: Read fatal=1, Read recoverable=0; Write "
-                                          "fatal=1, Write recoverable=0; Comparsion=0")});
+    const std::string sentence =
+        R"( -- Could not DevIoCtl::%s (Status = 2/0) drive "sim:1m,bad=300-300" -- Input/output error(5.))";
+    auto withOp = [&](const char* op) {
+        return std::regex_replace(sentence, std::regex("%s"), op);
+    };
+    ExpectInOrder(bad.LogLines(),
+                  {Quoted("! Write fatal (3/3) error at LBN = 256" + withOp("Write")),
+                   Quoted("Total write errors: Fatal=1, Recoverable=0"),
+                   Quoted("! Read fatal (3/3) error at LBN = 256" + withOp("Read")),
+                   Quoted("Total errors: Read fatal=1, Read recoverable=0; Write "
+                          "fatal=1, Write recoverable=0; Comparsion=0")});
     EXPECT_EQ(CountMatching(bad.LogLines(), "! .*"), 2);
 
     // A block that needed a second attempt still counts as an error found.
-    const CliResult flaky = RunCli(dir, {"/Drive:sim:1m,flaky=300-300x1", "/TestMode:Write", "/NoWriteWarning"});
+    const CliResult flaky =
+        RunCli(dir, {"/Drive:sim:1m,flaky=300-300x1", "/TestMode:Write", "/NoWriteWarning"});
     EXPECT_EQ(flaky.ExitCode, 1);
     EXPECT_GE(Find(flaky.LogLines(), R"(! Write recoverable \(1/3\) error at LBN = 256 -- .*)"), 0);
 }
 
 TEST_F(ConsoleFrontEnd, DriveThatCannotBeOpenedAtTheSecondPassEndsTheTestWithExitCode1) {
     // The drive vanishes after the write pass's 1 MiB: the compare pass cannot connect.
-    const CliResult r = RunCli(dir, {"/Drive:sim:1m,vanish=1m", "/TestMode:Full", "/NoWriteWarning"});
+    const CliResult r =
+        RunCli(dir, {"/Drive:sim:1m,vanish=1m", "/TestMode:Full", "/NoWriteWarning"});
     EXPECT_EQ(r.ExitCode, 1);
     const auto lines = r.LogLines();
     ExpectInOrder(lines, {Quoted("Total write errors: Fatal=0, Recoverable=0"),
@@ -140,18 +151,21 @@ TEST_F(ConsoleFrontEnd, ExitCodeFollowsHowTheTestEndedWhateverItsLastLogLine) {
         std::string drive;
         int interruptAfterSeconds;
         int exitCode;
-        std::string endLine;   // how the pass ended
-        std::string lastLine;  // the log's last line
+        std::string endLine;  // how the pass ended
+        std::string lastLine; // the log's last line
     } const cases[] = {
         {"sim:64m", 0, 0, R"(Completed "Reading test data" for drive sim:64m 64MB.*)", totals},
         // Ctrl+C well inside a pass that would have completed: the same totals as above.
-        {"sim:64m,slow=10", 1, 1, R"(Aborted "Reading test data" for drive sim:64m,slow=10 .*)", totals},
-        {"sim:64k,lbn=510", 0, 1, R"(Can't test drive sim:64k,lbn=510 .*: 128 LBNs of 510 bytes cannot be tested\.)",
+        {"sim:64m,slow=10", 1, 1, R"(Aborted "Reading test data" for drive sim:64m,slow=10 .*)",
+         totals},
+        {"sim:64k,lbn=510", 0, 1,
+         R"(Can't test drive sim:64k,lbn=510 .*: 128 LBNs of 510 bytes cannot be tested\.)",
          "Can't test drive .*"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.drive);
-        const CliResult r = RunCli(dir, {"/Drive:" + c.drive, "/TestMode:Read"}, c.interruptAfterSeconds);
+        const CliResult r =
+            RunCli(dir, {"/Drive:" + c.drive, "/TestMode:Read"}, c.interruptAfterSeconds);
         EXPECT_EQ(r.ExitCode, c.exitCode) << r.Err;
         const auto lines = r.LogLines();
         ASSERT_FALSE(lines.empty());
@@ -178,7 +192,8 @@ TEST_F(ConsoleFrontEnd, KeysThatEndStartUpPrintTheirTextAndExitCode) {
 
     const CliResult unknown = RunCli(dir, {"/Foo", "/Drive:sim:1m", "/TestMode:Read"});
     EXPECT_EQ(unknown.ExitCode, 1);
-    EXPECT_THAT(unknown.Err, StartsWith("Undefined key \"/foo\".\n\nAvailable command line keys:\n"));
+    EXPECT_THAT(unknown.Err,
+                StartsWith("Undefined key \"/foo\".\n\nAvailable command line keys:\n"));
     EXPECT_THAT(unknown.Out, IsEmpty());
 
     const CliResult mode = RunCli(dir, {"/Drive:sim:1m", "/TestMode:Verify"});
@@ -192,7 +207,8 @@ TEST_F(ConsoleFrontEnd, WithoutADriveItNamesTheSimulatedDemoDrive) {
     EXPECT_EQ(r.ExitCode, 1);
     EXPECT_THAT(r.Err, StartsWith("Can't start testing without non-empty drive name,\nwhich "
                                   "defines by \"/Drive\" key.\n"));
-    EXPECT_THAT(r.Err, HasSubstr("drevanta-cli /Drive:" + std::string(DemoDriveName) + " /TestMode:Full"));
+    EXPECT_THAT(r.Err,
+                HasSubstr("drevanta-cli /Drive:" + std::string(DemoDriveName) + " /TestMode:Full"));
     EXPECT_THAT(r.Out, IsEmpty());
 }
 
@@ -218,13 +234,16 @@ TEST_F(ConsoleFrontEnd, ListShowsTheNamedDriveAsAnEntryOfTheDriveList) {
     EXPECT_EQ(r.ExitCode, 0);
     const auto lines = r.LogLines();
     ASSERT_FALSE(lines.empty());
-    EXPECT_TRUE(std::regex_match(lines.back(),
-                                 std::regex(R"(sim:2m,lbn=4096 2MB, "Drevanta, Simulated disk, 1\.0, [0-9A-F]{16}", 4096b)")))
+    EXPECT_TRUE(std::regex_match(
+        lines.back(),
+        std::regex(
+            R"(sim:2m,lbn=4096 2MB, "Drevanta, Simulated disk, 1\.0, [0-9A-F]{16}", 4096b)")))
         << lines.back();
 }
 
 TEST_F(ConsoleFrontEnd, ValuesOfDriveAndLogKeepTheirCase) {
-    const CliResult r = RunCli(dir, {"/Drive:SIM:1M", "/TestMode:Read", "/LOG:" + (dir / "Mixed.Case.Log")});
+    const CliResult r =
+        RunCli(dir, {"/Drive:SIM:1M", "/TestMode:Read", "/LOG:" + (dir / "Mixed.Case.Log")});
     EXPECT_EQ(r.ExitCode, 0) << r.Err;
     EXPECT_GE(Find(r.LogLines(), R"(Started "Reading test data" for drive SIM:1M 1MB, .*)"), 0);
     ASSERT_TRUE(std::filesystem::exists(dir.Path() / "Mixed.Case.Log"));

@@ -1,5 +1,5 @@
-#include "cli/ConsoleText.h"
 #include "cli/EraseConfirmation.h"
+#include "cli/ConsoleText.h"
 
 #include <gtest/gtest.h>
 

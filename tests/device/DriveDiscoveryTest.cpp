@@ -27,8 +27,8 @@ std::string SimIdentity(const char* name) {
 class Discovery : public ::testing::Test {
 protected:
     ~Discovery() override {
-        for (const char* name : {"sim:1910m", "sim:1536k", "sim:64m,type=5", "sim:32m",
-                                 "sim:8m,lbn=4096"}) {
+        for (const char* name :
+             {"sim:1910m", "sim:1536k", "sim:64m,type=5", "sim:32m", "sim:8m,lbn=4096"}) {
             platform::sim::Discard(name);
         }
     }
@@ -57,7 +57,7 @@ TEST_F(Discovery, ListsRemovableDrivesThatAnswerInOrder) {
               std::string(entries[2].Text.CStr()).size() - 7);
     EXPECT_EQ(entries[2].ItemValue, 5u);
 
-    ASSERT_EQ(trace.Lines.size(), 5u);  // the fixed drive is not probed
+    ASSERT_EQ(trace.Lines.size(), 5u); // the fixed drive is not probed
     EXPECT_EQ(trace.Lines[0], "Existing drives mask = 0000003Eh");
     EXPECT_EQ(trace.Lines[1], "Removable sim:1910m, Detected, 3911680:512, \"" + id + "\"");
     EXPECT_EQ(trace.Lines[2],
@@ -109,4 +109,4 @@ TEST(DriveTypeName, NamesEveryKind) {
     EXPECT_STREQ(DriveTypeName(DriveKind::Unknown), "Unknown");
 }
 
-}  // namespace
+} // namespace

@@ -33,7 +33,8 @@ protected:
 
 TEST_F(RealDevice, IdentifiesWritesAndReadsBack) {
     std::vector<std::uint8_t> data(65536), back(65536);
-    for (std::size_t i = 0; i < data.size(); ++i) data[i] = static_cast<std::uint8_t>(i * 7 + 1);
+    for (std::size_t i = 0; i < data.size(); ++i)
+        data[i] = static_cast<std::uint8_t>(i * 7 + 1);
     lDirIo d(lString(Name.c_str()), Flags);
     ASSERT_EQ(d.ErrCode, 0u) << d.ErrText.CStr();
     std::uint32_t lbnSize = 0;
@@ -44,14 +45,15 @@ TEST_F(RealDevice, IdentifiesWritesAndReadsBack) {
     ASSERT_EQ(d.Write(data.data(), 128, ScratchLbn), 128u) << d.ErrText.CStr();
     ASSERT_EQ(d.Read(back.data(), 128, ScratchLbn), 128u) << d.ErrText.CStr();
     EXPECT_EQ(back, data);
-    EXPECT_EQ(d.Read(back.data(), 1, lbnCount), 0u);  // one past the end
+    EXPECT_EQ(d.Read(back.data(), 1, lbnCount), 0u); // one past the end
     EXPECT_EQ(d.ErrCode, static_cast<std::uint32_t>(EIO)) << d.ErrText.CStr();
     std::printf("past the end: %s\n", d.ErrText.CStr());
 }
 
 TEST_F(RealDevice, BadLbnIsADeviceSideFailure) {
     const char* bad = std::getenv("DREVANTA_TEST_BAD_LBN");
-    if (bad == nullptr) GTEST_SKIP() << "set DREVANTA_TEST_BAD_LBN to an LBN the drive refuses";
+    if (bad == nullptr)
+        GTEST_SKIP() << "set DREVANTA_TEST_BAD_LBN to an LBN the drive refuses";
     lDirIo d(lString(Name.c_str()), Flags);
     ASSERT_EQ(d.ErrCode, 0u) << d.ErrText.CStr();
     std::vector<std::uint8_t> buffer(512);
@@ -86,4 +88,4 @@ TEST_F(RealDevice, UnpluggedDriveFailsThenCannotBeOpened) {
     EXPECT_EQ(again.ErrCode, static_cast<std::uint32_t>(ENOENT));
 }
 
-}  // namespace
+} // namespace

@@ -8,10 +8,10 @@
 namespace {
 
 struct InquiryCase {
-    const char* vendor;    // 8 bytes
-    const char* product;   // 16 bytes
-    const char* revision;  // 4 bytes
-    const char* serial;    // 20 bytes
+    const char* vendor;   // 8 bytes
+    const char* product;  // 16 bytes
+    const char* revision; // 4 bytes
+    const char* serial;   // 20 bytes
     const char* expected;
 };
 
@@ -46,11 +46,11 @@ TEST(Capacity, DecodesBigEndianAnswers) {
     EXPECT_EQ(a.LastLbn, 3911679u);
     EXPECT_EQ(a.LbnSize, 512u);
 
-    std::uint8_t sixteen[ReadCapacity16Bytes] = {0x00, 0x00, 0x00, 0x01, 0xD1, 0xC0, 0xBE, 0xAF,
-                                                 0x00, 0x00, 0x10, 0x00};
+    std::uint8_t sixteen[ReadCapacity16Bytes] = {0x00, 0x00, 0x00, 0x01, 0xD1, 0xC0,
+                                                 0xBE, 0xAF, 0x00, 0x00, 0x10, 0x00};
     const CapacityAnswer b = DecodeCapacity16(sixteen);
     EXPECT_EQ(b.LastLbn, 0x1D1C0BEAFull);
     EXPECT_EQ(b.LbnSize, 4096u);
 }
 
-}  // namespace
+} // namespace

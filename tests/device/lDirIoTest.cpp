@@ -46,13 +46,14 @@ TEST_F(DirIo, IdentifiesASimulatedDisk) {
     EXPECT_EQ(lbnSize, 512u);
     const std::string identity = d->GetInqInfo().CStr();
     EXPECT_EQ(identity.substr(0, 31), "Drevanta, Simulated disk, 1.0, ");
-    EXPECT_EQ(identity.size(), 31u + 16u);  // and a serial of 16 digits
+    EXPECT_EQ(identity.size(), 31u + 16u); // and a serial of 16 digits
 }
 
 TEST_F(DirIo, WritesAndReadsBackThroughOneCommandEach) {
     const std::string name = "sim:8m";
     std::vector<std::uint8_t> data(65536), back(65536);
-    for (std::size_t i = 0; i < data.size(); ++i) data[i] = static_cast<std::uint8_t>(i * 13);
+    for (std::size_t i = 0; i < data.size(); ++i)
+        data[i] = static_cast<std::uint8_t>(i * 13);
     {
         auto w = Open(name, WriteFlags);
         EXPECT_EQ(w->Write(data.data(), 128, 640), 128u);
@@ -93,9 +94,10 @@ TEST_F(DirIo, RunsLongerThanTheTenByteCountUseTheSixteenByteForm) {
     std::vector<std::uint8_t> run(65537 * 512);
     EXPECT_EQ(d->Read(run.data(), 65535, 0), 65535u);
     EXPECT_EQ(d->ErrCode, 0u);
-    EXPECT_EQ(d->Read(run.data(), 65537, 0), 0u);  // reaches the bad LBN, so all of it was asked
-    EXPECT_STREQ(d->ErrText.CStr(),
-                 Sentence("DevIoCtl::Read (Status = 2/0)", "sim:64m,badread=65536", DeviceSide).c_str());
+    EXPECT_EQ(d->Read(run.data(), 65537, 0), 0u); // reaches the bad LBN, so all of it was asked
+    EXPECT_STREQ(
+        d->ErrText.CStr(),
+        Sentence("DevIoCtl::Read (Status = 2/0)", "sim:64m,badread=65536", DeviceSide).c_str());
 }
 
 struct FailureRow {
@@ -114,8 +116,8 @@ TEST_F(DirIo, EveryFailureGivesItsSentenceAndCode) {
          "No such file or directory(2.)", ENOENT},
         {"name outside the grammar", "sim:12q", ProbeFlags, FailureRow::None, "open",
          "Invalid argument(22.)", EINVAL},
-        {"write without dioWrite", "sim:1m", dioRead | dioNoFatal, FailureRow::WriteBlock,
-         "write", "Bad file descriptor(9.)", EBADF},
+        {"write without dioWrite", "sim:1m", dioRead | dioNoFatal, FailureRow::WriteBlock, "write",
+         "Bad file descriptor(9.)", EBADF},
         {"request fails", "sim:1m,fail=read:system", ProbeFlags, FailureRow::ReadBlock,
          "DevIoCtl::Read", "Operation not permitted(1.)", EPERM},
         {"wrong returned size", "sim:1m,fail=read:transport", ProbeFlags, FailureRow::ReadBlock,
@@ -136,10 +138,10 @@ TEST_F(DirIo, EveryFailureGivesItsSentenceAndCode) {
          "DevCaps (Bad device type = 5/0)", DeviceSide, EIO},
         {"READ CAPACITY status", "sim:1m,fail=capacity", ProbeFlags, FailureRow::None,
          "DevIoCtl::GetCapacity-10 (Status = 2/0)", DeviceSide, EIO},
-        {"READ CAPACITY request fails", "sim:1m,fail=capacity:system", ProbeFlags,
-         FailureRow::None, "DevIoCtl::GetCapacity-10", "Operation not permitted(1.)", EPERM},
-        {"READ CAPACITY wrong size", "sim:1m,fail=capacity:transport", ProbeFlags,
-         FailureRow::None, "DevIoCtl::GetCapacity-10 (BufSz/sizeof(Spt) = 0/8)", DeviceSide, EIO},
+        {"READ CAPACITY request fails", "sim:1m,fail=capacity:system", ProbeFlags, FailureRow::None,
+         "DevIoCtl::GetCapacity-10", "Operation not permitted(1.)", EPERM},
+        {"READ CAPACITY wrong size", "sim:1m,fail=capacity:transport", ProbeFlags, FailureRow::None,
+         "DevIoCtl::GetCapacity-10 (BufSz/sizeof(Spt) = 0/8)", DeviceSide, EIO},
         {"zero LBN size", "sim:1m,lbn=0", ProbeFlags, FailureRow::None,
          "DevCaps-10 (zero LBN size)", DeviceSide, EIO},
     };
@@ -176,7 +178,7 @@ TEST_F(DirIo, SecondLockerIsRefusedBusy) {
     EXPECT_EQ(second->ErrCode, static_cast<std::uint32_t>(EBUSY));
     EXPECT_STREQ(second->ErrText.CStr(),
                  Sentence("lDirIo::LockVolume", "sim:1m", "Device or resource busy(16.)").c_str());
-    auto prober = Open("sim:1m");  // discovery does not lock, so a busy drive is still listed
+    auto prober = Open("sim:1m"); // discovery does not lock, so a busy drive is still listed
     EXPECT_EQ(prober->ErrCode, 0u);
 }
 
@@ -186,7 +188,7 @@ TEST_F(DirIo, OnlyTheFirstErrorStays) {
     d->Read(buffer.data(), 128, 0);
     const std::string first = d->ErrText.CStr();
     d->Write(buffer.data(), 128, 0);
-    d->Read(buffer.data(), 128, 1u << 20);  // past the end: a different failure
+    d->Read(buffer.data(), 128, 1u << 20); // past the end: a different failure
     EXPECT_EQ(d->ErrCode, static_cast<std::uint32_t>(EIO));
     EXPECT_EQ(first, d->ErrText.CStr());
 }
@@ -217,10 +219,12 @@ TEST_F(DirIo, ObjectOfAFailedOpenStillRunsItsOperations) {
 
 TEST(DirIoOnLoopDevice, IdentifiesWritesAndReadsThroughTheBlockTransport) {
     platform::testing::LoopDevice loop(8);
-    if (!loop.Available()) GTEST_SKIP() << platform::testing::LoopDevice::SkipReason();
+    if (!loop.Available())
+        GTEST_SKIP() << platform::testing::LoopDevice::SkipReason();
     const lString name(loop.name().c_str());
     std::vector<std::uint8_t> data(65536), back(65536);
-    for (std::size_t i = 0; i < data.size(); ++i) data[i] = static_cast<std::uint8_t>(i ^ (i >> 8));
+    for (std::size_t i = 0; i < data.size(); ++i)
+        data[i] = static_cast<std::uint8_t>(i ^ (i >> 8));
     {
         lDirIo w(name, WriteFlags);
         ASSERT_EQ(w.ErrCode, 0u) << w.ErrText.CStr();
@@ -229,7 +233,7 @@ TEST(DirIoOnLoopDevice, IdentifiesWritesAndReadsThroughTheBlockTransport) {
         EXPECT_EQ(lbnSize, 512u);
         EXPECT_EQ(std::string(w.GetInqInfo().CStr()), ", " + loop.name() + ", , ");
         EXPECT_EQ(w.Write(data.data(), 128, 8u * 2048 - 128), 128u);
-        EXPECT_EQ(w.Write(data.data(), 1, 8u * 2048), 0u);  // one past the end
+        EXPECT_EQ(w.Write(data.data(), 1, 8u * 2048), 0u); // one past the end
         EXPECT_STREQ(w.ErrText.CStr(),
                      Sentence("DevIoCtl::Write (Status = 2/0)", loop.name(), DeviceSide).c_str());
     }
@@ -241,15 +245,18 @@ TEST(DirIoOnLoopDevice, IdentifiesWritesAndReadsThroughTheBlockTransport) {
 
 TEST(DirIoOnLoopDevice, MountedDiskIsListedButNotLocked) {
     platform::testing::LoopDevice loop(8);
-    if (!loop.Available()) GTEST_SKIP() << platform::testing::LoopDevice::SkipReason();
-    if (!loop.Mount()) GTEST_SKIP() << "mounting a loop device is not permitted here";
+    if (!loop.Available())
+        GTEST_SKIP() << platform::testing::LoopDevice::SkipReason();
+    if (!loop.Mount())
+        GTEST_SKIP() << "mounting a loop device is not permitted here";
     const lString name(loop.name().c_str());
     lDirIo probe(name, ProbeFlags);
     EXPECT_EQ(probe.ErrCode, 0u);
     lDirIo locked(name, WriteFlags);
     EXPECT_EQ(locked.ErrCode, static_cast<std::uint32_t>(EBUSY));
-    EXPECT_STREQ(locked.ErrText.CStr(),
-                 Sentence("lDirIo::LockVolume", loop.name(), "Device or resource busy(16.)").c_str());
+    EXPECT_STREQ(
+        locked.ErrText.CStr(),
+        Sentence("lDirIo::LockVolume", loop.name(), "Device or resource busy(16.)").c_str());
 }
 
 // Without dioNoFatal the first error is a fatal report: exit code 2 and the sentence.
@@ -272,4 +279,4 @@ TEST(DirIoDeathTest, ErrorsWithoutNoFatalEndTheProgram) {
         "Could not close drive \"sim:1m,fail=close\" -- Input/output error\\(5\\.\\)");
 }
 
-}  // namespace
+} // namespace

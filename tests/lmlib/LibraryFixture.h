@@ -14,8 +14,7 @@
 
 class LibraryTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         GTEST_FLAG_SET(death_test_style, "threadsafe");
         static const bool opened = (LmLib::LmInit(), true);
         (void)opened;
@@ -29,18 +28,15 @@ protected:
 
     // What the standard-error message box shows for a report.
     static ::testing::Matcher<const std::string&> Box(const std::string& kind,
-                                                       const std::string& text)
-    {
+                                                      const std::string& text) {
         return ::testing::HasSubstr(ProgramName() + " -- " + kind + "\n" + text + "\n");
     }
-    static ::testing::Matcher<const std::string&> RunTimeBox(const std::string& text)
-    {
+    static ::testing::Matcher<const std::string&> RunTimeBox(const std::string& text) {
         return ::testing::AllOf(
             ::testing::ContainsRegex(ProgramName() + " -- RunTime error at [0-9A-F]{8}h\n"),
             ::testing::HasSubstr("h\n" + text + "\n"));
     }
-    static ::testing::Matcher<const std::string&> BadObjectBox(const std::string& name)
-    {
+    static ::testing::Matcher<const std::string&> BadObjectBox(const std::string& name) {
         return RunTimeBox("Uninitialized object reference by \"" + name + "\"");
     }
 };
@@ -52,12 +48,9 @@ protected:
 
 // An object destroyed in storage the test owns: the memory stays valid, so only the object
 // check can notice a later use (the address sanitizer has nothing to object to).
-template <class T>
-class Destroyed {
+template <class T> class Destroyed {
 public:
-    template <class... Args>
-    explicit Destroyed(Args&&... args)
-    {
+    template <class... Args> explicit Destroyed(Args&&... args) {
         Object = new (Storage) T(std::forward<Args>(args)...);
         Object->~T();
     }
@@ -73,15 +66,13 @@ private:
 // Runs one disabled test of this program in a child process: for what a child writes to
 // standard output, which death tests do not see.
 inline platform::ChildResult RunChildTest(const std::string& test,
-                                          const std::vector<std::string>& extra = {})
-{
+                                          const std::vector<std::string>& extra = {}) {
     std::vector<std::string> arguments = {platform::ProgramPath(), "--gtest_filter=" + test,
                                           "--gtest_also_run_disabled_tests"};
     arguments.insert(arguments.end(), extra.begin(), extra.end());
     return platform::RunProgram(arguments);
 }
 
-inline std::string Text(const lData& d)
-{
+inline std::string Text(const lData& d) {
     return std::string(reinterpret_cast<const char*>(d.Bytes()), d.Length());
 }

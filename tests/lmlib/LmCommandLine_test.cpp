@@ -8,8 +8,7 @@ namespace {
 
 class CommandLineTest : public LibraryTest {};
 
-std::vector<std::string> Split(const char* commandLine)
-{
+std::vector<std::string> Split(const char* commandLine) {
     std::vector<std::string> texts;
     for (const lString& argument : LmSplitArguments(LmArgumentText(commandLine))) {
         texts.push_back(Text(argument));
@@ -17,8 +16,7 @@ std::vector<std::string> Split(const char* commandLine)
     return texts;
 }
 
-TEST_F(CommandLineTest, ProgramNameIsSkipped)
-{
+TEST_F(CommandLineTest, ProgramNameIsSkipped) {
     struct Case {
         const char* Line;
         const char* Rest;
@@ -37,8 +35,7 @@ TEST_F(CommandLineTest, ProgramNameIsSkipped)
     }
 }
 
-TEST_F(CommandLineTest, ArgumentsAreSplitAtSpacesAndQuotes)
-{
+TEST_F(CommandLineTest, ArgumentsAreSplitAtSpacesAndQuotes) {
     using Args = std::vector<std::string>;
     struct Case {
         const char* Line;

@@ -5,8 +5,7 @@ namespace {
 
 class HelpersTest : public LibraryTest {};
 
-lTime Date(std::uint32_t day, std::uint32_t month, std::uint32_t year)
-{
+lTime Date(std::uint32_t day, std::uint32_t month, std::uint32_t year) {
     lTime t;
     t.Day = day;
     t.Month = month;
@@ -14,8 +13,7 @@ lTime Date(std::uint32_t day, std::uint32_t month, std::uint32_t year)
     return t;
 }
 
-lTime Clock(std::uint32_t hour, std::uint32_t minute, std::uint32_t second, std::uint32_t ms)
-{
+lTime Clock(std::uint32_t hour, std::uint32_t minute, std::uint32_t second, std::uint32_t ms) {
     lTime t;
     t.Hour = hour;
     t.Minute = minute;
@@ -24,8 +22,7 @@ lTime Clock(std::uint32_t hour, std::uint32_t minute, std::uint32_t second, std:
     return t;
 }
 
-TEST_F(HelpersTest, Numbers)
-{
+TEST_F(HelpersTest, Numbers) {
     struct Case {
         lString Got;
         const char* Want;
@@ -46,8 +43,7 @@ TEST_F(HelpersTest, Numbers)
     }
 }
 
-TEST_F(HelpersTest, StrToNum)
-{
+TEST_F(HelpersTest, StrToNum) {
     struct Case {
         const char* Text;
         bool Ok;
@@ -81,15 +77,13 @@ TEST_F(HelpersTest, StrToNum)
     }
 }
 
-TEST_F(HelpersTest, StrToNumKeepsWhatWasComputedOnFailure)
-{
+TEST_F(HelpersTest, StrToNumKeepsWhatWasComputedOnFailure) {
     std::uint32_t value = 0;
     EXPECT_FALSE(StrToNum("12a", value));
     EXPECT_EQ(value, 12u);
 }
 
-TEST_F(HelpersTest, Dates)
-{
+TEST_F(HelpersTest, Dates) {
     struct Case {
         lTime Time;
         char Pad;
@@ -109,8 +103,7 @@ TEST_F(HelpersTest, Dates)
     }
 }
 
-TEST_F(HelpersTest, Times)
-{
+TEST_F(HelpersTest, Times) {
     struct Case {
         lTime Time;
         std::uint32_t Digits;
@@ -129,8 +122,7 @@ TEST_F(HelpersTest, Times)
     }
 }
 
-TEST_F(HelpersTest, Elapsed)
-{
+TEST_F(HelpersTest, Elapsed) {
     struct Case {
         std::uint32_t Hundredths;
         const char* Want;
@@ -145,16 +137,14 @@ TEST_F(HelpersTest, Elapsed)
     }
 }
 
-TEST_F(HelpersTest, NowTextsHaveTheirFixedForms)
-{
+TEST_F(HelpersTest, NowTextsHaveTheirFixedForms) {
     EXPECT_THAT(NowDateStr('0').CStr(),
                 ::testing::MatchesRegex("[0-9][0-9]-[A-S][a-y][a-z]-[0-9][0-9]"));
     EXPECT_THAT(NowTimeStr(2).CStr(),
                 ::testing::MatchesRegex("[0-2][0-9]:[0-5][0-9]:[0-6][0-9]\\.[0-9][0-9]"));
 }
 
-TEST_F(HelpersTest, TextTidying)
-{
+TEST_F(HelpersTest, TextTidying) {
     lString withNul(" a");
     withNul += char{0};
     struct Case {
@@ -187,8 +177,7 @@ TEST_F(HelpersTest, TextTidying)
     EXPECT_TRUE(caretZero == "^@");
 }
 
-TEST_F(HelpersTest, MeaningfulLines)
-{
+TEST_F(HelpersTest, MeaningfulLines) {
     struct Case {
         const char* Line;
         bool Meaningful;
@@ -211,20 +200,20 @@ TEST_F(HelpersTest, MeaningfulLines)
 
 // Drives LmTicks from a counter the test sets.
 std::uint32_t FakeCounter = 0;
-std::uint32_t ReadFakeCounter() { return FakeCounter; }
+std::uint32_t ReadFakeCounter() {
+    return FakeCounter;
+}
 
 class TicksTest : public LibraryTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         LibraryTest::SetUp();
         Saved = State().TickSource;
         State().TickSource = ReadFakeCounter;
         State().TickWraps = 0;
         State().TickLast = 0;
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         State().TickSource = Saved;
         State().TickWraps = 0;
         State().TickLast = 0;
@@ -233,8 +222,7 @@ protected:
     LmTickSource Saved = nullptr;
 };
 
-TEST_F(TicksTest, FirstReadingAfterTheStartIsOne)
-{
+TEST_F(TicksTest, FirstReadingAfterTheStartIsOne) {
     FakeCounter = 123456;
     State().StartTicks();
     EXPECT_EQ(LmTicks(), 1u);
@@ -242,8 +230,7 @@ TEST_F(TicksTest, FirstReadingAfterTheStartIsOne)
     EXPECT_EQ(LmTicks(), 101u);
 }
 
-TEST_F(TicksTest, KeepsRisingAcrossAWrapOfTheCounter)
-{
+TEST_F(TicksTest, KeepsRisingAcrossAWrapOfTheCounter) {
     FakeCounter = 0;
     State().StartTicks();
     const std::uint32_t base = State().TickBase;
@@ -258,8 +245,7 @@ TEST_F(TicksTest, KeepsRisingAcrossAWrapOfTheCounter)
     EXPECT_EQ(State().TickWraps, 1u);
 }
 
-TEST_F(TicksTest, NeverGoesBack)
-{
+TEST_F(TicksTest, NeverGoesBack) {
     FakeCounter = 50000;
     State().StartTicks();
     FakeCounter = 60000;

@@ -22,8 +22,7 @@ struct ShownBox {
 };
 ShownBox Shown;
 
-void RecordBox(void* owner, const char* caption, const char* text, platform::MessageIcon icon)
-{
+void RecordBox(void* owner, const char* caption, const char* text, platform::MessageIcon icon) {
     Shown.Owner = owner;
     Shown.Caption = caption;
     Shown.Text = text;
@@ -32,19 +31,19 @@ void RecordBox(void* owner, const char* caption, const char* text, platform::Mes
 }
 
 std::string Hooked;
-void RecordHook(char c) { Hooked += c; }
+void RecordHook(char c) {
+    Hooked += c;
+}
 
 class ReportTest : public LibraryTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         LibraryTest::SetUp();
         Shown = ShownBox{};
         Hooked.clear();
         Previous = platform::SetMessageBoxHandler(RecordBox);
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         platform::SetMessageBoxHandler(Previous);
         State().OutputHook = nullptr;
         State().OwnerWindow = nullptr;
@@ -52,8 +51,7 @@ protected:
     platform::MessageBoxHandler Previous = nullptr;
 };
 
-TEST_F(ReportTest, WarningShowsItsBoxAndReturns)
-{
+TEST_F(ReportTest, WarningShowsItsBoxAndReturns) {
     int owner = 0;
     State().OwnerWindow = &owner;
     State().OutputHook = RecordHook;
@@ -66,8 +64,7 @@ TEST_F(ReportTest, WarningShowsItsBoxAndReturns)
     EXPECT_EQ(Hooked, ProgramName() + " -- *Warning* - settings file damaged" + '\0');
 }
 
-TEST_F(ReportTest, BoxKeepsWhatFitsItsLimit)
-{
+TEST_F(ReportTest, BoxKeepsWhatFitsItsLimit) {
     LmWarning(lString(std::string(20000, 'x').c_str()));
     EXPECT_EQ(Shown.Caption.size() + 1 + Shown.Text.size(), 10239u);
     EXPECT_EQ(Shown.Text, std::string(Shown.Text.size(), 'x'));
@@ -85,14 +82,14 @@ const FinalCase FinalCases[] = {
     {"fatal", [] { LmFatal("Device gone."); }, 2, "*Fatal*", "Device gone."},
     {"internal", [] { LmInternal("GetSettings(): No test type selected."); }, 3,
      "*Fatal* - (Internal)", "GetSettings(): No test type selected."},
-    {"internal formatted", [] { LmInternalF("SetState(): Invalid main state value = %u.", 9u); },
-     3, "*Fatal* - (Internal)", "SetState(): Invalid main state value = 9."},
+    {"internal formatted", [] { LmInternalF("SetState(): Invalid main state value = %u.", 9u); }, 3,
+     "*Fatal* - (Internal)", "SetState(): Invalid main state value = 9."},
     {"timeout", [] { LmReport(LmKindInternal, 6, "late"); }, 6, "*Fatal* - (Internal)", "late"},
     {"low 15 bits", [] { LmReport(LmKindFatal, 0x10002, "masked"); }, 2, "*Fatal*", "masked"},
     {"bad object", [] { LmBadObject("lData::Delete", 0x1234); }, 4, "RunTime error at 00001234h",
      "Uninitialized object reference by \"lData::Delete\""},
-    {"run-time", [] { LmRunTimeError("overflow", 0xABCDEF01u); }, 4,
-     "RunTime error at ABCDEF01h", "overflow"},
+    {"run-time", [] { LmRunTimeError("overflow", 0xABCDEF01u); }, 4, "RunTime error at ABCDEF01h",
+     "overflow"},
     {"fatal system",
      [] {
          platform::SetLastError(2);
@@ -107,16 +104,14 @@ const FinalCase FinalCases[] = {
      3, "*Fatal* - (Internal)", "Could not lock -- Permission denied(13.)"},
 };
 
-TEST_F(ReportTest, FinalReportsEndTheProcessWithTheirCode)
-{
+TEST_F(ReportTest, FinalReportsEndTheProcessWithTheirCode) {
     platform::SetMessageBoxHandler(nullptr);
     for (const FinalCase& c : FinalCases) {
         EXPECT_EXIT(c.Report(), ExitedWithCode(c.Code), Box(c.Kind, c.Text)) << c.Name;
     }
 }
 
-TEST_F(ReportTest, SystemErrorTexts)
-{
+TEST_F(ReportTest, SystemErrorTexts) {
     EXPECT_STREQ(LmSysErrText(2).CStr(), "No such file or directory(2.)");
     EXPECT_STREQ(LmSysErrText(1234).CStr(), "Unresolved error code 1234.(1234.)");
     platform::SetLastError(13);
@@ -125,8 +120,7 @@ TEST_F(ReportTest, SystemErrorTexts)
 
 void NoBox(void*, const char*, const char*, platform::MessageIcon) {}
 
-TEST_F(ReportTest, ReportsFromTwoThreadsDoNotInterleave)
-{
+TEST_F(ReportTest, ReportsFromTwoThreadsDoNotInterleave) {
     platform::SetMessageBoxHandler(NoBox);
     State().OutputHook = RecordHook;
     constexpr int perThread = 200;
@@ -155,8 +149,7 @@ TEST_F(ReportTest, ReportsFromTwoThreadsDoNotInterleave)
 }
 
 // Children for the console form: standard output, with a line break around the report.
-TEST_F(ReportTest, DISABLED_ChildConsoleWarningThenFatal)
-{
+TEST_F(ReportTest, DISABLED_ChildConsoleWarningThenFatal) {
     State().Flags &= ~LmState::NoConsole;
     State().OutputHook = RecordHook;
     LmWarning("first");
@@ -166,8 +159,7 @@ TEST_F(ReportTest, DISABLED_ChildConsoleWarningThenFatal)
     LmFatal("console text");
 }
 
-TEST_F(ReportTest, ConsoleReportsGoToStandardOutput)
-{
+TEST_F(ReportTest, ConsoleReportsGoToStandardOutput) {
     const platform::ChildResult child =
         RunChildTest("ReportTest.DISABLED_ChildConsoleWarningThenFatal");
     ASSERT_EQ(child.Error, 0);
@@ -179,8 +171,7 @@ TEST_F(ReportTest, ConsoleReportsGoToStandardOutput)
     EXPECT_EQ(child.Output.find('\0'), child.Output.find("[hook:") + 6 + warning.size());
 }
 
-TEST(ReportBeforeOpen, EndsTheProcessWithCode3)
-{
+TEST(ReportBeforeOpen, EndsTheProcessWithCode3) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(LmFatal("too early"), ExitedWithCode(3), "");
 }

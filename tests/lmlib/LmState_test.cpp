@@ -13,10 +13,11 @@ using ::testing::HasSubstr;
 
 class StateTest : public LibraryTest {};
 
-void Say(const char* text) { platform::WriteStdErr(text, std::char_traits<char>::length(text)); }
+void Say(const char* text) {
+    platform::WriteStdErr(text, std::char_traits<char>::length(text));
+}
 
-TEST_F(StateTest, ProgramPathAndNames)
-{
+TEST_F(StateTest, ProgramPathAndNames) {
     const std::string path = platform::ProgramPath();
     ASSERT_FALSE(path.empty());
     ASSERT_GE(State().ArgC, 1u);
@@ -28,8 +29,7 @@ TEST_F(StateTest, ProgramPathAndNames)
     EXPECT_STREQ(State().ProgramName.CStr(), "Lmlib_tests");
 }
 
-TEST_F(StateTest, ProgramFileNameForm)
-{
+TEST_F(StateTest, ProgramFileNameForm) {
     struct Case {
         const char* PathBase;
         const char* Want;
@@ -45,8 +45,7 @@ TEST_F(StateTest, ProgramFileNameForm)
     }
 }
 
-TEST_F(StateTest, DISABLED_ChildPrintsArguments)
-{
+TEST_F(StateTest, DISABLED_ChildPrintsArguments) {
     std::string all;
     for (std::uint32_t i = 1; i < State().ArgC; ++i) {
         all += std::string("[") + State().Arg(i).CStr() + "]";
@@ -55,8 +54,7 @@ TEST_F(StateTest, DISABLED_ChildPrintsArguments)
     platform::WriteStdOut(all.data(), all.size());
 }
 
-TEST_F(StateTest, ArgumentsComeFromTheCommandLineSplit)
-{
+TEST_F(StateTest, ArgumentsComeFromTheCommandLineSplit) {
     const platform::ChildResult child = RunChildTest("StateTest.DISABLED_ChildPrintsArguments",
                                                      {"two words", "/Drive:e:", "", "/Mult"});
     ASSERT_EQ(child.Error, 0);
@@ -66,14 +64,12 @@ TEST_F(StateTest, ArgumentsComeFromTheCommandLineSplit)
                                         "[/Drive:e:]\n"));
 }
 
-TEST_F(StateTest, SecondInitIsFatal)
-{
+TEST_F(StateTest, SecondInitIsFatal) {
     EXPECT_EXIT(LmLib::LmInit(), ExitedWithCode(2),
                 Box("*Fatal*", "Bad LmLib::LmInit initialization state = 1"));
 }
 
-TEST_F(StateTest, CloseRunsHooksInOrderAndExits)
-{
+TEST_F(StateTest, CloseRunsHooksInOrderAndExits) {
     EXPECT_EXIT(
         {
             LmLib::LmAddCloseHook([] { Say("hook one\n"); });
@@ -87,8 +83,7 @@ TEST_F(StateTest, CloseRunsHooksInOrderAndExits)
     EXPECT_EXIT(LmLib::LmClose(5), ExitedWithCode(5), "");
 }
 
-TEST_F(StateTest, FatalReportInsideACloseEndsWithCode4)
-{
+TEST_F(StateTest, FatalReportInsideACloseEndsWithCode4) {
     EXPECT_EXIT(
         {
             LmLib::LmAddCloseHook([] { LmFatal("hook failed"); });
@@ -105,15 +100,13 @@ TEST_F(StateTest, FatalReportInsideACloseEndsWithCode4)
         ExitedWithCode(4), Box("*Fatal*", "Bad LmLib::LmClose initialization state = 2"));
 }
 
-TEST_F(StateTest, DISABLED_ChildCloseHookBlocks)
-{
+TEST_F(StateTest, DISABLED_ChildCloseHookBlocks) {
     State().AbortUnitSeconds = 1;
     LmLib::LmAddCloseHook([] { platform::SleepMs(60000); });
     LmLib::LmClose(0);
 }
 
-TEST_F(StateTest, CloseThatTakesTooLongIsAborted)
-{
+TEST_F(StateTest, CloseThatTakesTooLongIsAborted) {
     const platform::ChildResult child = RunChildTest("StateTest.DISABLED_ChildCloseHookBlocks");
     ASSERT_EQ(child.Error, 0);
     EXPECT_EQ(child.ExitCode, 7);
@@ -125,8 +118,7 @@ TEST_F(StateTest, CloseThatTakesTooLongIsAborted)
 class WatchdogTest : public ::testing::Test {
 protected:
     void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
-    static LmState& Open()
-    {
+    static LmState& Open() {
         LmLib::SetWatchdogPeriod(5);
         LmLib::LmInit();
         LmState& state = *LmLib::State();
@@ -136,8 +128,7 @@ protected:
     static std::string Caption() { return "Lmlib_tests -- *Fatal* - (Internal)\n"; }
 };
 
-TEST_F(WatchdogTest, GeneralTimeoutEndsWithCode6)
-{
+TEST_F(WatchdogTest, GeneralTimeoutEndsWithCode6) {
     EXPECT_EXIT(
         {
             Open().GeneralTimeout = 3;
@@ -146,8 +137,7 @@ TEST_F(WatchdogTest, GeneralTimeoutEndsWithCode6)
         ExitedWithCode(6), HasSubstr(Caption() + "General task execution timeout occured\n"));
 }
 
-TEST_F(WatchdogTest, WatchDogTimeoutEndsWithCode6)
-{
+TEST_F(WatchdogTest, WatchDogTimeoutEndsWithCode6) {
     EXPECT_EXIT(
         {
             LmState& state = Open();
@@ -158,8 +148,7 @@ TEST_F(WatchdogTest, WatchDogTimeoutEndsWithCode6)
         ExitedWithCode(6), HasSubstr(Caption() + "WatchDog task execution timeout occured\n"));
 }
 
-TEST_F(WatchdogTest, SwitchedOffItOnlyWakesUp)
-{
+TEST_F(WatchdogTest, SwitchedOffItOnlyWakesUp) {
     EXPECT_EXIT(
         {
             Open().GeneralTimeout = 0;
@@ -169,13 +158,11 @@ TEST_F(WatchdogTest, SwitchedOffItOnlyWakesUp)
         ExitedWithCode(0), "");
 }
 
-void NeverDismissed(void*, const char*, const char*, platform::MessageIcon)
-{
+void NeverDismissed(void*, const char*, const char*, platform::MessageIcon) {
     platform::SleepMs(60000);
 }
 
-TEST_F(WatchdogTest, DISABLED_ChildTimeoutBoxNeverDismissed)
-{
+TEST_F(WatchdogTest, DISABLED_ChildTimeoutBoxNeverDismissed) {
     LmState& state = Open();
     state.AbortUnitSeconds = 1;
     platform::SetMessageBoxHandler(NeverDismissed);
@@ -183,8 +170,7 @@ TEST_F(WatchdogTest, DISABLED_ChildTimeoutBoxNeverDismissed)
     platform::SleepMs(60000);
 }
 
-TEST_F(WatchdogTest, TimeoutBoxLeftOpenIsAbortedAfterTwoUnits)
-{
+TEST_F(WatchdogTest, TimeoutBoxLeftOpenIsAbortedAfterTwoUnits) {
     const platform::ChildResult child =
         RunChildTest("WatchdogTest.DISABLED_ChildTimeoutBoxNeverDismissed");
     ASSERT_EQ(child.Error, 0);

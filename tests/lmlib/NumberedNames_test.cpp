@@ -12,16 +12,11 @@ TEST_F(NumberedNames, NextNumberedExtCounts) {
         const char* after;
         bool result;
     } cases[] = {
-        {"name", "name.001", true},
-        {"name.009", "name.00A", true},
-        {"name.00Y", "name.00Z", true},
-        {"name.00Z", "name.010", true},
-        {"name.0zz", "name.100", true},
-        {"a.txt", "a.txu", true},
-        {"a.t-", "a.t1", true},
-        {"name.ZZZ", "name.000", false},
-        {"name.", "name.", false},
-        {"/d.x/f", "/d.x/f.001", true},
+        {"name", "name.001", true},     {"name.009", "name.00A", true},
+        {"name.00Y", "name.00Z", true}, {"name.00Z", "name.010", true},
+        {"name.0zz", "name.100", true}, {"a.txt", "a.txu", true},
+        {"a.t-", "a.t1", true},         {"name.ZZZ", "name.000", false},
+        {"name.", "name.", false},      {"/d.x/f", "/d.x/f.001", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.before);
@@ -67,7 +62,8 @@ TEST_F(NumberedNames, NextNumberedNameRunsThroughEveryName) {
     while (NextNumberedName(name))
         ++count;
     EXPECT_STREQ("/Logs/test_ZZZ.log", name.CStr());
-    EXPECT_EQ(36u * 36u * 36u, count); // 36 one-, 35 x 36 two- and 35 x 36 x 36 three-character counters
+    EXPECT_EQ(36u * 36u * 36u,
+              count); // 36 one-, 35 x 36 two- and 35 x 36 x 36 three-character counters
 }
 
 } // namespace

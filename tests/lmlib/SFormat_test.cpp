@@ -14,15 +14,13 @@ struct Case {
     std::string Want;
 };
 
-void ExpectAll(const std::vector<Case>& cases)
-{
+void ExpectAll(const std::vector<Case>& cases) {
     for (std::size_t i = 0; i < cases.size(); ++i) {
         EXPECT_EQ(Text(cases[i].Got), cases[i].Want) << "case " << i;
     }
 }
 
-TEST_F(FormatTest, PlainTextAndPercent)
-{
+TEST_F(FormatTest, PlainTextAndPercent) {
     ExpectAll({
         {SFormat(""), ""},
         {SFormat("no directives here"), "no directives here"},
@@ -31,8 +29,7 @@ TEST_F(FormatTest, PlainTextAndPercent)
     });
 }
 
-TEST_F(FormatTest, Numbers)
-{
+TEST_F(FormatTest, Numbers) {
     ExpectAll({
         {SFormat("%u", 0u), "0"},
         {SFormat("%u", 4294967295u), "4294967295"},
@@ -54,8 +51,7 @@ TEST_F(FormatTest, Numbers)
     });
 }
 
-TEST_F(FormatTest, NonDirectivesPrintThemselvesAndKeepTheirArgument)
-{
+TEST_F(FormatTest, NonDirectivesPrintThemselvesAndKeepTheirArgument) {
     ExpectAll({
         {SFormat("%x", 1u), "%x"},
         {SFormat("%3y"), "%y"},
@@ -65,8 +61,7 @@ TEST_F(FormatTest, NonDirectivesPrintThemselvesAndKeepTheirArgument)
     });
 }
 
-TEST_F(FormatTest, TextsAreRightAligned)
-{
+TEST_F(FormatTest, TextsAreRightAligned) {
     ExpectAll({
         {SFormat("%5s", "abc"), "  abc"},
         {SFormat("%05s", "abc"), "  abc"},
@@ -77,8 +72,7 @@ TEST_F(FormatTest, TextsAreRightAligned)
     });
 }
 
-TEST_F(FormatTest, Characters)
-{
+TEST_F(FormatTest, Characters) {
     const lString zero = SFormat("a%cb", 0);
     ExpectAll({
         {SFormat("%5c", 'A'), "A"},
@@ -91,8 +85,7 @@ TEST_F(FormatTest, Characters)
     });
 }
 
-TEST_F(FormatTest, FillToAColumn)
-{
+TEST_F(FormatTest, FillToAColumn) {
     ExpectAll({
         {SFormat("ab%10p."), "ab........"},
         {SFormat("abcdef%3p."), "abcdef"},
@@ -103,8 +96,7 @@ TEST_F(FormatTest, FillToAColumn)
     EXPECT_EQ(Text(endsInP), std::string("ab\0\0", 4));
 }
 
-TEST_F(FormatTest, StringsByPointer)
-{
+TEST_F(FormatTest, StringsByPointer) {
     const lString s("text");
     lString withZero("a");
     withZero += char{0};
@@ -122,25 +114,22 @@ TEST_F(FormatTest, StringsByPointer)
     });
 }
 
-TEST_F(FormatTest, DestroyedStringEndsAtTheAppendCheck)
-{
+TEST_F(FormatTest, DestroyedStringEndsAtTheAppendCheck) {
     Destroyed<lString> dead("gone");
     EXPECT_EXIT(SFormat("%S", &*dead), ExitedWithCode(4), BadObjectBox("DConcat(+=S)"));
 }
 
-TEST_F(FormatTest, CutOffDirectiveStopsAtTheEnd)
-{
+TEST_F(FormatTest, CutOffDirectiveStopsAtTheEnd) {
     ExpectAll({
         {SFormat("abc%"), "abc"},
         {SFormat("abc%12"), "abc"},
     });
 }
 
-TEST_F(FormatTest, TypicalStatusLine)
-{
-    const lString line = SFormat("Write: %3u%% %qu of %qu LBN, %u.%02u MB/s, %08X", 42u,
-                                 std::uint64_t{123456789}, std::uint64_t{987654321}, 12u, 5u,
-                                 0xBEEFu);
+TEST_F(FormatTest, TypicalStatusLine) {
+    const lString line =
+        SFormat("Write: %3u%% %qu of %qu LBN, %u.%02u MB/s, %08X", 42u, std::uint64_t{123456789},
+                std::uint64_t{987654321}, 12u, 5u, 0xBEEFu);
     EXPECT_TRUE(line == "Write:  42% 123456789 of 987654321 LBN, 12.05 MB/s, 0000BEEF");
 }
 

@@ -20,10 +20,10 @@ struct Settings {
     std::uint32_t LogEnable = 0;
 
     const lCfgDef Table[7] = {
-        {"WinPosX", &WinPosX, cfgSigned, static_cast<std::uint32_t>(-2147483647), 2147483647,
-         "100", "Window left upper X coordinate", NoUserWord},
-        {"WinPosY", &WinPosY, cfgSigned, static_cast<std::uint32_t>(-2147483647), 2147483647,
-         "100", "Window left upper Y coordinate", NoUserWord},
+        {"WinPosX", &WinPosX, cfgSigned, static_cast<std::uint32_t>(-2147483647), 2147483647, "100",
+         "Window left upper X coordinate", NoUserWord},
+        {"WinPosY", &WinPosY, cfgSigned, static_cast<std::uint32_t>(-2147483647), 2147483647, "100",
+         "Window left upper Y coordinate", NoUserWord},
         {"WinWidth", &WinWidth, 0, 0, 4294967295u, "800", "Window width", NoUserWord},
         {"WinHeight", &WinHeight, 0, 0, 4294967295u, "600", "Window height", NoUserWord},
         {"LogFn", &LogFn, cfgString, 0, 260, "", "Log file name", NoUserWord},
@@ -75,10 +75,10 @@ protected:
         const auto lines = testsupport::CrLfLines(dir.Read(name));
         EXPECT_GE(lines.size(), 4u);
         EXPECT_EQ(";", lines[0]);
-        EXPECT_TRUE(std::regex_match(lines[1],
-                                     std::regex("; Configuration was stored by " + ProgramName() +
-                                                " [0-9]{1,2}-[A-Z][a-z]{2}-[0-9]{2} at "
-                                                "[0-9]{2}:[0-9]{2}:[0-9]{2}")))
+        EXPECT_TRUE(
+            std::regex_match(lines[1], std::regex("; Configuration was stored by " + ProgramName() +
+                                                  " [0-9]{1,2}-[A-Z][a-z]{2}-[0-9]{2} at "
+                                                  "[0-9]{2}:[0-9]{2}:[0-9]{2}")))
             << lines[1];
         EXPECT_EQ(";", lines[2]);
         EXPECT_EQ(";", lines.back());
@@ -113,8 +113,8 @@ TEST_F(LConfig, NumbersInEveryForm) {
     const struct {
         const char* value;
         std::uint32_t number;
-    } cases[] = {{"0x10", 16}, {"10h", 16}, {"16.", 16}, {"16", 16}, {"", 0},
-                 {"-5", 4294967291u}}; // a negative number is its two's complement
+    } cases[] = {{"0x10", 16}, {"10h", 16},        {"16.", 16}, {"16", 16},
+                 {"", 0},      {"-5", 4294967291u}}; // a negative number is its two's complement
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value);
         EXPECT_EQ("", Parse(std::string("WinWidth = ") + c.value));
@@ -162,8 +162,8 @@ TEST_F(LConfig, ValuesMayHoldTheSeparatorButNotAComment) {
 TEST_F(LConfig, LimitsOfTheOtherKinds) {
     const std::string file = dir / "x.Cfg";
     auto error = [&](unsigned line, const std::string& text) {
-        return "Error in config file \"" + file + "\" in line " + std::to_string(line) +
-               ". -- " + text;
+        return "Error in config file \"" + file + "\" in line " + std::to_string(line) + ". -- " +
+               text;
     };
     EXPECT_EQ(error(1, "Too low numeric value \"-11\" -- min. -10. enabled"),
               ParseExtras("Offset = -11"));
@@ -241,7 +241,8 @@ TEST_F(LConfig, TheSettingsTableRoundTrips) {
         settings.WinHeight = 0;
         settings.LogFn = longName.c_str();
         settings.LogEnable = 1;
-        for (const char* key : {"WinPosX", "WinPosY", "WinWidth", "WinHeight", "LogFn", "LogEnable"})
+        for (const char* key :
+             {"WinPosX", "WinPosY", "WinWidth", "WinHeight", "LogFn", "LogEnable"})
             config.BisAttr(key);
         config.StoreFile("");
     }

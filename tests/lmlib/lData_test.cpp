@@ -10,23 +10,20 @@ using ::testing::ExitedWithCode;
 
 class DataTest : public LibraryTest {};
 
-lData Filled(const char* text)
-{
+lData Filled(const char* text) {
     lData d;
     d += lString(text);
     return d;
 }
 
-lData OfLength(std::uint32_t n)
-{
+lData OfLength(std::uint32_t n) {
     lData d;
     d.DExpand(n);
     std::memset(d.Bytes(), 'a', n);
     return d;
 }
 
-TEST_F(DataTest, NewBufferIsEmptyInline)
-{
+TEST_F(DataTest, NewBufferIsEmptyInline) {
     const lData d;
     EXPECT_EQ(d.Length(), 0u);
     EXPECT_EQ(d.Capacity(), 128u);
@@ -36,14 +33,13 @@ TEST_F(DataTest, NewBufferIsEmptyInline)
     EXPECT_STREQ(d.Operation(), "lData constructor");
 }
 
-TEST_F(DataTest, CapacityFollowsContentIn128ByteSteps)
-{
+TEST_F(DataTest, CapacityFollowsContentIn128ByteSteps) {
     struct Case {
         std::uint32_t Size;
         std::uint32_t Capacity;
     };
-    for (const Case c : {Case{0, 128}, Case{1, 128}, Case{128, 128}, Case{129, 256},
-                         Case{256, 256}, Case{257, 384}, Case{1000, 1024}}) {
+    for (const Case c : {Case{0, 128}, Case{1, 128}, Case{128, 128}, Case{129, 256}, Case{256, 256},
+                         Case{257, 384}, Case{1000, 1024}}) {
         lData d;
         d.DAlloc(c.Size, false);
         EXPECT_EQ(d.Capacity(), c.Capacity) << c.Size;
@@ -51,8 +47,7 @@ TEST_F(DataTest, CapacityFollowsContentIn128ByteSteps)
     }
 }
 
-TEST_F(DataTest, AppendingPast128MovesToHeapAndClearReturnsInline)
-{
+TEST_F(DataTest, AppendingPast128MovesToHeapAndClearReturnsInline) {
     lData d = OfLength(128);
     EXPECT_TRUE(d.IsInline());
     d += Filled("b");
@@ -67,8 +62,7 @@ TEST_F(DataTest, AppendingPast128MovesToHeapAndClearReturnsInline)
     EXPECT_TRUE(d.IsInline());
 }
 
-TEST_F(DataTest, DAllocShrinksHeapAndKeepsWhatFits)
-{
+TEST_F(DataTest, DAllocShrinksHeapAndKeepsWhatFits) {
     lData d = OfLength(1000);
     d.DAlloc(300, true);
     EXPECT_EQ(d.Capacity(), 384u);
@@ -85,8 +79,7 @@ TEST_F(DataTest, DAllocShrinksHeapAndKeepsWhatFits)
     EXPECT_EQ(d.Capacity(), 128u);
 }
 
-TEST_F(DataTest, AssignmentGivesMemoryBackOnlyBelowHalf)
-{
+TEST_F(DataTest, AssignmentGivesMemoryBackOnlyBelowHalf) {
     lData big = OfLength(1000);
     big = OfLength(10);
     EXPECT_EQ(big.Capacity(), 128u);
@@ -103,8 +96,7 @@ TEST_F(DataTest, AssignmentGivesMemoryBackOnlyBelowHalf)
     EXPECT_EQ(Text(self), "abc");
 }
 
-TEST_F(DataTest, CopiesAreDeepAndAuxValueStaysWithItsBuffer)
-{
+TEST_F(DataTest, CopiesAreDeepAndAuxValueStaysWithItsBuffer) {
     lData a = OfLength(300);
     a.AuxValue = 7;
     lData b(a);
@@ -120,8 +112,7 @@ TEST_F(DataTest, CopiesAreDeepAndAuxValueStaysWithItsBuffer)
     EXPECT_NE(c.Bytes(), a.Bytes());
 }
 
-TEST_F(DataTest, AppendToItselfDoublesContent)
-{
+TEST_F(DataTest, AppendToItselfDoublesContent) {
     lData d = Filled("abc");
     d += d;
     EXPECT_EQ(Text(d), "abcabc");
@@ -132,8 +123,7 @@ TEST_F(DataTest, AppendToItselfDoublesContent)
     EXPECT_EQ(big[199], 'a');
 }
 
-TEST_F(DataTest, DExpandZeroFillsAndTruncatesWithoutReallocating)
-{
+TEST_F(DataTest, DExpandZeroFillsAndTruncatesWithoutReallocating) {
     lData d;
     d.DExpand(200);
     EXPECT_EQ(d.Length(), 200u);
@@ -147,8 +137,7 @@ TEST_F(DataTest, DExpandZeroFillsAndTruncatesWithoutReallocating)
     EXPECT_EQ(d.Bytes()[5], 0);
 }
 
-TEST_F(DataTest, PastEndCellReadsZeroAndAbsorbsWrites)
-{
+TEST_F(DataTest, PastEndCellReadsZeroAndAbsorbsWrites) {
     lData d = Filled("abcde");
     EXPECT_EQ(d[5], 0);
     d[5] = 'X';
@@ -157,15 +146,12 @@ TEST_F(DataTest, PastEndCellReadsZeroAndAbsorbsWrites)
     EXPECT_EQ(d[5], 0);
 }
 
-TEST_F(DataTest, IndexBeyondLengthIsARunTimeError)
-{
+TEST_F(DataTest, IndexBeyondLengthIsARunTimeError) {
     lData d = Filled("abcde");
-    EXPECT_EXIT(d[6], ExitedWithCode(4),
-                RunTimeBox("Data index error: Index=6., DataLength=5."));
+    EXPECT_EXIT(d[6], ExitedWithCode(4), RunTimeBox("Data index error: Index=6., DataLength=5."));
 }
 
-TEST_F(DataTest, CopyClipsToSource)
-{
+TEST_F(DataTest, CopyClipsToSource) {
     struct Case {
         std::uint32_t Start;
         std::uint32_t Count;
@@ -182,15 +168,13 @@ TEST_F(DataTest, CopyClipsToSource)
     }
 }
 
-TEST_F(DataTest, CopyOfItsOwnTailMovesBytesDown)
-{
+TEST_F(DataTest, CopyOfItsOwnTailMovesBytesDown) {
     lData d = Filled("abcdef");
     d.Copy(d, 2, 3);
     EXPECT_EQ(Text(d), "cde");
 }
 
-TEST_F(DataTest, CopyIntoSmallBufferGrowsToFit)
-{
+TEST_F(DataTest, CopyIntoSmallBufferGrowsToFit) {
     const lData source = OfLength(500);
     lData d;
     d.Copy(source, 0, lData::All);
@@ -198,8 +182,7 @@ TEST_F(DataTest, CopyIntoSmallBufferGrowsToFit)
     EXPECT_EQ(d.Capacity(), 512u);
 }
 
-TEST_F(DataTest, DeleteMovesTailDownAndKeepsCapacity)
-{
+TEST_F(DataTest, DeleteMovesTailDownAndKeepsCapacity) {
     struct Case {
         std::uint32_t Start;
         std::uint32_t Count;
@@ -217,8 +200,7 @@ TEST_F(DataTest, DeleteMovesTailDownAndKeepsCapacity)
     EXPECT_EQ(big.Capacity(), 1024u);
 }
 
-TEST_F(DataTest, ByteSearches)
-{
+TEST_F(DataTest, ByteSearches) {
     lData d = Filled("abca");
     d += lData(OfLength(0));
     EXPECT_EQ(d.PosCh('c'), 2);
@@ -233,8 +215,7 @@ TEST_F(DataTest, ByteSearches)
     EXPECT_EQ(withZero.PosCh(0), 0);
 }
 
-TEST_F(DataTest, TranslateMapsEveryContentByte)
-{
+TEST_F(DataTest, TranslateMapsEveryContentByte) {
     unsigned char table[256];
     for (int i = 0; i < 256; ++i) {
         table[i] = static_cast<unsigned char>(i >= 'a' && i <= 'z' ? i - 32 : i);
@@ -245,8 +226,7 @@ TEST_F(DataTest, TranslateMapsEveryContentByte)
     EXPECT_EQ(d.Bytes()[4], 0);
 }
 
-TEST_F(DataTest, InequalityComparesLengthAndBytes)
-{
+TEST_F(DataTest, InequalityComparesLengthAndBytes) {
     EXPECT_FALSE(lData() != lData());
     EXPECT_TRUE(Filled("ab") != Filled("abc"));
     EXPECT_TRUE(Filled("abc") != Filled("abd"));
@@ -259,8 +239,7 @@ TEST_F(DataTest, InequalityComparesLengthAndBytes)
     EXPECT_TRUE(high != low);
 }
 
-TEST_F(DataTest, ListsOfPointerSizedEntries)
-{
+TEST_F(DataTest, ListsOfPointerSizedEntries) {
     static int calls = 0;
     const lTValue hook = [] { ++calls; };
     int target = 0;
@@ -279,8 +258,7 @@ TEST_F(DataTest, ListsOfPointerSizedEntries)
                            "., DataLength=" + std::to_string(2 * sizeof(void*)) + "."));
 }
 
-TEST_F(DataTest, OperationNameIsStoredOnlyWhereTheCheckStoresIt)
-{
+TEST_F(DataTest, OperationNameIsStoredOnlyWhereTheCheckStoresIt) {
     lData d = Filled("abc");
     d.Delete(0, 0);
     EXPECT_STREQ(d.Operation(), "lData::Delete");
@@ -304,24 +282,35 @@ struct DeadUse {
 const DeadUse DeadDataUses[] = {
     {"DAlloc", [](lData& d) NO_VPTR_CHECK { d.DAlloc(10, true); }},
     {"DAssign(D,D)", [](lData& d) NO_VPTR_CHECK { d = lData(); }},
-    {"DAssign(D,D)", [](lData& d) NO_VPTR_CHECK { lData live; live = d; }},
+    {"DAssign(D,D)",
+     [](lData& d) NO_VPTR_CHECK {
+         lData live;
+         live = d;
+     }},
     {"DConcat(+=S)", [](lData& d) NO_VPTR_CHECK { d += lData(); }},
-    {"DConcat(+=S)", [](lData& d) NO_VPTR_CHECK { lData live; live += d; }},
+    {"DConcat(+=S)",
+     [](lData& d) NO_VPTR_CHECK {
+         lData live;
+         live += d;
+     }},
     {"DConcat(+=lTValue)", [](lData& d) NO_VPTR_CHECK { d += lTValue{nullptr}; }},
     {"DConcat(+=pointer)", [](lData& d) NO_VPTR_CHECK { d += static_cast<const void*>(&d); }},
     {"DIndex", [](lData& d) NO_VPTR_CHECK { (void)d[0]; }},
     {"DExpand", [](lData& d) NO_VPTR_CHECK { d.DExpand(4); }},
     {"lData::PosCh", [](lData& d) NO_VPTR_CHECK { (void)d.PosCh('a'); }},
     {"lData::NextCh", [](lData& d) NO_VPTR_CHECK { (void)d.NextCh('a', 0); }},
-    {"lData::Copy", [](lData& d) NO_VPTR_CHECK { lData live; live.Copy(d, 0, 1); }},
+    {"lData::Copy",
+     [](lData& d) NO_VPTR_CHECK {
+         lData live;
+         live.Copy(d, 0, 1);
+     }},
     {"lData::Delete", [](lData& d) NO_VPTR_CHECK { d.Delete(0, 1); }},
     {"lData::Clear", [](lData& d) NO_VPTR_CHECK { d.Clear(); }},
     {"lData::Translate", [](lData& d) NO_VPTR_CHECK { d.Translate(nullptr); }},
     {"lData destructor", [](lData& d) NO_VPTR_CHECK { d.~lData(); }},
 };
 
-TEST_F(DataTest, EveryOperationOnADestroyedBufferIsCaught)
-{
+TEST_F(DataTest, EveryOperationOnADestroyedBufferIsCaught) {
     for (const DeadUse& use : DeadDataUses) {
         EXPECT_EXIT(
             {

@@ -286,8 +286,8 @@ TEST_F(LFile, CreateUniqueFindsTheNextFreeName) {
     dir.Write("run", "");
     dir.Write("run.001", "");
     {
-        lFile f(Path("run"), lFile::fmCreateFree | lFile::fmWrite | lFile::fmNormal |
-                                 lFile::fmUniqueExt);
+        lFile f(Path("run"),
+                lFile::fmCreateFree | lFile::fmWrite | lFile::fmNormal | lFile::fmUniqueExt);
         EXPECT_STREQ((dir / "run.002").c_str(), f.GetFName().CStr());
     }
     EXPECT_TRUE(fs::exists(dir / "run.002"));
@@ -297,8 +297,8 @@ TEST_F(LFile, CreateUniqueFindsTheNextFreeName) {
     EXPECT_STREQ((dir / "test_0.log").c_str(), byName.GetFName().CStr());
 
     dir.Write("end.ZZZ", "");
-    lFile exhausted(Path("end.ZZZ"), lFile::fmCreateFree | lFile::fmWrite | lFile::fmUniqueExt |
-                                         lFile::SoftErrors);
+    lFile exhausted(Path("end.ZZZ"),
+                    lFile::fmCreateFree | lFile::fmWrite | lFile::fmUniqueExt | lFile::SoftErrors);
     EXPECT_FALSE(exhausted.IsOpen());
     EXPECT_EQ(Expected("create unique", Path("end.000"), platform::kErrFileExists),
               exhausted.ErrorText.CStr());
@@ -335,7 +335,8 @@ TEST_F(LFile, PeekAtTheEndLeavesThePosition) {
 TEST_F(LFile, UnresolvableNameWithSoftErrorsLeavesAFailedObject) {
     lFile f("", lFile::fmCreate | lFile::fmWrite | lFile::SoftErrors);
     EXPECT_FALSE(f.IsOpen());
-    EXPECT_EQ(0, std::string(f.ErrorText.CStr()).rfind("Attempt to resolve empty file name at ", 0));
+    EXPECT_EQ(0,
+              std::string(f.ErrorText.CStr()).rfind("Attempt to resolve empty file name at ", 0));
 }
 
 TEST_F(LFile, DeleteOnCloseLeavesNothing) {
@@ -362,8 +363,9 @@ TEST_F(LFile, DeleteOnCloseLeavesNothing) {
 
 TEST_F(LFile, PartialWriteIsReportedAsDiskFull) {
     const lString name = Path("limited");
-    EXPECT_EXIT(FlushUnderSizeLimit(name, Expected("WriteFlushCache", name, platform::kErrDiskFull)),
-                testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(
+        FlushUnderSizeLimit(name, Expected("WriteFlushCache", name, platform::kErrDiskFull)),
+        testing::ExitedWithCode(0), "");
 }
 
 TEST_F(LFile, UseAfterDestructionIsARunTimeError) {

@@ -9,8 +9,7 @@ using ::testing::ExitedWithCode;
 
 class StringTest : public LibraryTest {};
 
-TEST_F(StringTest, ConstructorsSetTheStringLevel)
-{
+TEST_F(StringTest, ConstructorsSetTheStringLevel) {
     const lString empty;
     const lString fromText("abc");
     const lString fromChar('q');
@@ -27,8 +26,7 @@ TEST_F(StringTest, ConstructorsSetTheStringLevel)
     EXPECT_EQ(long200.Capacity(), 256u);
 }
 
-TEST_F(StringTest, ZeroCharacterCountsInTheLength)
-{
+TEST_F(StringTest, ZeroCharacterCountsInTheLength) {
     const lString zero(char{0});
     EXPECT_EQ(zero.Length(), 1u);
     EXPECT_TRUE(zero != "");
@@ -43,24 +41,22 @@ TEST_F(StringTest, ZeroCharacterCountsInTheLength)
     EXPECT_EQ(Text(sum), std::string("xa\0b", 4));
 }
 
-TEST_F(StringTest, ComparisonIsCaseSensitiveAndByLength)
-{
+TEST_F(StringTest, ComparisonIsCaseSensitiveAndByLength) {
     struct Case {
         const char* Left;
         const char* Right;
         bool Equal;
     };
-    for (const Case c : {Case{"Abc", "abc", false}, Case{"abc", "abc", true}, Case{"", "", true},
-                         Case{"ab", "abc", false}, Case{"abc", "ab", false},
-                         Case{"\xE9", "\xC9", false}}) {
+    for (const Case c :
+         {Case{"Abc", "abc", false}, Case{"abc", "abc", true}, Case{"", "", true},
+          Case{"ab", "abc", false}, Case{"abc", "ab", false}, Case{"\xE9", "\xC9", false}}) {
         const lString s(c.Left);
         EXPECT_EQ(s == c.Right, c.Equal) << c.Left << " vs " << c.Right;
         EXPECT_EQ(s != c.Right, !c.Equal) << c.Left << " vs " << c.Right;
     }
 }
 
-TEST_F(StringTest, ConcatenationSizesOnceAndKeepsBothOperands)
-{
+TEST_F(StringTest, ConcatenationSizesOnceAndKeepsBothOperands) {
     const lString a("left-");
     const lString b("right");
     EXPECT_TRUE(a + b == "left-right");
@@ -72,8 +68,7 @@ TEST_F(StringTest, ConcatenationSizesOnceAndKeepsBothOperands)
     EXPECT_EQ(big.Capacity(), 256u);
 }
 
-TEST_F(StringTest, AppendsGrowInExactSteps)
-{
+TEST_F(StringTest, AppendsGrowInExactSteps) {
     lString s;
     for (int i = 0; i < 129; ++i) {
         s += 'z';
@@ -87,8 +82,7 @@ TEST_F(StringTest, AppendsGrowInExactSteps)
     EXPECT_EQ(s[132], '!');
 }
 
-TEST_F(StringTest, AppendAndAssignFromInsideTheOwnStorage)
-{
+TEST_F(StringTest, AppendAndAssignFromInsideTheOwnStorage) {
     lString s(std::string(1000, 'a').c_str());
     s.Chars()[999] = 'b';
     s = s.CStr() + 600;
@@ -104,8 +98,7 @@ TEST_F(StringTest, AppendAndAssignFromInsideTheOwnStorage)
     EXPECT_STREQ(t.CStr() + 189, "abc");
 }
 
-TEST_F(StringTest, AssignmentFollowsTheBufferRule)
-{
+TEST_F(StringTest, AssignmentFollowsTheBufferRule) {
     lString s(std::string(1000, 'a').c_str());
     s = "short";
     EXPECT_TRUE(s == "short");
@@ -117,8 +110,7 @@ TEST_F(StringTest, AssignmentFollowsTheBufferRule)
     EXPECT_EQ(t.Length(), 600u);
 }
 
-TEST_F(StringTest, SearchesReadTheZeroTerminatedText)
-{
+TEST_F(StringTest, SearchesReadTheZeroTerminatedText) {
     const lString s("abcb");
     EXPECT_EQ(s.Pos("b"), 1);
     EXPECT_EQ(s.Pos("cb"), 2);
@@ -134,8 +126,7 @@ TEST_F(StringTest, SearchesReadTheZeroTerminatedText)
     EXPECT_EQ(cut.BackCh('c'), -1);
 }
 
-TEST_F(StringTest, IndexAtLengthIsZeroAndBeyondNamesTheString)
-{
+TEST_F(StringTest, IndexAtLengthIsZeroAndBeyondNamesTheString) {
     lString s("abcde");
     EXPECT_EQ(s[5], 0);
     s[5] = 'x';
@@ -144,8 +135,7 @@ TEST_F(StringTest, IndexAtLengthIsZeroAndBeyondNamesTheString)
                 RunTimeBox("lString \"abcde\" index error: Index=6., DataLength=5."));
 }
 
-TEST_F(StringTest, SyncLenAfterADirectWrite)
-{
+TEST_F(StringTest, SyncLenAfterADirectWrite) {
     lString s;
     std::memcpy(s.Chars(), "0123456789", 11);
     s.SSyncLen();
@@ -154,8 +144,7 @@ TEST_F(StringTest, SyncLenAfterADirectWrite)
     EXPECT_STREQ(s.StringOperation(), "SSyncLen");
 }
 
-TEST_F(StringTest, SyncLenFindsAnOverrun)
-{
+TEST_F(StringTest, SyncLenFindsAnOverrun) {
     lString s;
     EXPECT_EXIT(
         {
@@ -180,8 +169,7 @@ const NullUse NullUses[] = {
     {"Comparasion !=", [](lString& s) { (void)(s != static_cast<const char*>(nullptr)); }},
 };
 
-TEST_F(StringTest, NullTextIsAZeroUsageError)
-{
+TEST_F(StringTest, NullTextIsAZeroUsageError) {
     for (const NullUse& use : NullUses) {
         // The constructor reports on the string being built, which is still empty.
         const std::string content = std::strcmp(use.Operation, "Constructor") == 0 ? "" : "xy";
@@ -221,8 +209,7 @@ const DeadUse DeadStringUses[] = {
     {"lData destructor", [](lString& d) NO_VPTR_CHECK { d.~lString(); }},
 };
 
-TEST_F(StringTest, EveryOperationOnADestroyedStringIsCaught)
-{
+TEST_F(StringTest, EveryOperationOnADestroyedStringIsCaught) {
     for (const DeadUse& use : DeadStringUses) {
         EXPECT_EXIT(
             {

@@ -26,7 +26,8 @@ protected:
         const fs::path dir = Root / "devices" / where / name;
         fs::create_directories(dir / "device");
         std::ofstream(dir / "removable") << removable << "\n";
-        if (scsiType) std::ofstream(dir / "device" / "type") << scsiType << "\n";
+        if (scsiType)
+            std::ofstream(dir / "device" / "type") << scsiType << "\n";
         fs::create_directory_symlink(dir, Root / "block" / name);
     }
 
@@ -35,7 +36,7 @@ protected:
 
 TEST_F(FakeSys, ListsWholeDisksInNameOrderWithTheirKind) {
     Disk("sdaa", "pci0/ata1/host0", "0");
-    Disk("sdb", "pci0/usb1/1-1/host2", "0");  // a USB disk that says it is fixed
+    Disk("sdb", "pci0/usb1/1-1/host2", "0"); // a USB disk that says it is fixed
     Disk("sda", "pci0/ata1/host0", "0");
     Disk("sdc", "pci0/ata2/host1", "1");
     Disk("mmcblk0", "pci0/mmc_host/mmc0/mmc0:0001", "0");
@@ -46,13 +47,15 @@ TEST_F(FakeSys, ListsWholeDisksInNameOrderWithTheirKind) {
 
     const auto disks = ListWholeDisks(Root.string());
     std::vector<std::string> names;
-    for (const auto& d : disks) names.push_back(d.name);
+    for (const auto& d : disks)
+        names.push_back(d.name);
     EXPECT_EQ(names, (std::vector<std::string>{"sda", "sdb", "sdc", "sr0", "nbd0", "sdaa", "loop2",
                                                "loop10", "mmcblk0"}));
     const DriveKind expected[] = {DriveKind::Fixed,   DriveKind::Removable, DriveKind::Removable,
                                   DriveKind::CdRom,   DriveKind::Network,   DriveKind::Fixed,
                                   DriveKind::Unknown, DriveKind::Unknown,   DriveKind::Removable};
-    for (std::size_t i = 0; i < disks.size(); ++i) EXPECT_EQ(disks[i].kind, expected[i]) << names[i];
+    for (std::size_t i = 0; i < disks.size(); ++i)
+        EXPECT_EQ(disks[i].kind, expected[i]) << names[i];
 }
 
 TEST_F(FakeSys, KindOfANamedDevice) {
@@ -69,5 +72,5 @@ TEST_F(FakeSys, NoBlockFolderMeansNoDisks) {
     EXPECT_TRUE(ListWholeDisks(Root.string()).empty());
 }
 
-}  // namespace
-}  // namespace platform
+} // namespace
+} // namespace platform

@@ -15,17 +15,22 @@ public:
     explicit LoopDevice(unsigned megabytes) {
         Image = "/dev/shm/drevanta-test-" + std::to_string(::getpid()) + "-" +
                 std::to_string(Counter()++) + ".img";
-        if (Run("truncate -s " + std::to_string(megabytes) + "M " + Image) != 0) return;
+        if (Run("truncate -s " + std::to_string(megabytes) + "M " + Image) != 0)
+            return;
         FILE* out = ::popen(("losetup -f --show " + Image + " 2>/dev/null").c_str(), "r");
-        if (out == nullptr) return;
+        if (out == nullptr)
+            return;
         char line[64] = {};
-        if (std::fgets(line, sizeof line, out) != nullptr) Path = line;
+        if (std::fgets(line, sizeof line, out) != nullptr)
+            Path = line;
         ::pclose(out);
-        while (!Path.empty() && (Path.back() == '\n' || Path.back() == ' ')) Path.pop_back();
+        while (!Path.empty() && (Path.back() == '\n' || Path.back() == ' '))
+            Path.pop_back();
     }
     ~LoopDevice() {
         Unmount();
-        if (!Path.empty()) Run("losetup -d " + Path);
+        if (!Path.empty())
+            Run("losetup -d " + Path);
         std::remove(Image.c_str());
     }
     LoopDevice(const LoopDevice&) = delete;
@@ -37,7 +42,7 @@ public:
                "not tested here";
     }
     const std::string& path() const { return Path; }
-    std::string name() const { return Path.substr(5); }  // "loopN"
+    std::string name() const { return Path.substr(5); } // "loopN"
 
     // Puts a file system on the device and mounts it; false when that is not permitted.
     bool Mount() {
@@ -55,7 +60,8 @@ private:
         return counter;
     }
     void Unmount() {
-        if (MountPoint.empty()) return;
+        if (MountPoint.empty())
+            return;
         Run("umount " + MountPoint);
         Run("rmdir " + MountPoint);
     }
@@ -65,4 +71,4 @@ private:
     std::string MountPoint;
 };
 
-}  // namespace platform::testing
+} // namespace platform::testing

@@ -21,9 +21,9 @@ TEST(PosixDevice, RefusesWhatIsNoDiskNode) {
         int error;
     } cases[] = {
         {"nosuchdisk-h3", ENOENT},
-        {"../etc/passwd", ENOENT},    // names outside /dev never open
+        {"../etc/passwd", ENOENT}, // names outside /dev never open
         {"/dev/../etc/passwd", ENOENT},
-        {"/dev/null", ENOTTY},        // a device, but no disk
+        {"/dev/null", ENOTTY}, // a device, but no disk
         {"", ENOENT},
     };
     for (const auto& c : cases) {
@@ -36,7 +36,8 @@ TEST(PosixDevice, RefusesWhatIsNoDiskNode) {
 TEST(PosixDevice, RefusesAnOrdinaryFileUnderDev) {
     const std::string path = "/dev/shm/drevanta-notadisk-" + std::to_string(::getpid());
     const int fd = ::open(path.c_str(), O_CREAT | O_RDWR, 0600);
-    if (fd < 0) GTEST_SKIP() << "/dev/shm is not writable here";
+    if (fd < 0)
+        GTEST_SKIP() << "/dev/shm is not writable here";
     ::close(fd);
     EXPECT_EQ(OpenDevice(path).error, ENOTBLK);
     ::unlink(path.c_str());
@@ -53,7 +54,8 @@ TEST(PosixDevice, ClosedDeviceAnswersBadHandle) {
 class LoopDeviceTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!Loop.Available()) GTEST_SKIP() << LoopDevice::SkipReason();
+        if (!Loop.Available())
+            GTEST_SKIP() << LoopDevice::SkipReason();
     }
     LoopDevice Loop{16};
 };
@@ -108,11 +110,12 @@ TEST_F(LoopDeviceTest, LockIsExclusiveAndEndsWithTheHandle) {
 }
 
 TEST_F(LoopDeviceTest, MountedDiskOpensButRefusesTheLock) {
-    if (!Loop.Mount()) GTEST_SKIP() << "mounting a loop device is not permitted here";
+    if (!Loop.Mount())
+        GTEST_SKIP() << "mounting a loop device is not permitted here";
     auto opened = OpenDevice(Loop.name());
     ASSERT_EQ(opened.error, 0);
     EXPECT_EQ(opened.device.Lock(), EBUSY);
 }
 
-}  // namespace
-}  // namespace platform::testing
+} // namespace
+} // namespace platform::testing

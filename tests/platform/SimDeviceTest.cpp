@@ -14,240 +14,242 @@ namespace {
 
 // Opens simulated devices and forgets them afterwards, so every test starts from an empty store.
 class SimDevice : public ::testing::Test {
- protected:
-  ~SimDevice() override {
-    for (const auto& name : names_) sim::Discard(name);
-  }
-  Device Open(const std::string& name) {
-    names_.push_back(name);
-    auto opened = OpenDevice(name);
-    EXPECT_EQ(opened.error, 0) << name;
-    return std::move(opened.device);
-  }
-  std::vector<std::string> names_;
+protected:
+    ~SimDevice() override {
+        for (const auto& name : names_)
+            sim::Discard(name);
+    }
+    Device Open(const std::string& name) {
+        names_.push_back(name);
+        auto opened = OpenDevice(name);
+        EXPECT_EQ(opened.error, 0) << name;
+        return std::move(opened.device);
+    }
+    std::vector<std::string> names_;
 };
 
 TEST_F(SimDevice, AnswersIdentificationLikeADisk) {
-  Device d = Open("sim:64m");
-  std::uint8_t inq[scsi::kInquiryDataBytes];
-  ASSERT_EQ(Inquiry(d, inq).outcome, ScsiOutcome::Good);
-  EXPECT_EQ(inq[0], 0);
-  EXPECT_EQ(std::string(reinterpret_cast<char*>(inq + 8), 8), "Drevanta");
-  auto cap = ReadCapacity(d);
-  ASSERT_EQ(cap.result.outcome, ScsiOutcome::Good);
-  EXPECT_EQ(cap.lastLbn, (64u << 20) / 512 - 1);
-  EXPECT_EQ(cap.lbnSize, 512u);
+    Device d = Open("sim:64m");
+    std::uint8_t inq[scsi::kInquiryDataBytes];
+    ASSERT_EQ(Inquiry(d, inq).outcome, ScsiOutcome::Good);
+    EXPECT_EQ(inq[0], 0);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(inq + 8), 8), "Drevanta");
+    auto cap = ReadCapacity(d);
+    ASSERT_EQ(cap.result.outcome, ScsiOutcome::Good);
+    EXPECT_EQ(cap.lastLbn, (64u << 20) / 512 - 1);
+    EXPECT_EQ(cap.lbnSize, 512u);
 }
 
 TEST_F(SimDevice, KeepsDataAcrossReopenAndIgnoresCaseOfTheName) {
-  auto data = Pattern(65536, 3);
-  {
-    Device d = Open("sim:8m");
-    ASSERT_EQ(Write(d, 1000, 128, data.data()).outcome, ScsiOutcome::Good);
-  }
-  Device again = Open("SIM:8M");
-  std::vector<std::uint8_t> back(65536);
-  auto r = Read(again, 1000, 128, back.data());
-  ASSERT_EQ(r.outcome, ScsiOutcome::Good);
-  EXPECT_EQ(r.transferred, 65536u);
-  EXPECT_EQ(back, data);
-  std::vector<std::uint8_t> untouched(512, 0xEE);
-  ASSERT_EQ(Read(again, 5000, 1, untouched.data()).outcome, ScsiOutcome::Good);
-  EXPECT_EQ(untouched, std::vector<std::uint8_t>(512, 0));
+    auto data = Pattern(65536, 3);
+    {
+        Device d = Open("sim:8m");
+        ASSERT_EQ(Write(d, 1000, 128, data.data()).outcome, ScsiOutcome::Good);
+    }
+    Device again = Open("SIM:8M");
+    std::vector<std::uint8_t> back(65536);
+    auto r = Read(again, 1000, 128, back.data());
+    ASSERT_EQ(r.outcome, ScsiOutcome::Good);
+    EXPECT_EQ(r.transferred, 65536u);
+    EXPECT_EQ(back, data);
+    std::vector<std::uint8_t> untouched(512, 0xEE);
+    ASSERT_EQ(Read(again, 5000, 1, untouched.data()).outcome, ScsiOutcome::Good);
+    EXPECT_EQ(untouched, std::vector<std::uint8_t>(512, 0));
 }
 
 // Memory of a discarded device is reused: none of its data may show in the next one.
 TEST_F(SimDevice, DiscardedDataNeverShowsInANewDevice) {
-  auto data = Pattern(65536, 77);
-  {
-    Device old = Open("sim:4m");
-    for (std::uint64_t lbn = 0; lbn < 8192; lbn += 128)
-      ASSERT_EQ(Write(old, lbn, 128, data.data()).outcome, ScsiOutcome::Good);
-  }
-  sim::Discard("sim:4m");
-  Device fresh = Open("sim:4m");
-  ASSERT_EQ(Write(fresh, 0, 1, data.data()).outcome, ScsiOutcome::Good);
-  std::vector<std::uint8_t> back(65536, 0xEE);
-  for (std::uint64_t lbn = 128; lbn < 8192; lbn += 128) {
-    ASSERT_EQ(Read(fresh, lbn, 128, back.data()).outcome, ScsiOutcome::Good);
-    ASSERT_EQ(back, std::vector<std::uint8_t>(65536, 0)) << lbn;
-  }
+    auto data = Pattern(65536, 77);
+    {
+        Device old = Open("sim:4m");
+        for (std::uint64_t lbn = 0; lbn < 8192; lbn += 128)
+            ASSERT_EQ(Write(old, lbn, 128, data.data()).outcome, ScsiOutcome::Good);
+    }
+    sim::Discard("sim:4m");
+    Device fresh = Open("sim:4m");
+    ASSERT_EQ(Write(fresh, 0, 1, data.data()).outcome, ScsiOutcome::Good);
+    std::vector<std::uint8_t> back(65536, 0xEE);
+    for (std::uint64_t lbn = 128; lbn < 8192; lbn += 128) {
+        ASSERT_EQ(Read(fresh, lbn, 128, back.data()).outcome, ScsiOutcome::Good);
+        ASSERT_EQ(back, std::vector<std::uint8_t>(65536, 0)) << lbn;
+    }
 }
 
 TEST_F(SimDevice, CounterfeitWrapsAddressesModuloTheRealSize) {
-  Device d = Open("sim:4m,real=1m");
-  auto data = Pattern(4096, 9);
-  const std::uint64_t realLbns = (1u << 20) / 512;
-  // Written across the end of the real store: the tail lands at its start.
-  ASSERT_EQ(Write(d, realLbns - 4, 8, data.data()).outcome, ScsiOutcome::Good);
-  std::vector<std::uint8_t> back(4096);
-  ASSERT_EQ(Read(d, 3 * realLbns - 4, 8, back.data()).outcome, ScsiOutcome::Good);
-  EXPECT_EQ(back, data);
-  ASSERT_EQ(Read(d, 0, 4, back.data()).outcome, ScsiOutcome::Good);
-  EXPECT_EQ(0, std::memcmp(back.data(), data.data() + 2048, 2048));
-  EXPECT_EQ(ReadCapacity(d).lastLbn, (4u << 20) / 512 - 1);
+    Device d = Open("sim:4m,real=1m");
+    auto data = Pattern(4096, 9);
+    const std::uint64_t realLbns = (1u << 20) / 512;
+    // Written across the end of the real store: the tail lands at its start.
+    ASSERT_EQ(Write(d, realLbns - 4, 8, data.data()).outcome, ScsiOutcome::Good);
+    std::vector<std::uint8_t> back(4096);
+    ASSERT_EQ(Read(d, 3 * realLbns - 4, 8, back.data()).outcome, ScsiOutcome::Good);
+    EXPECT_EQ(back, data);
+    ASSERT_EQ(Read(d, 0, 4, back.data()).outcome, ScsiOutcome::Good);
+    EXPECT_EQ(0, std::memcmp(back.data(), data.data() + 2048, 2048));
+    EXPECT_EQ(ReadCapacity(d).lastLbn, (4u << 20) / 512 - 1);
 }
 
 TEST_F(SimDevice, BadRangesAnswerCheckConditionOnTheirDirectionOnly) {
-  Device d = Open("sim:1m,bad=100-101,badread=200,badwrite=300");
-  std::vector<std::uint8_t> buf(8 * 512);
-  struct Case {
-    std::uint64_t lbn;
-    bool write;
-    bool fails;
-  } cases[] = {{96, false, true},  {96, true, true},  {102, false, false}, {193, false, true},
-               {193, true, false}, {300, true, true}, {300, false, false}};
-  for (const auto& c : cases) {
-    auto r = Transfer(d, c.write, c.lbn, 8, buf.data(), 512);
-    EXPECT_EQ(r.outcome, c.fails ? ScsiOutcome::ScsiStatus : ScsiOutcome::Good) << c.lbn;
-    if (c.fails) {
-      EXPECT_EQ(r.status, scsi::kStatusCheckCondition);
-      EXPECT_EQ(r.sense[2], scsi::kSenseMediumError);
+    Device d = Open("sim:1m,bad=100-101,badread=200,badwrite=300");
+    std::vector<std::uint8_t> buf(8 * 512);
+    struct Case {
+        std::uint64_t lbn;
+        bool write;
+        bool fails;
+    } cases[] = {{96, false, true},  {96, true, true},  {102, false, false}, {193, false, true},
+                 {193, true, false}, {300, true, true}, {300, false, false}};
+    for (const auto& c : cases) {
+        auto r = Transfer(d, c.write, c.lbn, 8, buf.data(), 512);
+        EXPECT_EQ(r.outcome, c.fails ? ScsiOutcome::ScsiStatus : ScsiOutcome::Good) << c.lbn;
+        if (c.fails) {
+            EXPECT_EQ(r.status, scsi::kStatusCheckCondition);
+            EXPECT_EQ(r.sense[2], scsi::kSenseMediumError);
+        }
     }
-  }
 }
 
 TEST_F(SimDevice, FlakyLbnsFailTheirFirstAttemptsEvenAcrossReopen) {
-  std::vector<std::uint8_t> buf(128 * 512);
-  const std::string name = "sim:1m,flaky=10-11x2";
-  for (ScsiOutcome expected : {ScsiOutcome::ScsiStatus, ScsiOutcome::ScsiStatus, ScsiOutcome::Good}) {
+    std::vector<std::uint8_t> buf(128 * 512);
+    const std::string name = "sim:1m,flaky=10-11x2";
+    for (ScsiOutcome expected :
+         {ScsiOutcome::ScsiStatus, ScsiOutcome::ScsiStatus, ScsiOutcome::Good}) {
+        Device d = Open(name);
+        EXPECT_EQ(Read(d, 0, 128, buf.data()).outcome, expected);
+    }
     Device d = Open(name);
-    EXPECT_EQ(Read(d, 0, 128, buf.data()).outcome, expected);
-  }
-  Device d = Open(name);
-  EXPECT_EQ(Write(d, 0, 128, buf.data()).outcome, ScsiOutcome::Good);
+    EXPECT_EQ(Write(d, 0, 128, buf.data()).outcome, ScsiOutcome::Good);
 }
 
 TEST_F(SimDevice, OneWayFlakinessCountsOnlyItsDirection) {
-  Device d = Open("sim:1m,flakyread=5x1,flakywrite=9x1");
-  std::vector<std::uint8_t> buf(512);
-  EXPECT_EQ(Write(d, 5, 1, buf.data()).outcome, ScsiOutcome::Good);
-  EXPECT_EQ(Read(d, 5, 1, buf.data()).outcome, ScsiOutcome::ScsiStatus);
-  EXPECT_EQ(Read(d, 5, 1, buf.data()).outcome, ScsiOutcome::Good);
-  EXPECT_EQ(Read(d, 9, 1, buf.data()).outcome, ScsiOutcome::Good);
-  EXPECT_EQ(Write(d, 9, 1, buf.data()).outcome, ScsiOutcome::ScsiStatus);
+    Device d = Open("sim:1m,flakyread=5x1,flakywrite=9x1");
+    std::vector<std::uint8_t> buf(512);
+    EXPECT_EQ(Write(d, 5, 1, buf.data()).outcome, ScsiOutcome::Good);
+    EXPECT_EQ(Read(d, 5, 1, buf.data()).outcome, ScsiOutcome::ScsiStatus);
+    EXPECT_EQ(Read(d, 5, 1, buf.data()).outcome, ScsiOutcome::Good);
+    EXPECT_EQ(Read(d, 9, 1, buf.data()).outcome, ScsiOutcome::Good);
+    EXPECT_EQ(Write(d, 9, 1, buf.data()).outcome, ScsiOutcome::ScsiStatus);
 }
 
 TEST_F(SimDevice, FlipChangesOneBitOfThatLbnOnRead) {
-  Device d = Open("sim:1m,flip=3");
-  auto data = Pattern(8 * 512, 1);
-  ASSERT_EQ(Write(d, 0, 8, data.data()).outcome, ScsiOutcome::Good);
-  std::vector<std::uint8_t> back(8 * 512);
-  ASSERT_EQ(Read(d, 0, 8, back.data()).outcome, ScsiOutcome::Good);
-  int differing = 0;
-  for (std::size_t i = 0; i < back.size(); ++i)
-    if (back[i] != data[i]) {
-      ++differing;
-      EXPECT_EQ(i / 512, 3u);
-      EXPECT_EQ(__builtin_popcount(back[i] ^ data[i]), 1);
-    }
-  EXPECT_EQ(differing, 1);
+    Device d = Open("sim:1m,flip=3");
+    auto data = Pattern(8 * 512, 1);
+    ASSERT_EQ(Write(d, 0, 8, data.data()).outcome, ScsiOutcome::Good);
+    std::vector<std::uint8_t> back(8 * 512);
+    ASSERT_EQ(Read(d, 0, 8, back.data()).outcome, ScsiOutcome::Good);
+    int differing = 0;
+    for (std::size_t i = 0; i < back.size(); ++i)
+        if (back[i] != data[i]) {
+            ++differing;
+            EXPECT_EQ(i / 512, 3u);
+            EXPECT_EQ(__builtin_popcount(back[i] ^ data[i]), 1);
+        }
+    EXPECT_EQ(differing, 1);
 }
 
 TEST_F(SimDevice, VanishesAfterItsIoBudget) {
-  const std::string name = "sim:1m,vanish=64k";
-  Device d = Open(name);
-  std::vector<std::uint8_t> buf(65536);
-  EXPECT_EQ(Read(d, 0, 128, buf.data()).outcome, ScsiOutcome::Good);
-  auto r = Read(d, 0, 1, buf.data());
-  EXPECT_EQ(r.outcome, ScsiOutcome::DeviceGone);
-  EXPECT_EQ(r.systemError, ENODEV);
-  EXPECT_EQ(ReadCapacity(d).result.outcome, ScsiOutcome::DeviceGone);
-  EXPECT_EQ(OpenDevice(name).error, ENOENT);
+    const std::string name = "sim:1m,vanish=64k";
+    Device d = Open(name);
+    std::vector<std::uint8_t> buf(65536);
+    EXPECT_EQ(Read(d, 0, 128, buf.data()).outcome, ScsiOutcome::Good);
+    auto r = Read(d, 0, 1, buf.data());
+    EXPECT_EQ(r.outcome, ScsiOutcome::DeviceGone);
+    EXPECT_EQ(r.systemError, ENODEV);
+    EXPECT_EQ(ReadCapacity(d).result.outcome, ScsiOutcome::DeviceGone);
+    EXPECT_EQ(OpenDevice(name).error, ENOENT);
 }
 
 TEST_F(SimDevice, LbnSizeAndTypeShowInTheAnswers) {
-  Device d = Open("sim:1m,lbn=4096,type=5");
-  std::uint8_t inq[scsi::kInquiryDataBytes];
-  ASSERT_EQ(Inquiry(d, inq).outcome, ScsiOutcome::Good);
-  EXPECT_EQ(inq[0], 5);
-  auto cap = ReadCapacity(d);
-  EXPECT_EQ(cap.lbnSize, 4096u);
-  EXPECT_EQ(cap.lastLbn, 255u);
-  std::vector<std::uint8_t> buf(4096);
-  EXPECT_EQ(Read(d, 255, 1, buf.data(), 4096).outcome, ScsiOutcome::Good);
-  EXPECT_EQ(Read(d, 256, 1, buf.data(), 4096).sense[2], scsi::kSenseIllegalRequest);
+    Device d = Open("sim:1m,lbn=4096,type=5");
+    std::uint8_t inq[scsi::kInquiryDataBytes];
+    ASSERT_EQ(Inquiry(d, inq).outcome, ScsiOutcome::Good);
+    EXPECT_EQ(inq[0], 5);
+    auto cap = ReadCapacity(d);
+    EXPECT_EQ(cap.lbnSize, 4096u);
+    EXPECT_EQ(cap.lastLbn, 255u);
+    std::vector<std::uint8_t> buf(4096);
+    EXPECT_EQ(Read(d, 255, 1, buf.data(), 4096).outcome, ScsiOutcome::Good);
+    EXPECT_EQ(Read(d, 256, 1, buf.data(), 4096).sense[2], scsi::kSenseIllegalRequest);
 }
 
 TEST_F(SimDevice, CommandFaultsAnswerTheWayTheNameAsks) {
-  Device d = Open("sim:1m,fail=inquiry,fail=capacity:transport,fail=read:system,fail=close");
-  std::uint8_t inq[scsi::kInquiryDataBytes];
-  EXPECT_EQ(Inquiry(d, inq).outcome, ScsiOutcome::ScsiStatus);
-  EXPECT_EQ(ReadCapacity(d).result.outcome, ScsiOutcome::Transport);
-  std::vector<std::uint8_t> buf(512);
-  auto r = Read(d, 0, 1, buf.data());
-  EXPECT_EQ(r.outcome, ScsiOutcome::SystemError);
-  EXPECT_EQ(r.systemError, EPERM);
-  EXPECT_EQ(Write(d, 0, 1, buf.data()).outcome, ScsiOutcome::Good);
-  EXPECT_EQ(d.Close(), EIO);
-  EXPECT_FALSE(d.IsOpen());
+    Device d = Open("sim:1m,fail=inquiry,fail=capacity:transport,fail=read:system,fail=close");
+    std::uint8_t inq[scsi::kInquiryDataBytes];
+    EXPECT_EQ(Inquiry(d, inq).outcome, ScsiOutcome::ScsiStatus);
+    EXPECT_EQ(ReadCapacity(d).result.outcome, ScsiOutcome::Transport);
+    std::vector<std::uint8_t> buf(512);
+    auto r = Read(d, 0, 1, buf.data());
+    EXPECT_EQ(r.outcome, ScsiOutcome::SystemError);
+    EXPECT_EQ(r.systemError, EPERM);
+    EXPECT_EQ(Write(d, 0, 1, buf.data()).outcome, ScsiOutcome::Good);
+    EXPECT_EQ(d.Close(), EIO);
+    EXPECT_FALSE(d.IsOpen());
 }
 
 TEST_F(SimDevice, LockIsExclusiveUntilTheHolderCloses) {
-  Device first = Open("sim:1m");
-  Device second = Open("sim:1m");
-  EXPECT_EQ(first.Lock(), 0);
-  EXPECT_EQ(second.Lock(), EBUSY);
-  first = Device();
-  EXPECT_EQ(second.Lock(), 0);
+    Device first = Open("sim:1m");
+    Device second = Open("sim:1m");
+    EXPECT_EQ(first.Lock(), 0);
+    EXPECT_EQ(second.Lock(), EBUSY);
+    first = Device();
+    EXPECT_EQ(second.Lock(), 0);
 }
 
 TEST_F(SimDevice, HugeDevicesAnswerTheSixteenByteForms) {
-  Device d = Open("sim:4t,real=1m");
-  auto cap10 = ReadCapacity(d);
-  EXPECT_EQ(cap10.lastLbn, 0xFFFFFFFFu);
-  auto cap16 = ReadCapacity(d, true);
-  ASSERT_EQ(cap16.result.outcome, ScsiOutcome::Good);
-  EXPECT_EQ(cap16.lastLbn, (4ull << 40) / 512 - 1);
-  auto data = Pattern(512, 5);
-  const std::uint64_t high = (1ull << 32) + 7;
-  ASSERT_EQ(Write(d, high, 1, data.data()).outcome, ScsiOutcome::Good);
-  std::vector<std::uint8_t> back(512);
-  ASSERT_EQ(Read(d, high, 1, back.data()).outcome, ScsiOutcome::Good);
-  EXPECT_EQ(back, data);
+    Device d = Open("sim:4t,real=1m");
+    auto cap10 = ReadCapacity(d);
+    EXPECT_EQ(cap10.lastLbn, 0xFFFFFFFFu);
+    auto cap16 = ReadCapacity(d, true);
+    ASSERT_EQ(cap16.result.outcome, ScsiOutcome::Good);
+    EXPECT_EQ(cap16.lastLbn, (4ull << 40) / 512 - 1);
+    auto data = Pattern(512, 5);
+    const std::uint64_t high = (1ull << 32) + 7;
+    ASSERT_EQ(Write(d, high, 1, data.data()).outcome, ScsiOutcome::Good);
+    std::vector<std::uint8_t> back(512);
+    ASSERT_EQ(Read(d, high, 1, back.data()).outcome, ScsiOutcome::Good);
+    EXPECT_EQ(back, data);
 }
 
 TEST_F(SimDevice, WrongBufferLengthIsRefusedNotOverrun) {
-  Device d = Open("sim:1m");
-  std::uint8_t cdb[10] = {scsi::kRead10, 0, 0, 0, 0, 0, 0, 0, 2, 0};
-  std::uint8_t buf[512];
-  auto r = d.Execute({cdb, DataDirection::FromDevice, buf, sizeof buf});
-  EXPECT_EQ(r.outcome, ScsiOutcome::SystemError);
-  EXPECT_EQ(r.systemError, EINVAL);
+    Device d = Open("sim:1m");
+    std::uint8_t cdb[10] = {scsi::kRead10, 0, 0, 0, 0, 0, 0, 0, 2, 0};
+    std::uint8_t buf[512];
+    auto r = d.Execute({cdb, DataDirection::FromDevice, buf, sizeof buf});
+    EXPECT_EQ(r.outcome, ScsiOutcome::SystemError);
+    EXPECT_EQ(r.systemError, EINVAL);
 
-  // With a reported block length of 0 the command's length is 0 too: nothing may be moved.
-  Device zero = Open("sim:1m,lbn=0");
-  std::uint8_t guard[1024];
-  std::fill(std::begin(guard), std::end(guard), 0xAB);
-  r = zero.Execute({cdb, DataDirection::FromDevice, guard, 0});
-  EXPECT_EQ(r.systemError, EINVAL);
-  EXPECT_EQ(guard[0], 0xAB);
+    // With a reported block length of 0 the command's length is 0 too: nothing may be moved.
+    Device zero = Open("sim:1m,lbn=0");
+    std::uint8_t guard[1024];
+    std::fill(std::begin(guard), std::end(guard), 0xAB);
+    r = zero.Execute({cdb, DataDirection::FromDevice, guard, 0});
+    EXPECT_EQ(r.systemError, EINVAL);
+    EXPECT_EQ(guard[0], 0xAB);
 }
 
 TEST_F(SimDevice, NamesOutsideTheGrammarDoNotOpen) {
-  EXPECT_EQ(OpenDevice("sim:64q").error, EINVAL);
+    EXPECT_EQ(OpenDevice("sim:64q").error, EINVAL);
 }
 
 // A test thread writes and reads one device while another thread identifies it, as the window
 // does when it refreshes the drive list during a run.
 TEST_F(SimDevice, ServesTwoThreadsAtOnce) {
-  const std::string name = "sim:16m";
-  Device worker = Open(name);
-  std::thread lister([&] {
-    for (int i = 0; i < 200; ++i) {
-      Device d = Open(name);
-      EXPECT_EQ(ReadCapacity(d).result.outcome, ScsiOutcome::Good);
+    const std::string name = "sim:16m";
+    Device worker = Open(name);
+    std::thread lister([&] {
+        for (int i = 0; i < 200; ++i) {
+            Device d = Open(name);
+            EXPECT_EQ(ReadCapacity(d).result.outcome, ScsiOutcome::Good);
+        }
+    });
+    for (std::uint64_t lbn = 0; lbn < 32768; lbn += 128) {
+        auto data = Pattern(65536, static_cast<std::uint8_t>(lbn));
+        ASSERT_EQ(Write(worker, lbn, 128, data.data()).outcome, ScsiOutcome::Good);
+        std::vector<std::uint8_t> back(65536);
+        ASSERT_EQ(Read(worker, lbn, 128, back.data()).outcome, ScsiOutcome::Good);
+        ASSERT_EQ(back, data);
     }
-  });
-  for (std::uint64_t lbn = 0; lbn < 32768; lbn += 128) {
-    auto data = Pattern(65536, static_cast<std::uint8_t>(lbn));
-    ASSERT_EQ(Write(worker, lbn, 128, data.data()).outcome, ScsiOutcome::Good);
-    std::vector<std::uint8_t> back(65536);
-    ASSERT_EQ(Read(worker, lbn, 128, back.data()).outcome, ScsiOutcome::Good);
-    ASSERT_EQ(back, data);
-  }
-  lister.join();
+    lister.join();
 }
 
-}  // namespace
-}  // namespace platform::testing
+} // namespace
+} // namespace platform::testing

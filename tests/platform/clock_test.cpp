@@ -5,15 +5,13 @@
 
 namespace {
 
-TEST(MilliTicks, Advances)
-{
+TEST(MilliTicks, Advances) {
     const std::uint32_t first = platform::MilliTicks();
     platform::SleepMs(20);
     EXPECT_NE(platform::MilliTicks(), first);
 }
 
-TEST(LocalNow, FieldsInRange)
-{
+TEST(LocalNow, FieldsInRange) {
     const platform::LocalTime t = platform::LocalNow();
     EXPECT_GE(t.Day, 1u);
     EXPECT_LE(t.Day, 31u);

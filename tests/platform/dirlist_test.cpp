@@ -32,8 +32,8 @@ TEST(PlatformDirListing, AttributesAndSizes) {
     dir.Write("plain.log", "12345");
     dir.Write(".hidden.log", "x");
     dir.Write("locked.log", "");
-    fs::permissions(dir / "locked.log", fs::perms::owner_write | fs::perms::group_write |
-                                            fs::perms::others_write,
+    fs::permissions(dir / "locked.log",
+                    fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                     fs::perm_options::remove);
     fs::create_directory(dir / "sub.log");
     fs::create_symlink(dir / "nowhere", dir / "dangling");

@@ -4,8 +4,7 @@
 
 namespace {
 
-TEST(ErrorText, SystemTextThenCode)
-{
+TEST(ErrorText, SystemTextThenCode) {
     struct Case {
         int Code;
         const char* Want;
@@ -21,8 +20,7 @@ TEST(ErrorText, SystemTextThenCode)
     EXPECT_EQ(platform::SystemMessage(1234), "");
 }
 
-TEST(LastError, IsTheThreadsErrorCode)
-{
+TEST(LastError, IsTheThreadsErrorCode) {
     platform::SetLastError(5);
     EXPECT_EQ(platform::LastError(), 5);
 }

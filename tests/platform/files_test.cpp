@@ -75,7 +75,8 @@ TEST(PlatformFiles, DispositionsOnExistingAndMissingFiles) {
 TEST(PlatformFiles, MissingDirectoryIsPathNotFound) {
     TempDir dir;
     File f;
-    EXPECT_EQ(platform::kErrPathNotFound, f.Open(dir / "no/such/f", Request(Disposition::OpenAlways)));
+    EXPECT_EQ(platform::kErrPathNotFound,
+              f.Open(dir / "no/such/f", Request(Disposition::OpenAlways)));
     EXPECT_EQ(platform::kErrPathNotFound,
               f.Open(dir / "no/f", Request(Disposition::CreateAlways, true)));
 }

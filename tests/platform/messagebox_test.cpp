@@ -9,14 +9,12 @@ namespace {
 
 std::string Seen;
 
-void Record(void* owner, const char* caption, const char* text, platform::MessageIcon icon)
-{
+void Record(void* owner, const char* caption, const char* text, platform::MessageIcon icon) {
     Seen = std::string(caption) + "|" + text + "|" + std::to_string(static_cast<int>(icon)) +
            (owner != nullptr ? "|owned" : "");
 }
 
-TEST(MessageBox, InstalledHandlerReplacesStandardError)
-{
+TEST(MessageBox, InstalledHandlerReplacesStandardError) {
     int owner = 0;
     EXPECT_EQ(platform::SetMessageBoxHandler(Record), nullptr);
     platform::ShowMessageBox(&owner, "Cap", "Body", platform::MessageIcon::Error);

@@ -6,8 +6,7 @@
 
 namespace {
 
-TEST(JoinCommandLine, QuotesOnlyBlankOrEmptyArguments)
-{
+TEST(JoinCommandLine, QuotesOnlyBlankOrEmptyArguments) {
     using Args = std::vector<std::string>;
     struct Case {
         Args Arguments;
@@ -25,8 +24,7 @@ TEST(JoinCommandLine, QuotesOnlyBlankOrEmptyArguments)
     }
 }
 
-TEST(Program, PathAndArgumentsOfThisProcess)
-{
+TEST(Program, PathAndArgumentsOfThisProcess) {
     const std::string path = platform::ProgramPath();
     ASSERT_FALSE(path.empty());
     EXPECT_TRUE(std::filesystem::path(path).is_absolute());
@@ -38,16 +36,14 @@ TEST(Program, PathAndArgumentsOfThisProcess)
     EXPECT_EQ(platform::CommandLineText(), platform::JoinCommandLine(arguments));
 }
 
-TEST(Program, CodeLocationIsStableForOneAddress)
-{
+TEST(Program, CodeLocationIsStableForOneAddress) {
     const void* here = reinterpret_cast<const void*>(&platform::ProgramPath);
     EXPECT_EQ(platform::CodeLocation(here), platform::CodeLocation(here));
     EXPECT_NE(platform::CodeLocation(here),
               static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(here)));
 }
 
-TEST(RunProgram, CapturesOutputAndExitCode)
-{
+TEST(RunProgram, CapturesOutputAndExitCode) {
     const platform::ChildResult child =
         platform::RunProgram({"/bin/sh", "-c", "printf 'one\\ntwo'; exit 3"});
     ASSERT_EQ(child.Error, 0);
@@ -56,8 +52,7 @@ TEST(RunProgram, CapturesOutputAndExitCode)
     EXPECT_NE(platform::RunProgram({"/nonexistent/program"}).Error, 0);
 }
 
-TEST(ExitProcess, EndsWithTheCode)
-{
+TEST(ExitProcess, EndsWithTheCode) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(platform::ExitProcess(7), ::testing::ExitedWithCode(7), "");
 }

@@ -6,8 +6,7 @@
 
 namespace {
 
-TEST(Thread, RunsItsBodyAndJoins)
-{
+TEST(Thread, RunsItsBodyAndJoins) {
     std::atomic<int> ran{0};
     platform::Thread thread;
     EXPECT_FALSE(thread.Running());
@@ -18,8 +17,7 @@ TEST(Thread, RunsItsBodyAndJoins)
     EXPECT_EQ(ran, 42);
 }
 
-TEST(Thread, MovesTheHandle)
-{
+TEST(Thread, MovesTheHandle) {
     platform::StopSignal done;
     platform::Thread first;
     ASSERT_EQ(first.Start([&] { done.Raise(); }), 0);
@@ -30,8 +28,7 @@ TEST(Thread, MovesTheHandle)
     EXPECT_TRUE(done.Raised());
 }
 
-TEST(StopSignal, WakesAWaiterAndStaysRaised)
-{
+TEST(StopSignal, WakesAWaiterAndStaysRaised) {
     platform::StopSignal signal;
     EXPECT_FALSE(signal.WaitMs(1));
     platform::Thread raiser;
