@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/StartupFlags.h"
 #include "device/DriveDiscovery.h"
+#include "startup/StartupFlags.h"
 
 #include <optional>
 #include <string>

@@ -1,8 +1,5 @@
 #include "cli/ConsoleFrontEnd.h"
 
-#include "app/CommandLineKeys.h"
-#include "app/SingleInstance.h"
-#include "app/StartupFlags.h"
 #include "cli/ConsoleDrives.h"
 #include "cli/ConsoleKeys.h"
 #include "cli/ConsoleLog.h"
@@ -14,6 +11,9 @@
 #include "lmlib/LmState.h"
 #include "platform/terminal.h"
 #include "platform/threads.h"
+#include "startup/CommandLineKeys.h"
+#include "startup/SingleInstance.h"
+#include "startup/StartupFlags.h"
 
 #include <cstdio>
 #include <iostream>

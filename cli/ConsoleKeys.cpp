@@ -1,6 +1,6 @@
 #include "cli/ConsoleKeys.h"
 
-#include "app/KeysHelp.h"
+#include "startup/KeysHelp.h"
 
 namespace {
 

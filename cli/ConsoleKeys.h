@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/CommandLineKeys.h"
+#include "startup/CommandLineKeys.h"
 
 #include <string>
 #include <string_view>

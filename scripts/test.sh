@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
-# Installs, builds and runs every test: unit and window tests (under Xvfb), the unit tests again
+# Installs, builds and runs every test: the format and include-direction checks, unit and window tests (under Xvfb), the unit tests again
 # with AddressSanitizer and UndefinedBehaviorSanitizer, the engine tests with ThreadSanitizer, the
 # system tests on an emulated stick, and a short run of each fuzz program.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
+# Source checks first: they take seconds and name the file at fault.
+bash scripts/check-format.sh
+bash scripts/check-layers.sh
 bash scripts/build.sh
 (cd build && xvfb-run -a -s "-screen 0 1600x1200x24" ctest --output-on-failure -j2)
 

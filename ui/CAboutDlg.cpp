@@ -7,14 +7,14 @@
 #include <wx/stattext.h>
 #include <wx/toplevel.h>
 
-#include "app/ProgramVersion.h"
 #include "lmlib/FileNames.h"
 #include "lmlib/LmState.h"
+#include "startup/ProgramVersion.h"
 #include "ui/AboutPicture.h"
 #include "ui/CStaticLink.h"
-#include "ui/DocumentationPath.h"
-#include "ui/ProgramFilesBase.h"
 #include "ui/TextConversion.h"
+#include "ui/logic/DocumentationPath.h"
+#include "ui/logic/ProgramFilesBase.h"
 
 namespace {
 

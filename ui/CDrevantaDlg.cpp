@@ -3,18 +3,18 @@
 // Before the link static's header, which declares only the generic static text.
 #include <wx/stattext.h>
 
-#include "app/ProgramVersion.h"
 #include "engine/TestType.h"
 #include "lmlib/LmState.h"
 #include "lmlib/lLog.h"
+#include "startup/ProgramVersion.h"
 #include "ui/CAboutDlg.h"
 #include "ui/CStaticLink.h"
 #include "ui/DialogSettings.h"
-#include "ui/DocumentationPath.h"
-#include "ui/DrevantaDlgIds.h"
 #include "ui/TextConversion.h"
 #include "ui/legendctrl.h"
 #include "ui/logedit.h"
+#include "ui/logic/DocumentationPath.h"
+#include "ui/logic/DrevantaDlgIds.h"
 #include "ui/mapcontrol.h"
 
 #include <wx/artprov.h>

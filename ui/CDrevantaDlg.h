@@ -1,16 +1,16 @@
 #pragma once
 
-#include "app/StartupFlags.h"
 #include "device/DriveDiscovery.h"
 #include "engine/CluStt.h"
 #include "engine/StatusHandOver.h"
 #include "engine/TestRun.h"
 #include "engine/basetestinterface.h"
+#include "startup/StartupFlags.h"
 #include "ui/CSizeableDlg.h"
 #include "ui/DialogPrompts.h"
-#include "ui/MainDlgLayout.h"
-#include "ui/MainState.h"
-#include "ui/ProgramSettings.h"
+#include "ui/logic/MainDlgLayout.h"
+#include "ui/logic/MainState.h"
+#include "ui/logic/ProgramSettings.h"
 
 #include <array>
 #include <cstdint>

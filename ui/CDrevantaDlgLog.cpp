@@ -6,10 +6,10 @@
 #include "lmlib/LmHelpers.h"
 #include "lmlib/LmReport.h"
 #include "lmlib/lLog.h"
-#include "ui/DrevantaDlgIds.h"
-#include "ui/ProgramFilesBase.h"
 #include "ui/TextConversion.h"
 #include "ui/logedit.h"
+#include "ui/logic/DrevantaDlgIds.h"
+#include "ui/logic/ProgramFilesBase.h"
 
 #include <wx/checkbox.h>
 #include <wx/filedlg.h>

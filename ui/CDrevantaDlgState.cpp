@@ -4,9 +4,9 @@
 #include "lmlib/LmReport.h"
 #include "lmlib/lLog.h"
 #include "ui/DialogSettings.h"
-#include "ui/DrevantaDlgIds.h"
-#include "ui/MapGeometry.h"
 #include "ui/TextConversion.h"
+#include "ui/logic/DrevantaDlgIds.h"
+#include "ui/logic/MapGeometry.h"
 #include "ui/mapcontrol.h"
 
 #include <wx/app.h>

@@ -5,9 +5,9 @@
 #include "engine/ClusterMarking.h"
 #include "engine/TestType.h"
 #include "lmlib/LmReport.h"
-#include "ui/DrevantaDlgIds.h"
 #include "ui/TextConversion.h"
 #include "ui/UiThreadCall.h"
+#include "ui/logic/DrevantaDlgIds.h"
 #include "ui/mapcontrol.h"
 
 #include <wx/checkbox.h>

@@ -8,9 +8,9 @@
 
 #include <vector>
 
-#include "ui/CWinMgr.h"
-#include "ui/LayoutEntry.h"
-#include "ui/WinMgrHost.h"
+#include "ui/logic/CWinMgr.h"
+#include "ui/logic/LayoutEntry.h"
+#include "ui/logic/WinMgrHost.h"
 
 // A control that answers size requests itself, after the dialog has not.
 class WinMgrControl {

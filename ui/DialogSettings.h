@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "ui/ProgramSettings.h"
+#include "ui/logic/ProgramSettings.h"
 
 // The work areas of every screen.
 std::vector<ScreenArea> ScreenAreas();

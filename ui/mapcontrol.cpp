@@ -1,7 +1,7 @@
 #include "ui/mapcontrol.h"
 
 #include "engine/CluStt.h"
-#include "ui/MapGeometry.h"
+#include "ui/logic/MapGeometry.h"
 
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>

@@ -1,10 +1,10 @@
 #include "app/gui/CDrevantaApp.h"
 
-#include "app/CommandLineKeys.h"
-#include "app/SingleInstance.h"
-#include "app/StartupFlags.h"
 #include "lmlib/LmState.h"
 #include "platform/console.h"
+#include "startup/CommandLineKeys.h"
+#include "startup/SingleInstance.h"
+#include "startup/StartupFlags.h"
 #include "ui/CDrevantaDlg.h"
 #include "ui/ReportMessageBox.h"
 #include "ui/TextConversion.h"

@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <regex>
 
-#include "app/ProgramVersion.h"
-#include "tests/ui/LibraryFixture.h"
+#include "startup/ProgramVersion.h"
+#include "tests/support/LibraryReports.h"
 #include "tests/ui/WxTestHelpers.h"
 #include "ui/CAboutDlg.h"
 #include "ui/CStaticLink.h"

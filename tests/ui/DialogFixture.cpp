@@ -2,10 +2,10 @@
 
 #include "lmlib/LmState.h"
 #include "platform/sim/sim.h"
-#include "tests/ui/LibraryFixture.h"
-#include "ui/DrevantaDlgIds.h"
+#include "tests/support/LibraryReports.h"
 #include "ui/TextConversion.h"
 #include "ui/logedit.h"
+#include "ui/logic/DrevantaDlgIds.h"
 
 #include <wx/checkbox.h>
 #include <wx/choice.h>

@@ -2,7 +2,7 @@
 
 #include "EventWaits.h"
 
-#include "app/StartupFlags.h"
+#include "startup/StartupFlags.h"
 #include "ui/CDrevantaDlg.h"
 #include "ui/DialogPrompts.h"
 

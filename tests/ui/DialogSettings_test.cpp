@@ -11,7 +11,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "tests/ui/LibraryFixture.h"
+#include "tests/support/LibraryReports.h"
 #include "tests/ui/WxTestHelpers.h"
 #include "ui/DialogSettings.h"
 

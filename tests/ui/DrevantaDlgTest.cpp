@@ -3,7 +3,7 @@
 
 #include "engine/CluStt.h"
 #include "engine/TestType.h"
-#include "ui/DrevantaDlgIds.h"
+#include "ui/logic/DrevantaDlgIds.h"
 #include "ui/mapcontrol.h"
 
 #include <algorithm>

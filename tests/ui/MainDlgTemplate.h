@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "ui/DrevantaDlgIds.h"
-#include "ui/LayoutEntry.h"
+#include "ui/logic/DrevantaDlgIds.h"
+#include "ui/logic/LayoutEntry.h"
 
 // A closed drop-down list; the template's height is that of the open list.
 inline constexpr int32_t ClosedDropListHeight = 12;

@@ -1,7 +1,7 @@
 #include "EventWaits.h"
 
 #include "engine/CluStt.h"
-#include "ui/MapGeometry.h"
+#include "ui/logic/MapGeometry.h"
 #include "ui/mapcontrol.h"
 
 #include <gtest/gtest.h>

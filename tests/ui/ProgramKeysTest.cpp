@@ -5,8 +5,8 @@
 // copy, and the window is looked for by the started copy's process id, since other tests show
 // windows with the same title. The look is repeated: a window another test closes during it
 // ends xdotool with an X error.
-#include "app/KeysHelp.h"
 #include "platform/process.h"
+#include "startup/KeysHelp.h"
 #include "tests/support/ProgramCopy.h"
 
 #include <gtest/gtest.h>

@@ -10,8 +10,8 @@
 
 #include "tests/ui/WxTestHelpers.h"
 #include "ui/CSizeableDlg.h"
-#include "ui/DrevantaDlgIds.h"
-#include "ui/MainDlgLayout.h"
+#include "ui/logic/DrevantaDlgIds.h"
+#include "ui/logic/MainDlgLayout.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "ui/LayoutEntry.h"
-#include "ui/WinMgrHost.h"
+#include "ui/logic/LayoutEntry.h"
+#include "ui/logic/WinMgrHost.h"
 
 class CWinMgr {
 public:

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "tests/ui/MainDlgTemplate.h"
-#include "ui/CWinMgr.h"
-#include "ui/MainDlgLayout.h"
+#include "ui/logic/CWinMgr.h"
+#include "ui/logic/MainDlgLayout.h"
 
 namespace {
 

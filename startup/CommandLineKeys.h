@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/StartupFlags.h"
+#include "startup/StartupFlags.h"
 
 #include <functional>
 #include <string>

@@ -1,4 +1,4 @@
-#include "ui/DocumentationPath.h"
+#include "ui/logic/DocumentationPath.h"
 
 #include "lmlib/LmState.h"
 
@@ -9,11 +9,10 @@ namespace {
 constexpr const char* ReadmeName = "README.md";
 constexpr const char* InstalledDocFolder = "../share/doc/drevanta";
 
-// The top of the source tree this file was compiled from (it is <top>/ui/<this file>); empty
-// when the compiler was given a relative name.
+// The top of the source tree the program was built from: a program run from its build folder
+// finds the README there.
 fs::path SourceTop() {
-    const fs::path file(__FILE__);
-    return file.is_absolute() ? file.parent_path().parent_path() : fs::path();
+    return fs::path(DREVANTA_SOURCE_TOP);
 }
 
 } // namespace

@@ -1,5 +1,5 @@
-#include "app/CommandLineKeys.h"
-#include "app/KeysHelp.h"
+#include "startup/CommandLineKeys.h"
+#include "startup/KeysHelp.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "app/SingleInstance.h"
+#include "startup/SingleInstance.h"
 
 #include "lmlib/LmHelpers.h"
 #include "lmlib/LmReport.h"

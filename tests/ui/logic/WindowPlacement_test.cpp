@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "ui/WindowPlacement.h"
+#include "ui/logic/WindowPlacement.h"
 
 namespace {
 

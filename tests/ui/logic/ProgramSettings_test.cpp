@@ -12,9 +12,9 @@
 #include <sstream>
 
 #include "lmlib/LmState.h"
-#include "tests/ui/LibraryFixture.h"
-#include "ui/ProgramFilesBase.h"
-#include "ui/ProgramSettings.h"
+#include "tests/support/LibraryReports.h"
+#include "ui/logic/ProgramFilesBase.h"
+#include "ui/logic/ProgramSettings.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "app/CommandLineKeys.h"
+#include "startup/CommandLineKeys.h"
 
-#include "app/KeysHelp.h"
+#include "startup/KeysHelp.h"
 
 namespace {
 

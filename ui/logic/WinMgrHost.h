@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <span>
 
-#include "ui/LayoutEntry.h"
+#include "ui/logic/LayoutEntry.h"
 
 // Request code of the size request.
 inline constexpr uint32_t WinMgrSizeRequest = 1;

@@ -1,4 +1,4 @@
-#include "ui/ProgramFilesBase.h"
+#include "ui/logic/ProgramFilesBase.h"
 
 #include "lmlib/FileNames.h"
 #include "lmlib/LmState.h"

@@ -10,7 +10,7 @@
 
 #include "lmlib/lConfig.h"
 #include "lmlib/lString.h"
-#include "ui/WindowPlacement.h"
+#include "ui/logic/WindowPlacement.h"
 
 // The name of the settings file: ProgramFilesBase() + ".Ini".
 lString SettingsFileName();

@@ -5,7 +5,7 @@
 #include <map>
 #include <vector>
 
-#include "ui/CWinMgr.h"
+#include "ui/logic/CWinMgr.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "ui/MapGeometry.h"
+#include "ui/logic/MapGeometry.h"
 
 namespace MapGeometry {
 

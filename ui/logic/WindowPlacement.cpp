@@ -1,4 +1,4 @@
-#include "ui/WindowPlacement.h"
+#include "ui/logic/WindowPlacement.h"
 
 #include <algorithm>
 #include <limits>

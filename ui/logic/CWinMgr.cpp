@@ -1,4 +1,4 @@
-#include "ui/CWinMgr.h"
+#include "ui/logic/CWinMgr.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -5,9 +5,9 @@
 #include <functional>
 #include <vector>
 
-#include "ui/CWinMgr.h"
-#include "ui/LayoutEntry.h"
-#include "ui/WinMgrHost.h"
+#include "ui/logic/CWinMgr.h"
+#include "ui/logic/LayoutEntry.h"
+#include "ui/logic/WinMgrHost.h"
 
 // A fresh copy of the main dialog's map (each dialog lays out its own copy).
 std::vector<LayoutEntry> MainDlgLayoutMap();

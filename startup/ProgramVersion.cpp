@@ -1,4 +1,4 @@
-#include "app/ProgramVersion.h"
+#include "startup/ProgramVersion.h"
 
 #include "lmlib/SFormat.h"
 

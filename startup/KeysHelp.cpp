@@ -1,4 +1,4 @@
-#include "app/KeysHelp.h"
+#include "startup/KeysHelp.h"
 
 std::string ComposeKeysHelp(std::string_view message, std::string_view helpText) {
     std::string text(message);

@@ -1,4 +1,4 @@
-#include "app/StartupFlags.h"
+#include "startup/StartupFlags.h"
 
 StartupFlags& ProcessStartupFlags() {
     static StartupFlags flags;

@@ -1,8 +1,8 @@
-#include "ui/ProgramSettings.h"
+#include "ui/logic/ProgramSettings.h"
 
 #include "lmlib/FileChecks.h"
 #include "lmlib/LmReport.h"
-#include "ui/ProgramFilesBase.h"
+#include "ui/logic/ProgramFilesBase.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "ui/MainDlgLayout.h"
+#include "ui/logic/MainDlgLayout.h"
 
-#include "ui/DrevantaDlgIds.h"
+#include "ui/logic/DrevantaDlgIds.h"
 
 namespace {
 
