@@ -5,7 +5,7 @@
 
 #include <cstdio>
 
-ConsoleLog::ConsoleLog(ConsoleOutput& output) : output_(output) {}
+ConsoleLog::ConsoleLog(ConsoleOutput& output) : Output(output) {}
 
 ConsoleLog::~ConsoleLog() {
     CloseFile();
@@ -17,25 +17,25 @@ bool ConsoleLog::OpenFile(const lString& name, lString& error) {
         error = log->GetErrorText();
         return false;
     }
-    std::lock_guard<std::mutex> hold(fileLock_);
-    file_ = std::move(log);
+    std::lock_guard<std::mutex> hold(FileLock);
+    File = std::move(log);
     return true;
 }
 
 void ConsoleLog::CloseFile() {
-    std::lock_guard<std::mutex> hold(fileLock_);
-    file_.reset();
+    std::lock_guard<std::mutex> hold(FileLock);
+    File.reset();
 }
 
 void ConsoleLog::LogToFileLocked(char kind, const lString& line) {
-    if (!file_)
+    if (!File)
         return;
-    file_->Log(kind, line);
+    File->Log(kind, line);
     // A file that failed once is given up; the console keeps every line.
-    if (file_->GetLastError() != 0) {
-        const lString error = file_->GetErrorText();
-        file_.reset();
-        output_.Flush();
+    if (File->GetLastError() != 0) {
+        const lString error = File->GetErrorText();
+        File.reset();
+        Output.Flush();
         std::fprintf(stderr, "%s\n", error.CStr());
     }
 }
@@ -43,17 +43,17 @@ void ConsoleLog::LogToFileLocked(char kind, const lString& line) {
 void ConsoleLog::Append(const lString& text) {
     const lString line = ElapsedStr(LmTicks()) + " - " + text;
     {
-        std::lock_guard<std::mutex> hold(fileLock_);
+        std::lock_guard<std::mutex> hold(FileLock);
         LogToFileLocked(lLog::KindInfo, line);
     }
-    output_.Line({line.CStr(), line.Length()});
+    Output.Line({line.CStr(), line.Length()});
 }
 
 void ConsoleLog::DebugLog(const lString& line) {
-    std::lock_guard<std::mutex> hold(fileLock_);
+    std::lock_guard<std::mutex> hold(FileLock);
     LogToFileLocked(lLog::KindDebug, line);
 }
 
 void ConsoleLog::Status(const lString& text) {
-    output_.Status({text.CStr(), text.Length()});
+    Output.Status({text.CStr(), text.Length()});
 }

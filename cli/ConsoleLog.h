@@ -31,7 +31,7 @@ private:
     // Writes one line of kind to the file; a file that fails is closed with its error shown.
     void LogToFileLocked(char kind, const lString& line);
 
-    ConsoleOutput& output_;
-    std::mutex fileLock_;
-    std::unique_ptr<lLog> file_;
+    ConsoleOutput& Output;
+    std::mutex FileLock;
+    std::unique_ptr<lLog> File;
 };

@@ -9,8 +9,8 @@ constexpr std::string_view EraseLine = "\r\x1b[K";
 
 } // namespace
 
-ConsoleOutput::ConsoleOutput(bool terminal) : terminal_(terminal) {
-    if (!terminal_) {
+ConsoleOutput::ConsoleOutput(bool terminal) : OnTerminal(terminal) {
+    if (!OnTerminal) {
         static char buffer[1 << 16];
         std::setvbuf(stdout, buffer, _IOFBF, sizeof buffer);
     }
@@ -21,45 +21,45 @@ void ConsoleOutput::WriteLocked(std::string_view text) {
 }
 
 void ConsoleOutput::EraseStatusLocked() {
-    if (statusShown_) {
+    if (StatusShown) {
         WriteLocked(EraseLine);
-        statusShown_ = false;
+        StatusShown = false;
     }
 }
 
 void ConsoleOutput::Line(std::string_view text) {
-    std::lock_guard<std::mutex> hold(lock_);
+    std::lock_guard<std::mutex> hold(Lock);
     EraseStatusLocked();
     WriteLocked(text);
     WriteLocked("\n");
-    if (terminal_) {
-        if (!status_.empty()) {
-            WriteLocked(status_);
-            statusShown_ = true;
+    if (OnTerminal) {
+        if (!StatusText.empty()) {
+            WriteLocked(StatusText);
+            StatusShown = true;
         }
         std::fflush(stdout);
     }
 }
 
 void ConsoleOutput::Status(std::string_view text) {
-    if (!terminal_)
+    if (!OnTerminal)
         return;
-    std::lock_guard<std::mutex> hold(lock_);
-    status_ = text;
+    std::lock_guard<std::mutex> hold(Lock);
+    StatusText = text;
     WriteLocked(EraseLine);
-    WriteLocked(status_);
-    statusShown_ = true;
+    WriteLocked(StatusText);
+    StatusShown = true;
     std::fflush(stdout);
 }
 
 void ConsoleOutput::ClearStatus() {
-    std::lock_guard<std::mutex> hold(lock_);
+    std::lock_guard<std::mutex> hold(Lock);
     EraseStatusLocked();
-    status_.clear();
+    StatusText.clear();
     std::fflush(stdout);
 }
 
 void ConsoleOutput::Flush() {
-    std::lock_guard<std::mutex> hold(lock_);
+    std::lock_guard<std::mutex> hold(Lock);
     std::fflush(stdout);
 }

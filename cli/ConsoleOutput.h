@@ -14,7 +14,7 @@ class ConsoleOutput {
 public:
     explicit ConsoleOutput(bool terminal);
 
-    bool Terminal() const { return terminal_; }
+    bool Terminal() const { return OnTerminal; }
 
     void Line(std::string_view text);
     // The live status line; ignored off a terminal, where it would only repeat itself.
@@ -27,8 +27,8 @@ private:
     void EraseStatusLocked();
     void WriteLocked(std::string_view text);
 
-    std::mutex lock_;
-    const bool terminal_;
-    std::string status_;
-    bool statusShown_ = false;
+    std::mutex Lock;
+    const bool OnTerminal;
+    std::string StatusText;
+    bool StatusShown = false;
 };

@@ -4,26 +4,26 @@
 #include "engine/ClusterMarking.h"
 
 ConsoleTester::ConsoleTester(ConsoleLog& log, TestRun& run, ConsoleTestChoice choice)
-    : log_(log), run_(run), choice_(std::move(choice)) {}
+    : Log(log), Run(run), Choice(std::move(choice)) {}
 
 void ConsoleTester::ResetGoodClusters() {
-    map_.ResetGood();
+    Map.ResetGood();
 }
 
 int ConsoleTester::MarkCluster(uint64_t lbn, ClusterState state) {
-    return MarkClusterOn(*this, map_, run_.Counters, lbn, state);
+    return MarkClusterOn(*this, Map, Run.Counters, lbn, state);
 }
 
 void ConsoleTester::ShowMessage(MessageKind kind, lString text) {
     switch (kind) {
     case MsgLog:
-        log_.Append(text);
+        Log.Append(text);
         break;
     case MsgStatus:
-        log_.Status(text);
+        Log.Status(text);
         break;
     case MsgError:
-        log_.Append("! " + text);
+        Log.Append("! " + text);
         break;
     case MsgErrorCount:
         // The console has no error-count field: the totals lines carry the counts.
@@ -32,14 +32,14 @@ void ConsoleTester::ShowMessage(MessageKind kind, lString text) {
 }
 
 TestSettings& ConsoleTester::GetSettings(TestSettings& settings) {
-    settings.PassMask = TestTypePassMask(choice_.Type);
-    settings.Infinite = choice_.Infinite ? 1 : 0;
-    settings.DriveText = choice_.DriveText;
-    settings.DriveName = choice_.DriveName;
+    settings.PassMask = TestTypePassMask(Choice.Type);
+    settings.Infinite = Choice.Infinite ? 1 : 0;
+    settings.DriveText = Choice.DriveText;
+    settings.DriveName = Choice.DriveName;
     {
         lDirIo device(settings.DriveName, dioRead);
         settings.LbnCount = device.GetSize(settings.LbnSize);
     }
-    map_.Size(settings.LbnCount, settings.LbnSize);
+    Map.Size(settings.LbnCount, settings.LbnSize);
     return settings;
 }

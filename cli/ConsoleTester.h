@@ -30,8 +30,8 @@ public:
     TestSettings& GetSettings(TestSettings& settings) override;
 
 private:
-    ConsoleLog& log_;
-    TestRun& run_;
-    const ConsoleTestChoice choice_;
-    CluStt map_;
+    ConsoleLog& Log;
+    TestRun& Run;
+    const ConsoleTestChoice Choice;
+    CluStt Map;
 };

@@ -79,7 +79,7 @@ std::vector<DriveListEntry> DiscoverDrives(const std::vector<platform::DiskEntry
 
     std::vector<DriveListEntry> entries;
     for (std::uint32_t i = 0; i < disks.size(); ++i) {
-        if (auto entry = Probe(lString(disks[i].name.c_str()), disks[i].kind, i + 1, options)) {
+        if (auto entry = Probe(lString(disks[i].Name.c_str()), disks[i].Kind, i + 1, options)) {
             entries.push_back(std::move(*entry));
         }
     }

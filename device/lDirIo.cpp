@@ -37,11 +37,11 @@ constexpr std::uint32_t TenByteMaxCount = 0xFFFF;
 lDirIo::lDirIo(const lString& name, std::uint32_t flags)
     : Check(OpConstructor), Name(name), Flags(flags) {
     auto opened = platform::OpenDevice(std::string_view(Name.CStr(), Name.Length()));
-    if (opened.error != 0) {
-        iSetError(OpenText, opened.error);
+    if (opened.Error != 0) {
+        iSetError(OpenText, opened.Error);
         return;
     }
-    Handle = std::move(opened.device);
+    Handle = std::move(opened.Opened);
     if (Flags & dioLockVolume) {
         if (const int error = Handle.Lock(); error != 0) {
             iSetError(LockText, error);
@@ -124,19 +124,19 @@ int lDirIo::iScsiRequest(const std::uint8_t* cdb, std::uint32_t cdbLength, const
     Check.Enter(OpScsiRequest, LM_CALLER());
     const platform::ScsiResult result =
         Handle.Execute({{cdb, cdbLength}, direction, buffer, length, shortAnswerAllowed});
-    switch (result.outcome) {
+    switch (result.Outcome) {
     case platform::ScsiOutcome::Good:
         return 1;
     case platform::ScsiOutcome::SystemError:
     case platform::ScsiOutcome::DeviceGone:
-        iSetError(SFormat(RequestFailedForm, commandName), result.systemError);
+        iSetError(SFormat(RequestFailedForm, commandName), result.SystemError);
         return 0;
     case platform::ScsiOutcome::Transport:
-        iSetError(SFormat(ShortTransferForm, commandName, result.transferred, length),
+        iSetError(SFormat(ShortTransferForm, commandName, result.Transferred, length),
                   platform::kDeviceFailureCode);
         return 0;
     case platform::ScsiOutcome::ScsiStatus:
-        iSetError(SFormat(StatusForm, commandName, unsigned{result.status}, 0u),
+        iSetError(SFormat(StatusForm, commandName, unsigned{result.Status}, 0u),
                   platform::kDeviceFailureCode);
         return 0;
     }

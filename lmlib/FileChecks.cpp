@@ -53,7 +53,7 @@ lString CheckFileName(const lString& name) {
     if (name[0] == '.')
         return ExtensionOnly;
 
-    lFindFile find(name, lFindFile::ffDirs | lFindFile::ffHidden | ffIgnored, 1);
+    lFindFile find(name, lFindFile::FfDirs | lFindFile::FfHidden | ffIgnored, 1);
     if (!find.Search())
         return find.ErrorText.Length() != 0 ? find.ErrorText : lString(NoSuchFile);
     if (find.Attributes & lFindFile::AttrDirectory)

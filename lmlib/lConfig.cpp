@@ -157,7 +157,7 @@ lString lConfig::ParseFile(const lString& name) {
     Check.Enter("lConfig::ParseFile", LM_CALLER());
     iTakeFileName(name, "lConfig::ParseFile using empty file nama");
 
-    lFile file(DefaultExt(FileName, DefaultExtension), lFile::fmRead);
+    lFile file(DefaultExt(FileName, DefaultExtension), lFile::FmRead);
     lString line;
     while (ReadMeaningfulLine(file, line)) {
         const std::int64_t p = line.PosCh(static_cast<unsigned char>(Separator));
@@ -218,7 +218,7 @@ void lConfig::StoreFile(const lString& name) {
     Check.Enter("lConfig::StoreFile", LM_CALLER());
     iTakeFileName(name, "lConfig::StoreFile using empty file nama");
 
-    lFile file(FileName, lFile::fmCreate | lFile::fmWrite);
+    lFile file(FileName, lFile::FmCreate | lFile::FmWrite);
     const lTime now = LmNow();
     file.WriteLn(CommentLine);
     file.WriteLn(StoredByText + LmLib::State()->ProgramName + " " + DateStr(now, '\0') + " at " +

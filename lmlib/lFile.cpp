@@ -21,24 +21,24 @@ constexpr std::uint32_t LineChunk = 1024;
 // The open modes that choose a disposition, in order of precedence, with the name a failed
 // opening is reported under.
 struct DispositionRule {
-    std::uint32_t flag;
-    platform::Disposition disposition;
-    const char* what;
+    std::uint32_t Flag;
+    platform::Disposition Disposition;
+    const char* What;
 };
 constexpr DispositionRule DispositionRules[] = {
-    {lFile::fmAppend, platform::Disposition::OpenAlways, "append"},
-    {lFile::fmCreate, platform::Disposition::CreateAlways, "create"},
-    {lFile::fmCreateFree, platform::Disposition::CreateNew, "create-free"},
-    {lFile::fmOpenOrCreate, platform::Disposition::OpenAlways, "open-or-create"},
-    {lFile::fmOpenTruncate, platform::Disposition::TruncateExisting, "open-and-truncate"},
-    {lFile::fmOpen, platform::Disposition::OpenExisting, "open"},
-    {lFile::fmRead, platform::Disposition::OpenExisting, "open"},
+    {lFile::FmAppend, platform::Disposition::OpenAlways, "append"},
+    {lFile::FmCreate, platform::Disposition::CreateAlways, "create"},
+    {lFile::FmCreateFree, platform::Disposition::CreateNew, "create-free"},
+    {lFile::FmOpenOrCreate, platform::Disposition::OpenAlways, "open-or-create"},
+    {lFile::FmOpenTruncate, platform::Disposition::TruncateExisting, "open-and-truncate"},
+    {lFile::FmOpen, platform::Disposition::OpenExisting, "open"},
+    {lFile::FmRead, platform::Disposition::OpenExisting, "open"},
 };
 
 // Dispositions that name one file exactly and so cannot look for a free numbered name.
 constexpr std::uint32_t FixedNameModes =
-    lFile::fmCreate | lFile::fmOpen | lFile::fmOpenOrCreate | lFile::fmOpenTruncate;
-constexpr std::uint32_t UniqueModes = lFile::fmUniqueExt | lFile::fmUniqueName;
+    lFile::FmCreate | lFile::FmOpen | lFile::FmOpenOrCreate | lFile::FmOpenTruncate;
+constexpr std::uint32_t UniqueModes = lFile::FmUniqueExt | lFile::FmUniqueName;
 
 std::string View(const lString& s) {
     return std::string(s.CStr(), s.Length());
@@ -66,43 +66,43 @@ void lFile::iOpen(const lString& givenName) {
                        HexStr8(Mode) + "h");
         const DispositionRule* rule = nullptr;
         for (const auto& r : DispositionRules)
-            if (rule == nullptr && (Mode & r.flag) != 0)
+            if (rule == nullptr && (Mode & r.Flag) != 0)
                 rule = &r;
         if (rule == nullptr)
             LmInternal("Undefined file \"" + givenName + "\" open mode is " + HexStr8(Mode) + "h");
 
         platform::OpenRequest request;
-        request.read = (Mode & fmRead) != 0;
-        request.write = (Mode & fmWrite) != 0;
-        request.disposition = rule->disposition;
-        request.hiddenUntilClosed = (Mode & fmNormal) == 0;
-        request.deleteOnClose = (Mode & fmDeleteOnClose) != 0;
-        request.hint = (Mode & fmRandomAccess) != 0 ? platform::AccessHint::Random
+        request.Read = (Mode & FmRead) != 0;
+        request.Write = (Mode & FmWrite) != 0;
+        request.OpenMode = rule->Disposition;
+        request.HiddenUntilClosed = (Mode & FmNormal) == 0;
+        request.DeleteOnClose = (Mode & FmDeleteOnClose) != 0;
+        request.Hint = (Mode & FmRandomAccess) != 0 ? platform::AccessHint::Random
                                                     : platform::AccessHint::Sequential;
         const int rc = Handle.Open(View(Name), request);
         if (rc == 0)
             break;
 
         State = HandleState::Failed;
-        if (rc == platform::kErrPathNotFound && (Mode & fmCreatePath) != 0) {
+        if (rc == platform::kErrPathNotFound && (Mode & FmCreatePath) != 0) {
             if (!iCreatePath())
                 return;
-            Mode &= ~fmCreatePath;
+            Mode &= ~FmCreatePath;
             continue;
         }
         if (rc == platform::kErrFileExists && (Mode & UniqueModes) != 0) {
-            if (((Mode & fmUniqueExt) != 0 && NextNumberedExt(Name)) ||
-                ((Mode & fmUniqueName) != 0 && NextNumberedName(Name)))
+            if (((Mode & FmUniqueExt) != 0 && NextNumberedExt(Name)) ||
+                ((Mode & FmUniqueName) != 0 && NextNumberedName(Name)))
                 continue;
             iSetError("create unique", rc);
             return;
         }
-        iSetError(rule->what, rc);
+        iSetError(rule->What, rc);
         return;
     }
 
     State = HandleState::Open;
-    if ((Mode & (fmRead | fmWrite)) != 0) {
+    if ((Mode & (FmRead | FmWrite)) != 0) {
         std::uint64_t size = 0;
         const int rc = Handle.Size(size);
         if (rc != 0) {
@@ -111,9 +111,9 @@ void lFile::iOpen(const lString& givenName) {
         }
         SysPos = FileSize = size;
     }
-    if ((Mode & fmAppend) != 0)
+    if ((Mode & FmAppend) != 0)
         Pos = FileSize;
-    NeedsSysFlush = (Mode & fmWrite) != 0;
+    NeedsSysFlush = (Mode & FmWrite) != 0;
 }
 
 // Creates each missing directory of the file's path, from the root down.
@@ -209,7 +209,7 @@ std::int64_t lFile::iLoadCache(bool forWriting) {
         Fill = 0;
         Base = Pos;
         Offset = 0;
-        if ((Mode & fmPreLoad) != 0 && !iReadWindow("PreLoadCache"))
+        if ((Mode & FmPreLoad) != 0 && !iReadWindow("PreLoadCache"))
             return -1;
         return CacheSize - Offset;
     }
@@ -272,7 +272,7 @@ std::uint32_t lFile::Read(void* dest, std::uint32_t count) {
 
 void lFile::Write(const void* src, std::uint32_t count) {
     Check.Enter("lFile::Write", LM_CALLER());
-    if ((Mode & fmWrite) == 0) {
+    if ((Mode & FmWrite) == 0) {
         iSetError("write", platform::kErrInvalidAccess);
         return;
     }
@@ -395,7 +395,7 @@ void lFile::Close() {
     Check.Enter("lFile::Close", LM_CALLER());
     if (State != HandleState::Open)
         return;
-    const bool complete = (Mode & fmWrite) == 0 || iFlush();
+    const bool complete = (Mode & FmWrite) == 0 || iFlush();
     const int rc = Handle.Close();
     // The system releases the descriptor even when it reports a failure: it is gone either way.
     State = HandleState::None;

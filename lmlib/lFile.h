@@ -14,22 +14,22 @@
 class lFile {
 public:
     // Open-mode flags.
-    static constexpr std::uint32_t fmRead = 0x1;
-    static constexpr std::uint32_t fmWrite = 0x2;
-    static constexpr std::uint32_t fmAppend = 0x4; // open or create, position at the end
-    static constexpr std::uint32_t fmNormal = 0x8; // visible from the start
-    static constexpr std::uint32_t fmDeleteOnClose = 0x10;
-    static constexpr std::uint32_t fmRandomAccess = 0x40; // else a sequential-scan hint
-    static constexpr std::uint32_t fmUniqueExt = 0x80;    // exists: try NextNumberedExt names
-    static constexpr std::uint32_t fmCreatePath = 0x100;  // create missing directories
-    static constexpr std::uint32_t fmPreLoad = 0x200;     // read the file under a new write window
-    static constexpr std::uint32_t fmUniqueName = 0x400;  // exists: try NextNumberedName names
+    static constexpr std::uint32_t FmRead = 0x1;
+    static constexpr std::uint32_t FmWrite = 0x2;
+    static constexpr std::uint32_t FmAppend = 0x4; // open or create, position at the end
+    static constexpr std::uint32_t FmNormal = 0x8; // visible from the start
+    static constexpr std::uint32_t FmDeleteOnClose = 0x10;
+    static constexpr std::uint32_t FmRandomAccess = 0x40; // else a sequential-scan hint
+    static constexpr std::uint32_t FmUniqueExt = 0x80;    // exists: try NextNumberedExt names
+    static constexpr std::uint32_t FmCreatePath = 0x100;  // create missing directories
+    static constexpr std::uint32_t FmPreLoad = 0x200;     // read the file under a new write window
+    static constexpr std::uint32_t FmUniqueName = 0x400;  // exists: try NextNumberedName names
     static constexpr std::uint32_t SoftErrors = 0x1000;
-    static constexpr std::uint32_t fmCreateFree = 0x10000; // create; fails if it exists
-    static constexpr std::uint32_t fmCreate = 0x20000;     // create, replacing
-    static constexpr std::uint32_t fmOpen = 0x40000;       // open an existing file
-    static constexpr std::uint32_t fmOpenOrCreate = 0x80000;
-    static constexpr std::uint32_t fmOpenTruncate = 0x100000;
+    static constexpr std::uint32_t FmCreateFree = 0x10000; // create; fails if it exists
+    static constexpr std::uint32_t FmCreate = 0x20000;     // create, replacing
+    static constexpr std::uint32_t FmOpen = 0x40000;       // open an existing file
+    static constexpr std::uint32_t FmOpenOrCreate = 0x80000;
+    static constexpr std::uint32_t FmOpenTruncate = 0x100000;
 
     static constexpr std::uint32_t CacheSize = 32768;
     static constexpr std::uint32_t DefaultReadSize = 5120;

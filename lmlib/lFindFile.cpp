@@ -59,13 +59,13 @@ bool lFindFile::Search() {
         }
 
         SubDir = "";
-        Name = entry.name.empty() ? EmptyNameMarker : entry.name.c_str();
-        Size = entry.size;
-        Attributes = entry.attributes;
+        Name = entry.Name.empty() ? EmptyNameMarker : entry.Name.c_str();
+        Size = entry.Size;
+        Attributes = entry.Attributes;
 
-        const bool visible = (Attributes & AttrHidden) == 0 || (Flags & ffHidden) != 0;
+        const bool visible = (Attributes & AttrHidden) == 0 || (Flags & FfHidden) != 0;
         if ((Attributes & AttrDirectory) != 0) {
-            if (IsDotEntry(Name) || (Flags & ffDirs) == 0)
+            if (IsDotEntry(Name) || (Flags & FfDirs) == 0)
                 continue;
         }
         if (!visible || !lMatNam(Mask, Name))

@@ -11,8 +11,8 @@
 
 class lFindFile {
 public:
-    static constexpr std::uint32_t ffHidden = 2; // also hidden entries
-    static constexpr std::uint32_t ffDirs = 16;  // also directories
+    static constexpr std::uint32_t FfHidden = 2; // also hidden entries
+    static constexpr std::uint32_t FfDirs = 16;  // also directories
 
     // Attribute bits of the result.
     static constexpr std::uint32_t AttrReadOnly = platform::kAttrReadOnly;

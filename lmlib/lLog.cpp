@@ -11,7 +11,7 @@
 namespace {
 
 constexpr std::uint32_t LogMode =
-    lFile::fmAppend | lFile::fmWrite | lFile::fmNormal | lFile::SoftErrors;
+    lFile::FmAppend | lFile::FmWrite | lFile::FmNormal | lFile::SoftErrors;
 constexpr const char* DefaultExtension = "Log";
 constexpr const char* StartBannerHead = "++++++++++++ Start of logging ";
 constexpr const char* StartBannerTail = " ++++++++++++";

@@ -21,13 +21,13 @@ inline constexpr std::size_t kMaxSenseBytes = 32;
 enum class DataDirection { None, FromDevice, ToDevice };
 
 struct ScsiCommand {
-    std::span<const std::uint8_t> cdb;
-    DataDirection direction = DataDirection::None;
-    void* buffer = nullptr;
-    std::uint32_t length = 0;
+    std::span<const std::uint8_t> Cdb;
+    DataDirection Direction = DataDirection::None;
+    void* Buffer = nullptr;
+    std::uint32_t Length = 0;
     // Answers such as standard INQUIRY data may be shorter than the allocation length; for
     // transfers of blocks a short count is a failure.
-    bool shortAnswerAllowed = false;
+    bool ShortAnswerAllowed = false;
 };
 
 // Which layer failed, the highest that applies.
@@ -40,14 +40,14 @@ enum class ScsiOutcome {
 };
 
 struct ScsiResult {
-    ScsiOutcome outcome = ScsiOutcome::Good;
-    std::uint8_t status = 0;
-    std::uint16_t hostStatus = 0;
-    std::uint16_t driverStatus = 0;
-    std::uint32_t transferred = 0; // bytes moved
-    int systemError = 0;           // errno for SystemError and DeviceGone
-    std::uint8_t senseLength = 0;
-    std::array<std::uint8_t, kMaxSenseBytes> sense{};
+    ScsiOutcome Outcome = ScsiOutcome::Good;
+    std::uint8_t Status = 0;
+    std::uint16_t HostStatus = 0;
+    std::uint16_t DriverStatus = 0;
+    std::uint32_t Transferred = 0; // bytes moved
+    int SystemError = 0;           // errno for SystemError and DeviceGone
+    std::uint8_t SenseLength = 0;
+    std::array<std::uint8_t, kMaxSenseBytes> Sense{};
 };
 
 // What one kind of device (pass-through, block transport, simulated) does behind a Device.
@@ -64,14 +64,14 @@ public:
 class Device {
 public:
     Device() = default;
-    explicit Device(std::unique_ptr<DeviceBackend> backend) : backend_(std::move(backend)) {}
+    explicit Device(std::unique_ptr<DeviceBackend> backend) : Backend(std::move(backend)) {}
     Device(Device&&) noexcept = default;
     Device& operator=(Device&& other) noexcept;
     Device(const Device&) = delete;
     Device& operator=(const Device&) = delete;
     ~Device();
 
-    bool IsOpen() const { return backend_ != nullptr; }
+    bool IsOpen() const { return Backend != nullptr; }
     // Exclusive claim held until the device is closed: fails with EBUSY while the disk or one of
     // its partitions is mounted or claimed by another handle.
     int Lock();
@@ -80,12 +80,12 @@ public:
     int Close();
 
 private:
-    std::unique_ptr<DeviceBackend> backend_;
+    std::unique_ptr<DeviceBackend> Backend;
 };
 
 struct DeviceOpenResult {
-    Device device;
-    int error = 0;
+    Device Opened;
+    int Error = 0;
 };
 
 // "sdb" opens /dev/sdb, "/dev/..." is used as is, "sim:..." opens a simulated device.

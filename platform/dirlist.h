@@ -14,9 +14,9 @@ inline constexpr std::uint32_t kAttrSystem = 4;   // neither a regular file nor 
 inline constexpr std::uint32_t kAttrDirectory = 16;
 
 struct DirEntry {
-    std::string name;
-    std::uint64_t size = 0;
-    std::uint32_t attributes = 0;
+    std::string Name;
+    std::uint64_t Size = 0;
+    std::uint32_t Attributes = 0;
 };
 
 // Move-only; the destructor closes the listing.
@@ -31,13 +31,13 @@ public:
 
     // 0, or the system error (kErrPathNotFound for a missing directory).
     int Open(std::string_view directory);
-    bool IsOpen() const noexcept { return dir_ != nullptr; }
+    bool IsOpen() const noexcept { return Dir != nullptr; }
     // 0 with entry filled, kErrNoMoreFiles after the last entry, or another system error.
     int Next(DirEntry& entry);
     int Close();
 
 private:
-    void* dir_ = nullptr; // the system's directory stream
+    void* Dir = nullptr; // the system's directory stream
 };
 
 } // namespace platform

@@ -11,8 +11,8 @@ namespace platform {
 enum class DriveKind { Unknown, Removable, Fixed, Network, CdRom };
 
 struct DiskEntry {
-    std::string name; // the kernel's name, "sdb"; OpenDevice takes it as is
-    DriveKind kind = DriveKind::Unknown;
+    std::string Name; // the kernel's name, "sdb"; OpenDevice takes it as is
+    DriveKind Kind = DriveKind::Unknown;
 };
 
 // Whole disks under <sysRoot>/block (partitions are not listed there). Removable: the disk's

@@ -29,14 +29,14 @@ enum class Disposition {
 enum class AccessHint { Sequential, Random };
 
 struct OpenRequest {
-    bool read = false;
-    bool write = false;
-    Disposition disposition = Disposition::OpenExisting;
+    bool Read = false;
+    bool Write = false;
+    Disposition OpenMode = Disposition::OpenExisting;
     // Only for CreateAlways and CreateNew: the data goes to a hidden temporary file in the same
     // folder, which Publish() renames over the target, so a crash never leaves a torn file.
-    bool hiddenUntilClosed = false;
-    bool deleteOnClose = false;
-    AccessHint hint = AccessHint::Sequential;
+    bool HiddenUntilClosed = false;
+    bool DeleteOnClose = false;
+    AccessHint Hint = AccessHint::Sequential;
 };
 
 // An open file. Move-only; the destructor closes the handle and discards an unpublished
@@ -51,7 +51,7 @@ public:
     File& operator=(const File&) = delete;
 
     int Open(std::string_view path, const OpenRequest& request);
-    bool IsOpen() const noexcept { return fd_ >= 0; }
+    bool IsOpen() const noexcept { return Fd >= 0; }
 
     int Size(std::uint64_t& size) const;
     // One system read or write at pos; done receives the bytes moved (fewer than count at the end
@@ -67,11 +67,11 @@ public:
 private:
     void Discard() noexcept;
 
-    int fd_ = -1;
-    std::string path_;
-    std::string tempPath_; // non-empty while the data lives under a temporary name
-    bool mustBeNew_ = false;
-    bool deleteOnClose_ = false;
+    int Fd = -1;
+    std::string Path;
+    std::string TempPath; // non-empty while the data lives under a temporary name
+    bool MustBeNew = false;
+    bool DeleteOnClose = false;
 };
 
 int CreateDirectory(std::string_view path);

@@ -33,10 +33,10 @@ public:
     // Check and creation are one step: of two copies started at once only one gets NotRunning.
     GuardResult Acquire(std::string_view name);
     void Release();
-    bool Held() const { return handle_ >= 0; }
+    bool Held() const { return Handle >= 0; }
 
 private:
-    int handle_ = -1;
+    int Handle = -1;
 };
 
 } // namespace platform

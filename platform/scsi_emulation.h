@@ -27,9 +27,9 @@ inline constexpr std::uint8_t kAscLbaOutOfRange = 0x21;
 inline constexpr std::uint16_t kHostTimeOut = 0x03;
 
 struct BlockTransfer {
-    bool write = false;
-    std::uint64_t lbn = 0;
-    std::uint32_t count = 0;
+    bool Write = false;
+    std::uint64_t Lbn = 0;
+    std::uint32_t Count = 0;
 };
 
 // READ/WRITE (10) and (16); nothing for any other command.
@@ -46,43 +46,43 @@ inline std::optional<BlockTransfer> DecodeBlockTransfer(std::span<const std::uin
 // CHECK CONDITION with fixed-format sense data.
 inline ScsiResult CheckCondition(std::uint8_t senseKey, std::uint8_t asc) {
     ScsiResult result;
-    result.outcome = ScsiOutcome::ScsiStatus;
-    result.status = kStatusCheckCondition;
-    result.senseLength = 18;
-    result.sense[0] = 0x70;
-    result.sense[2] = senseKey;
-    result.sense[7] = 10;
-    result.sense[12] = asc;
+    result.Outcome = ScsiOutcome::ScsiStatus;
+    result.Status = kStatusCheckCondition;
+    result.SenseLength = 18;
+    result.Sense[0] = 0x70;
+    result.Sense[2] = senseKey;
+    result.Sense[7] = 10;
+    result.Sense[12] = asc;
     return result;
 }
 
 inline ScsiResult SystemFailure(int error) {
-    return {.outcome = ScsiOutcome::SystemError, .systemError = error};
+    return {.Outcome = ScsiOutcome::SystemError, .SystemError = error};
 }
 
 inline ScsiResult Gone() {
-    return {.outcome = ScsiOutcome::DeviceGone, .systemError = ENODEV};
+    return {.Outcome = ScsiOutcome::DeviceGone, .SystemError = ENODEV};
 }
 
 // A transfer that moved fewer bytes than asked.
 inline ScsiResult ShortTransfer(std::uint32_t transferred) {
-    return {.outcome = ScsiOutcome::Transport, .transferred = transferred};
+    return {.Outcome = ScsiOutcome::Transport, .Transferred = transferred};
 }
 
 inline ScsiResult TimedOut() {
-    return {.outcome = ScsiOutcome::Transport, .hostStatus = kHostTimeOut};
+    return {.Outcome = ScsiOutcome::Transport, .HostStatus = kHostTimeOut};
 }
 
 struct Identity {
-    std::uint8_t deviceType = 0;
-    std::string_view vendor, product, revision, serial;
+    std::uint8_t DeviceType = 0;
+    std::string_view Vendor, Product, Revision, Serial;
 };
 
 // Standard INQUIRY data, with the serial in the vendor-specific bytes 36 to 55 as many flash
 // drives have it.
 inline void EncodeInquiry(const Identity& id, std::uint8_t (&out)[kInquiryDataBytes]) {
     std::memset(out, 0, sizeof out);
-    out[0] = id.deviceType;
+    out[0] = id.DeviceType;
     out[2] = 0x05; // SPC-3
     out[3] = 0x02;
     out[4] = kInquiryDataBytes - 5;
@@ -90,20 +90,20 @@ inline void EncodeInquiry(const Identity& id, std::uint8_t (&out)[kInquiryDataBy
         std::memset(out + at, ' ', width);
         std::memcpy(out + at, text.data(), std::min(width, text.size()));
     };
-    put(8, 8, id.vendor);
-    put(16, 16, id.product);
-    put(32, 4, id.revision);
-    put(36, 20, id.serial);
+    put(8, 8, id.Vendor);
+    put(16, 16, id.Product);
+    put(32, 4, id.Revision);
+    put(36, 20, id.Serial);
 }
 
 // Copies an answer into the command's buffer as a device would: at most the allocation length.
 inline ScsiResult Answer(const ScsiCommand& command, const std::uint8_t* data, std::size_t size) {
     ScsiResult result;
-    const std::uint32_t n = static_cast<std::uint32_t>(std::min<std::size_t>(size, command.length));
+    const std::uint32_t n = static_cast<std::uint32_t>(std::min<std::size_t>(size, command.Length));
     if (n != 0)
-        std::memcpy(command.buffer, data, n);
-    result.transferred = n;
-    if (n < command.length && !command.shortAnswerAllowed)
+        std::memcpy(command.Buffer, data, n);
+    result.Transferred = n;
+    if (n < command.Length && !command.ShortAnswerAllowed)
         return ShortTransfer(n);
     return result;
 }
@@ -112,23 +112,23 @@ inline ScsiResult Answer(const ScsiCommand& command, const std::uint8_t* data, s
 class EmulatedDisk : public DeviceBackend {
 public:
     ScsiResult Execute(const ScsiCommand& command) override {
-        if (command.cdb.empty())
+        if (command.Cdb.empty())
             return SystemFailure(EINVAL);
         if (auto refusal = Refuse(command))
             return *refusal;
-        if (auto transfer = DecodeBlockTransfer(command.cdb)) {
-            if (transfer->write != (command.direction == DataDirection::ToDevice) &&
-                command.length != 0)
+        if (auto transfer = DecodeBlockTransfer(command.Cdb)) {
+            if (transfer->Write != (command.Direction == DataDirection::ToDevice) &&
+                command.Length != 0)
                 return SystemFailure(EINVAL);
             return Transfer(*transfer, command);
         }
-        switch (command.cdb[0]) {
+        switch (command.Cdb[0]) {
         case kInquiry:
             return Inquiry(command);
         case kReadCapacity10:
             return Capacity(command, false);
         case kServiceActionIn16:
-            if (command.cdb.size() >= 16 && (command.cdb[1] & 0x1F) == kReadCapacity16Action)
+            if (command.Cdb.size() >= 16 && (command.Cdb[1] & 0x1F) == kReadCapacity16Action)
                 return Capacity(command, true);
             break;
         }
@@ -137,8 +137,8 @@ public:
 
 protected:
     struct Geometry {
-        std::uint64_t lbnCount = 0;
-        std::uint32_t lbnSize = 0;
+        std::uint64_t LbnCount = 0;
+        std::uint32_t LbnSize = 0;
     };
     // A chance to fail any command before it is answered.
     virtual std::optional<ScsiResult> Refuse(const ScsiCommand&) { return std::nullopt; }
@@ -156,11 +156,11 @@ protected:
     // A transfer is refused when it reaches past the last LBN or does not fit the buffer.
     static std::optional<ScsiResult> CheckRange(const BlockTransfer& transfer,
                                                 const ScsiCommand& command, const Geometry& g) {
-        if (transfer.lbn > g.lbnCount || transfer.count > g.lbnCount - transfer.lbn)
+        if (transfer.Lbn > g.LbnCount || transfer.Count > g.LbnCount - transfer.Lbn)
             return CheckCondition(kSenseIllegalRequest, kAscLbaOutOfRange);
         // A device reporting no block length moves nothing, whatever the command claims.
-        if (static_cast<std::uint64_t>(transfer.count) * g.lbnSize != command.length ||
-            (g.lbnSize == 0 && transfer.count != 0))
+        if (static_cast<std::uint64_t>(transfer.Count) * g.LbnSize != command.Length ||
+            (g.LbnSize == 0 && transfer.Count != 0))
             return SystemFailure(EINVAL);
         return std::nullopt;
     }
@@ -170,16 +170,16 @@ private:
         if (auto refusal = RefuseCapacity())
             return *refusal;
         const Geometry g = GetGeometry();
-        const std::uint64_t last = g.lbnCount == 0 ? 0 : g.lbnCount - 1;
+        const std::uint64_t last = g.LbnCount == 0 ? 0 : g.LbnCount - 1;
         std::uint8_t data[kCapacity16Bytes] = {};
         if (sixteen) {
             PutBe(data, last, 8);
-            PutBe(data + 8, g.lbnSize, 4);
+            PutBe(data + 8, g.LbnSize, 4);
             return Answer(command, data, kCapacity16Bytes);
         }
         // Past 2^32 LBNs the answer says "ask the 16-byte form".
         PutBe(data, std::min<std::uint64_t>(last, 0xFFFFFFFFu), 4);
-        PutBe(data + 4, g.lbnSize, 4);
+        PutBe(data + 4, g.LbnSize, 4);
         return Answer(command, data, kCapacity10Bytes);
     }
 };

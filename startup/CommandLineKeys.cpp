@@ -24,18 +24,18 @@ std::string_view AfterFirstColon(std::string_view text) {
 } // namespace
 
 CommandLineKeys::CommandLineKeys(StartupFlags& flags, std::string_view helpText)
-    : flags_(flags), helpText_(helpText.empty() ? KeysHelpText : helpText) {}
+    : Flags(flags), HelpText(helpText.empty() ? KeysHelpText : helpText) {}
 
 void CommandLineKeys::AddFlagKey(std::string_view name, FlagAction action) {
-    extraKeys_.push_back({LowerAscii(name), false, std::move(action), {}});
+    ExtraKeys.push_back({LowerAscii(name), false, std::move(action), {}});
 }
 
 void CommandLineKeys::AddValueKey(std::string_view name, ValueAction action) {
-    extraKeys_.push_back({LowerAscii(name), true, {}, std::move(action)});
+    ExtraKeys.push_back({LowerAscii(name), true, {}, std::move(action)});
 }
 
 KeyResult CommandLineKeys::HelpResult(KeyOutcome outcome, std::string_view message) const {
-    return {outcome, ComposeKeysHelp(message, helpText_)};
+    return {outcome, ComposeKeysHelp(message, HelpText)};
 }
 
 KeyResult CommandLineKeys::Apply(std::string_view argument) {
@@ -45,7 +45,7 @@ KeyResult CommandLineKeys::Apply(std::string_view argument) {
     const std::string_view raw = argument.substr(1);
     const std::string key = LowerAscii(raw);
 
-    for (const ExtraKey& extra : extraKeys_) {
+    for (const ExtraKey& extra : ExtraKeys) {
         if (!extra.TakesValue && key == extra.Name) {
             extra.Flag();
             return {};
@@ -61,27 +61,27 @@ KeyResult CommandLineKeys::Apply(std::string_view argument) {
 
 KeyResult CommandLineKeys::ApplyCommonKey(std::string_view raw, const std::string& key) {
     if (key == "mult") {
-        flags_.MultiInstance = 1;
+        Flags.MultiInstance = 1;
     } else if (key == "debug") {
-        flags_.DebugMode = 1;
+        Flags.DebugMode = 1;
     } else if (key == "alldisktypes") {
-        flags_.AllDiskTypes = 1;
+        Flags.AllDiskTypes = 1;
     } else if (key == "nowritewarning") {
-        flags_.NoWriteWarning = 1;
+        Flags.NoWriteWarning = 1;
     } else if (key.find(DriveKey) != std::string::npos) {
         // Containment, not equality: /XDrive:E: and /TestMode:drive: are drive keys too.
         std::string_view name = AfterFirstColon(raw);
         if (!name.empty() && name[0] == '\\')
             name.remove_prefix(1);
-        flags_.CmdLineDriveName = std::string(name);
+        Flags.CmdLineDriveName = std::string(name);
     } else if (key.find(TestModeKey) != std::string::npos) {
         const std::string mode(AfterFirstColon(key));
         if (mode == "read")
-            flags_.AutoTestMode = 1;
+            Flags.AutoTestMode = 1;
         else if (mode == "write")
-            flags_.AutoTestMode = 2;
+            Flags.AutoTestMode = 2;
         else if (mode == "full")
-            flags_.AutoTestMode = 3;
+            Flags.AutoTestMode = 3;
         else
             return HelpResult(KeyOutcome::KeyError,
                               "Undefined test mode \"" + mode +
@@ -96,9 +96,9 @@ KeyResult CommandLineKeys::ApplyCommonKey(std::string_view raw, const std::strin
 }
 
 KeyResult CommandLineKeys::CheckAutoTestDrive() {
-    if (flags_.AutoTestMode == 0 || !flags_.CmdLineDriveName.empty())
+    if (Flags.AutoTestMode == 0 || !Flags.CmdLineDriveName.empty())
         return {};
-    flags_.AutoTestMode = 0;
+    Flags.AutoTestMode = 0;
     return {KeyOutcome::Run, std::string(MissingDriveText)};
 }
 

@@ -56,7 +56,7 @@ private:
     KeyResult ApplyCommonKey(std::string_view raw, const std::string& key);
     KeyResult HelpResult(KeyOutcome outcome, std::string_view message) const;
 
-    StartupFlags& flags_;
-    std::string helpText_;
-    std::vector<ExtraKey> extraKeys_;
+    StartupFlags& Flags;
+    std::string HelpText;
+    std::vector<ExtraKey> ExtraKeys;
 };

@@ -4,29 +4,29 @@
 
 CSizeableDlg::CSizeableDlg(wxWindow* parent, wxWindowID id, const wxString& title,
                            std::vector<LayoutEntry> map, long style)
-    : wxFrame(parent, id, title, wxDefaultPosition, wxDefaultSize, style), m_map(std::move(map)),
-      m_winMgr(m_map.data(), *this), m_panel(new wxPanel(this, wxID_ANY)) {
-    m_panel->Bind(wxEVT_SIZE, &CSizeableDlg::OnPanelSize, this);
+    : wxFrame(parent, id, title, wxDefaultPosition, wxDefaultSize, style), MMap(std::move(map)),
+      MWinMgr(MMap.data(), *this), MPanel(new wxPanel(this, wxID_ANY)) {
+    MPanel->Bind(wxEVT_SIZE, &CSizeableDlg::OnPanelSize, this);
     Bind(wxEVT_SHOW, &CSizeableDlg::OnShow, this);
 }
 
 void CSizeableDlg::InitLayout() {
-    m_panel->SetSize(GetClientSize());
-    m_winMgr.ReadControlRects();
-    m_winMgr.TakeFitSizes();
-    m_initialised = true;
+    MPanel->SetSize(GetClientSize());
+    MWinMgr.ReadControlRects();
+    MWinMgr.TakeFitSizes();
+    MInitialised = true;
     LayoutControls();
 }
 
 void CSizeableDlg::LayoutControls() {
-    const wxSize client = m_panel->GetClientSize();
-    m_winMgr.Layout({0, 0, client.GetWidth(), client.GetHeight()});
+    const wxSize client = MPanel->GetClientSize();
+    MWinMgr.Layout({0, 0, client.GetWidth(), client.GetHeight()});
     UpdateMinSize();
 }
 
 void CSizeableDlg::OnPanelSize(wxSizeEvent& event) {
     event.Skip();
-    if (!m_initialised)
+    if (!MInitialised)
         return;
     LayoutControls();
     OnLayoutResized();
@@ -35,15 +35,15 @@ void CSizeableDlg::OnPanelSize(wxSizeEvent& event) {
 // Hidden controls take space only while the window is hidden, so showing it changes the layout.
 void CSizeableDlg::OnShow(wxShowEvent& event) {
     event.Skip();
-    if (m_initialised)
+    if (MInitialised)
         LayoutControls();
 }
 
 // The window cannot become smaller than the layout needs; the frame's decorations and menu bar
 // are added by the toolkit when it turns the client size into the window size.
 void CSizeableDlg::UpdateMinSize() {
-    const LayoutSize minimum = m_winMgr.RootSizes().minimum;
-    SetMinClientSize(wxSize(minimum.width, minimum.height));
+    const LayoutSize minimum = MWinMgr.RootSizes().Minimum;
+    SetMinClientSize(wxSize(minimum.Width, minimum.Height));
 }
 
 bool CSizeableDlg::OnWinMgr(WinMgrNotify&) {
@@ -51,8 +51,8 @@ bool CSizeableDlg::OnWinMgr(WinMgrNotify&) {
 }
 
 wxWindow* CSizeableDlg::Control(int32_t controlId) const {
-    wxWindow* w = m_panel->FindWindow(controlId);
-    return w != m_panel ? w : nullptr;
+    wxWindow* w = MPanel->FindWindow(controlId);
+    return w != MPanel ? w : nullptr;
 }
 
 bool CSizeableDlg::ControlExists(int32_t controlId) const {
@@ -75,19 +75,19 @@ LayoutRect CSizeableDlg::ControlRect(int32_t controlId) const {
 bool CSizeableDlg::RequestSizes(WinMgrNotify& request) {
     if (OnWinMgr(request))
         return true;
-    auto* control = dynamic_cast<WinMgrControl*>(Control(request.controlId));
+    auto* control = dynamic_cast<WinMgrControl*>(Control(request.ControlId));
     return control != nullptr && control->OnWinMgr(request);
 }
 
 void CSizeableDlg::MoveControls(std::span<const ControlMove> moves,
                                 std::span<const LayoutRect> blanks) {
-    wxWindowUpdateLocker batch(m_panel);
+    wxWindowUpdateLocker batch(MPanel);
     for (const ControlMove& m : moves) {
-        wxWindow* control = Control(m.controlId);
-        control->SetSize(m.rect.left, m.rect.top, m.rect.Width(), m.rect.Height(),
+        wxWindow* control = Control(m.ControlId);
+        control->SetSize(m.Rect.Left, m.Rect.Top, m.Rect.Width(), m.Rect.Height(),
                          wxSIZE_ALLOW_MINUS_ONE);
         control->Refresh();
     }
     for (const LayoutRect& r : blanks)
-        m_panel->RefreshRect(wxRect(r.left, r.top, r.Width(), r.Height()));
+        MPanel->RefreshRect(wxRect(r.Left, r.Top, r.Width(), r.Height()));
 }

@@ -25,8 +25,8 @@ public:
                  std::vector<LayoutEntry> map, long style = wxDEFAULT_FRAME_STYLE);
 
     // The client area; the dialog's controls are its children.
-    wxPanel* ClientPanel() const { return m_panel; }
-    CWinMgr& WinMgr() { return m_winMgr; }
+    wxPanel* ClientPanel() const { return MPanel; }
+    CWinMgr& WinMgr() { return MWinMgr; }
 
 protected:
     // The dialog initialisation: the controls' current rectangles become their template sizes and
@@ -55,8 +55,8 @@ private:
     void MoveControls(std::span<const ControlMove> moves,
                       std::span<const LayoutRect> blanks) override;
 
-    std::vector<LayoutEntry> m_map;
-    CWinMgr m_winMgr;
-    wxPanel* m_panel;
-    bool m_initialised = false;
+    std::vector<LayoutEntry> MMap;
+    CWinMgr MWinMgr;
+    wxPanel* MPanel;
+    bool MInitialised = false;
 };

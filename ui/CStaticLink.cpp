@@ -45,13 +45,13 @@ void CStaticLink::OnLeftDown(wxMouseEvent&) {
 }
 
 void CStaticLink::Open() {
-    if (m_target.empty())
-        m_target = GetLabelText();
-    if (m_target.empty() || !CurrentOpener()(m_target)) {
+    if (MTarget.empty())
+        MTarget = GetLabelText();
+    if (MTarget.empty() || !CurrentOpener()(MTarget)) {
         CurrentFailureSignal()();
         return;
     }
-    m_visited = true;
+    MVisited = true;
     SetForegroundColour(VisitedColour);
     Refresh();
 }

@@ -20,9 +20,9 @@ public:
                 long style = 0);
 
     // An empty target (the default) becomes the link's own text at the first click.
-    void SetLinkTarget(const wxString& target) { m_target = target; }
-    const wxString& LinkTarget() const { return m_target; }
-    bool Visited() const { return m_visited; }
+    void SetLinkTarget(const wxString& target) { MTarget = target; }
+    const wxString& LinkTarget() const { return MTarget; }
+    bool Visited() const { return MVisited; }
 
     // What a click does.
     void Open();
@@ -35,6 +35,6 @@ public:
 private:
     void OnLeftDown(wxMouseEvent& event);
 
-    wxString m_target;
-    bool m_visited = false;
+    wxString MTarget;
+    bool MVisited = false;
 };

@@ -23,11 +23,11 @@ void LoadDialogSettings(ProgramSettings& settings, wxTopLevelWindow& window, wxC
     const std::optional<LoadedSettings> loaded = settings.Load(ScreenAreas());
     if (!loaded)
         return;
-    const ScreenArea& p = loaded->placement;
-    window.SetSize(p.x, p.y, p.width, p.height);
-    if (loaded->logEnable)
+    const ScreenArea& p = loaded->Placement;
+    window.SetSize(p.X, p.Y, p.Width, p.Height);
+    if (loaded->LogEnable)
         logBox.SetValue(true);
-    logName.ChangeValue(ToWx(loaded->logFn));
+    logName.ChangeValue(ToWx(loaded->LogFn));
 }
 
 void SaveDialogPos(ProgramSettings& settings, const wxTopLevelWindow& window) {

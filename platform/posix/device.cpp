@@ -32,7 +32,7 @@ bool AcceptableName(std::string_view name) {
 Device& Device::operator=(Device&& other) noexcept {
     if (this != &other) {
         Close();
-        backend_ = std::move(other.backend_);
+        Backend = std::move(other.Backend);
     }
     return *this;
 }
@@ -42,23 +42,23 @@ Device::~Device() {
 }
 
 int Device::Lock() {
-    return backend_ ? backend_->Lock() : EBADF;
+    return Backend ? Backend->Lock() : EBADF;
 }
 
 ScsiResult Device::Execute(const ScsiCommand& command) {
-    if (backend_)
-        return backend_->Execute(command);
+    if (Backend)
+        return Backend->Execute(command);
     ScsiResult result;
-    result.outcome = ScsiOutcome::SystemError;
-    result.systemError = EBADF;
+    result.Outcome = ScsiOutcome::SystemError;
+    result.SystemError = EBADF;
     return result;
 }
 
 int Device::Close() {
-    if (!backend_)
+    if (!Backend)
         return 0;
-    const int error = backend_->Close();
-    backend_.reset();
+    const int error = Backend->Close();
+    Backend.reset();
     return error;
 }
 

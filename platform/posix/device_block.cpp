@@ -27,72 +27,72 @@ struct FreeDeleter {
 class BlockTransport final : public scsi::EmulatedDisk {
 public:
     BlockTransport(std::string path, DeviceFd fd, DiskIdentity id)
-        : path_(std::move(path)), fd_(std::move(fd)), id_(std::move(id)) {
+        : Path(std::move(path)), Fd(std::move(fd)), Id(std::move(id)) {
         ReadGeometry();
     }
 
-    int Lock() override { return ClaimExclusive(path_.c_str(), claim_); }
+    int Lock() override { return ClaimExclusive(Path.c_str(), Claim); }
 
     int Close() override {
-        const int claimError = claim_.Close();
-        const int error = fd_.Close();
+        const int claimError = Claim.Close();
+        const int error = Fd.Close();
         return error != 0 ? error : claimError;
     }
 
 protected:
     std::optional<ScsiResult> Refuse(const ScsiCommand&) override {
-        if (!fd_.Valid())
+        if (!Fd.Valid())
             return scsi::SystemFailure(EBADF);
         return std::nullopt;
     }
 
     ScsiResult Inquiry(const ScsiCommand& command) override {
         return AnswerInquiry(command,
-                             scsi::Identity{0, id_.vendor, id_.product, id_.revision, id_.serial});
+                             scsi::Identity{0, Id.Vendor, Id.Product, Id.Revision, Id.Serial});
     }
 
     // An empty card slot or an unbound loop device has no medium.
     std::optional<ScsiResult> RefuseCapacity() override {
         if (const int error = ReadGeometry(); error != 0)
             return Failure(error);
-        if (geometry_.lbnCount == 0)
+        if (Geometry.LbnCount == 0)
             return scsi::CheckCondition(kSenseNotReady, kAscMediumNotPresent);
         return std::nullopt;
     }
 
-    Geometry GetGeometry() override { return geometry_; }
+    Geometry GetGeometry() override { return Geometry; }
 
     ScsiResult Transfer(const scsi::BlockTransfer& t, const ScsiCommand& command) override {
-        if (auto bad = CheckRange(t, command, geometry_))
+        if (auto bad = CheckRange(t, command, Geometry))
             return *bad;
-        std::uint8_t* data = static_cast<std::uint8_t*>(command.buffer);
-        const bool aligned = geometry_.lbnSize != 0 &&
-                             reinterpret_cast<std::uintptr_t>(data) % geometry_.lbnSize == 0;
+        std::uint8_t* data = static_cast<std::uint8_t*>(command.Buffer);
+        const bool aligned =
+            Geometry.LbnSize != 0 && reinterpret_cast<std::uintptr_t>(data) % Geometry.LbnSize == 0;
         if (!aligned) {
-            if (!EnsureBounce(command.length))
+            if (!EnsureBounce(command.Length))
                 return scsi::SystemFailure(ENOMEM);
-            if (t.write)
-                std::memcpy(bounce_.get(), data, command.length);
-            data = bounce_.get();
+            if (t.Write)
+                std::memcpy(Bounce.get(), data, command.Length);
+            data = Bounce.get();
         }
-        const off_t offset = static_cast<off_t>(t.lbn * geometry_.lbnSize);
+        const off_t offset = static_cast<off_t>(t.Lbn * Geometry.LbnSize);
         std::uint32_t done = 0;
-        while (done < command.length) {
+        while (done < command.Length) {
             const ssize_t n =
-                t.write ? ::pwrite(fd_.Get(), data + done, command.length - done, offset + done)
-                        : ::pread(fd_.Get(), data + done, command.length - done, offset + done);
+                t.Write ? ::pwrite(Fd.Get(), data + done, command.Length - done, offset + done)
+                        : ::pread(Fd.Get(), data + done, command.Length - done, offset + done);
             if (n < 0 && errno == EINTR)
                 continue;
             if (n < 0)
-                return Failure(errno, t.write);
+                return Failure(errno, t.Write);
             if (n == 0)
                 return scsi::CheckCondition(scsi::kSenseIllegalRequest, scsi::kAscLbaOutOfRange);
             done += static_cast<std::uint32_t>(n);
         }
-        if (!aligned && !t.write)
-            std::memcpy(command.buffer, data, command.length);
+        if (!aligned && !t.Write)
+            std::memcpy(command.Buffer, data, command.Length);
         ScsiResult result;
-        result.transferred = done;
+        result.Transferred = done;
         return result;
     }
 
@@ -110,32 +110,32 @@ private:
     int ReadGeometry() {
         std::uint64_t bytes = 0;
         int sector = 0;
-        if (::ioctl(fd_.Get(), BLKGETSIZE64, &bytes) != 0 ||
-            ::ioctl(fd_.Get(), BLKSSZGET, &sector) != 0)
+        if (::ioctl(Fd.Get(), BLKGETSIZE64, &bytes) != 0 ||
+            ::ioctl(Fd.Get(), BLKSSZGET, &sector) != 0)
             return errno;
-        geometry_.lbnSize = static_cast<std::uint32_t>(sector);
-        geometry_.lbnCount = sector > 0 ? bytes / static_cast<std::uint32_t>(sector) : 0;
+        Geometry.LbnSize = static_cast<std::uint32_t>(sector);
+        Geometry.LbnCount = sector > 0 ? bytes / static_cast<std::uint32_t>(sector) : 0;
         return 0;
     }
 
     // Caller buffers that O_DIRECT cannot take go through one aligned buffer kept for the handle.
     bool EnsureBounce(std::uint32_t length) {
-        if (length <= bounceSize_)
+        if (length <= BounceSize)
             return true;
         const std::size_t size =
             (length + kBounceAlignment - 1) / kBounceAlignment * kBounceAlignment;
-        bounce_.reset(static_cast<std::uint8_t*>(std::aligned_alloc(kBounceAlignment, size)));
-        bounceSize_ = bounce_ ? size : 0;
-        return bounce_ != nullptr;
+        Bounce.reset(static_cast<std::uint8_t*>(std::aligned_alloc(kBounceAlignment, size)));
+        BounceSize = Bounce ? size : 0;
+        return Bounce != nullptr;
     }
 
-    const std::string path_;
-    DeviceFd fd_;
-    DeviceFd claim_;
-    const DiskIdentity id_;
-    Geometry geometry_;
-    std::unique_ptr<std::uint8_t, FreeDeleter> bounce_;
-    std::size_t bounceSize_ = 0;
+    const std::string Path;
+    DeviceFd Fd;
+    DeviceFd Claim;
+    const DiskIdentity Id;
+    Geometry Geometry;
+    std::unique_ptr<std::uint8_t, FreeDeleter> Bounce;
+    std::size_t BounceSize = 0;
 };
 
 } // namespace

@@ -13,12 +13,12 @@ namespace platform::posix {
 class DeviceFd {
 public:
     DeviceFd() = default;
-    explicit DeviceFd(int fd) : fd_(fd) {}
-    DeviceFd(DeviceFd&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+    explicit DeviceFd(int fd) : Fd(fd) {}
+    DeviceFd(DeviceFd&& other) noexcept : Fd(std::exchange(other.Fd, -1)) {}
     DeviceFd& operator=(DeviceFd&& other) noexcept {
         if (this != &other) {
             Close();
-            fd_ = std::exchange(other.fd_, -1);
+            Fd = std::exchange(other.Fd, -1);
         }
         return *this;
     }
@@ -26,18 +26,18 @@ public:
     DeviceFd& operator=(const DeviceFd&) = delete;
     ~DeviceFd() { Close(); }
 
-    int Get() const { return fd_; }
-    bool Valid() const { return fd_ >= 0; }
+    int Get() const { return Fd; }
+    bool Valid() const { return Fd >= 0; }
     // 0 or the errno of close(); the descriptor is released either way.
     int Close() {
-        if (fd_ < 0)
+        if (Fd < 0)
             return 0;
-        const int result = ::close(std::exchange(fd_, -1));
+        const int result = ::close(std::exchange(Fd, -1));
         return result == 0 ? 0 : errno;
     }
 
 private:
-    int fd_ = -1;
+    int Fd = -1;
 };
 
 // The exclusive claim on a block device node that stands for a volume lock: the kernel refuses

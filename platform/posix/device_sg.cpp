@@ -37,79 +37,79 @@ std::string SysfsEntryOf(int fd) {
 class PassThrough final : public DeviceBackend {
 public:
     PassThrough(std::string path, DeviceFd fd)
-        : path_(std::move(path)), fd_(std::move(fd)), sysfsEntry_(SysfsEntryOf(fd_.Get())) {}
+        : Path(std::move(path)), Fd(std::move(fd)), SysfsEntry(SysfsEntryOf(Fd.Get())) {}
 
     ScsiResult Execute(const ScsiCommand& command) override {
         ScsiResult result;
         sg_io_hdr_t io{};
         io.interface_id = 'S';
-        io.dxfer_direction = command.length == 0                              ? SG_DXFER_NONE
-                             : command.direction == DataDirection::FromDevice ? SG_DXFER_FROM_DEV
-                             : command.direction == DataDirection::ToDevice   ? SG_DXFER_TO_DEV
+        io.dxfer_direction = command.Length == 0                              ? SG_DXFER_NONE
+                             : command.Direction == DataDirection::FromDevice ? SG_DXFER_FROM_DEV
+                             : command.Direction == DataDirection::ToDevice   ? SG_DXFER_TO_DEV
                                                                               : SG_DXFER_NONE;
-        io.cmd_len = static_cast<unsigned char>(command.cdb.size());
-        io.cmdp = const_cast<unsigned char*>(command.cdb.data());
-        io.dxfer_len = command.length;
-        io.dxferp = command.buffer;
-        io.mx_sb_len = static_cast<unsigned char>(result.sense.size());
-        io.sbp = result.sense.data();
+        io.cmd_len = static_cast<unsigned char>(command.Cdb.size());
+        io.cmdp = const_cast<unsigned char*>(command.Cdb.data());
+        io.dxfer_len = command.Length;
+        io.dxferp = command.Buffer;
+        io.mx_sb_len = static_cast<unsigned char>(result.Sense.size());
+        io.sbp = result.Sense.data();
         io.timeout = kScsiTimeoutMs;
 
-        if (!fd_.Valid()) {
-            result.outcome = ScsiOutcome::SystemError;
-            result.systemError = EBADF;
+        if (!Fd.Valid()) {
+            result.Outcome = ScsiOutcome::SystemError;
+            result.SystemError = EBADF;
             return result;
         }
-        if (::ioctl(fd_.Get(), SG_IO, &io) < 0) {
-            result.systemError = errno;
-            result.outcome = DeviceGoneErrno(result.systemError) || Unplugged()
+        if (::ioctl(Fd.Get(), SG_IO, &io) < 0) {
+            result.SystemError = errno;
+            result.Outcome = DeviceGoneErrno(result.SystemError) || Unplugged()
                                  ? ScsiOutcome::DeviceGone
                                  : ScsiOutcome::SystemError;
             return result;
         }
-        result.status = io.status;
-        result.hostStatus = io.host_status;
-        result.driverStatus = io.driver_status;
-        result.senseLength = io.sb_len_wr;
+        result.Status = io.status;
+        result.HostStatus = io.host_status;
+        result.DriverStatus = io.driver_status;
+        result.SenseLength = io.sb_len_wr;
         const std::uint32_t resid = io.resid > 0 ? static_cast<std::uint32_t>(io.resid) : 0;
-        result.transferred = command.length - std::min(resid, command.length);
+        result.Transferred = command.Length - std::min(resid, command.Length);
 
         if (io.host_status != 0 || (io.driver_status & ~kDriverSense) != 0) {
             // A USB stick pulled mid-command shows as a host error while its node is being removed.
             if (io.host_status == kHostNoConnect || io.host_status == kHostBadTarget ||
                 Unplugged()) {
-                result.outcome = ScsiOutcome::DeviceGone;
-                result.systemError = ENODEV;
+                result.Outcome = ScsiOutcome::DeviceGone;
+                result.SystemError = ENODEV;
             } else {
-                result.outcome = ScsiOutcome::Transport;
+                result.Outcome = ScsiOutcome::Transport;
             }
-            result.transferred = 0; // the residual count means nothing after a host failure
+            result.Transferred = 0; // the residual count means nothing after a host failure
         } else if (io.status != 0) {
             // A refused command moves nothing, so its residual says nothing more.
-            result.outcome = ScsiOutcome::ScsiStatus;
-        } else if (resid != 0 && !command.shortAnswerAllowed) {
-            result.outcome = ScsiOutcome::Transport;
+            result.Outcome = ScsiOutcome::ScsiStatus;
+        } else if (resid != 0 && !command.ShortAnswerAllowed) {
+            result.Outcome = ScsiOutcome::Transport;
         }
         return result;
     }
 
-    int Lock() override { return ClaimExclusive(path_.c_str(), claim_); }
+    int Lock() override { return ClaimExclusive(Path.c_str(), Claim); }
 
     bool Unplugged() const {
-        return !sysfsEntry_.empty() && ::access(sysfsEntry_.c_str(), F_OK) != 0;
+        return !SysfsEntry.empty() && ::access(SysfsEntry.c_str(), F_OK) != 0;
     }
 
     int Close() override {
-        const int claimError = claim_.Close();
-        const int error = fd_.Close();
+        const int claimError = Claim.Close();
+        const int error = Fd.Close();
         return error != 0 ? error : claimError;
     }
 
 private:
-    const std::string path_;
-    DeviceFd fd_;
-    DeviceFd claim_;
-    const std::string sysfsEntry_;
+    const std::string Path;
+    DeviceFd Fd;
+    DeviceFd Claim;
+    const std::string SysfsEntry;
 };
 
 } // namespace

@@ -45,13 +45,13 @@ std::string WholeDiskDir(dev_t device, const std::string& sysRoot) {
 DiskIdentity IdentityOf(const std::string& diskDir) {
     const std::string device = diskDir + "/device";
     DiskIdentity id;
-    id.vendor = FirstOf(device, {"vendor", "manfid"});
-    id.product = FirstOf(device, {"model", "name"});
-    id.revision = FirstOf(device, {"rev", "firmware_rev", "fwrev"});
-    id.serial = FirstOf(device, {"serial", "wwid"});
-    if (id.product.empty()) {
+    id.Vendor = FirstOf(device, {"vendor", "manfid"});
+    id.Product = FirstOf(device, {"model", "name"});
+    id.Revision = FirstOf(device, {"rev", "firmware_rev", "fwrev"});
+    id.Serial = FirstOf(device, {"serial", "wwid"});
+    if (id.Product.empty()) {
         std::error_code ec;
-        id.product = std::filesystem::canonical(diskDir, ec).filename().string();
+        id.Product = std::filesystem::canonical(diskDir, ec).filename().string();
     }
     return id;
 }

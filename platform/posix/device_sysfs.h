@@ -14,7 +14,7 @@ std::string ReadAttribute(const std::string& path);
 std::string WholeDiskDir(dev_t device, const std::string& sysRoot = "/sys");
 
 struct DiskIdentity {
-    std::string vendor, product, revision, serial;
+    std::string Vendor, Product, Revision, Serial;
 };
 
 // What the kernel knows of the disk's maker, model, firmware and serial, whichever bus it sits

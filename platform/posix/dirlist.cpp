@@ -42,39 +42,39 @@ std::uint32_t Attributes(const char* name, const struct stat& st) {
 } // namespace
 
 DirListing::~DirListing() {
-    if (dir_ != nullptr)
-        closedir(Stream(dir_));
+    if (Dir != nullptr)
+        closedir(Stream(Dir));
 }
 
-DirListing::DirListing(DirListing&& other) noexcept : dir_(other.dir_) {
-    other.dir_ = nullptr;
+DirListing::DirListing(DirListing&& other) noexcept : Dir(other.Dir) {
+    other.Dir = nullptr;
 }
 
 DirListing& DirListing::operator=(DirListing&& other) noexcept {
     if (this != &other) {
-        if (dir_ != nullptr)
-            closedir(Stream(dir_));
-        dir_ = other.dir_;
-        other.dir_ = nullptr;
+        if (Dir != nullptr)
+            closedir(Stream(Dir));
+        Dir = other.Dir;
+        other.Dir = nullptr;
     }
     return *this;
 }
 
 int DirListing::Open(std::string_view directory) {
-    if (dir_ != nullptr)
+    if (Dir != nullptr)
         Close();
     const std::string path = directory.empty() ? std::string(".") : std::string(directory);
-    dir_ = opendir(path.c_str());
-    return dir_ != nullptr ? 0 : errno;
+    Dir = opendir(path.c_str());
+    return Dir != nullptr ? 0 : errno;
 }
 
 int DirListing::Next(DirEntry& entry) {
-    if (dir_ == nullptr)
+    if (Dir == nullptr)
         return EBADF;
-    const int dirFd = dirfd(Stream(dir_));
+    const int dirFd = dirfd(Stream(Dir));
     for (;;) {
         errno = 0;
-        const dirent* d = readdir(Stream(dir_));
+        const dirent* d = readdir(Stream(Dir));
         if (d == nullptr)
             return errno != 0 ? errno : kErrNoMoreFiles;
         struct stat st;
@@ -85,18 +85,18 @@ int DirListing::Next(DirEntry& entry) {
                 continue; // removed since the listing was read
             return errno;
         }
-        entry.name = d->d_name;
-        entry.size = S_ISREG(st.st_mode) ? static_cast<std::uint64_t>(st.st_size) : 0;
-        entry.attributes = Attributes(d->d_name, st);
+        entry.Name = d->d_name;
+        entry.Size = S_ISREG(st.st_mode) ? static_cast<std::uint64_t>(st.st_size) : 0;
+        entry.Attributes = Attributes(d->d_name, st);
         return 0;
     }
 }
 
 int DirListing::Close() {
-    if (dir_ == nullptr)
+    if (Dir == nullptr)
         return EBADF;
-    const int rc = closedir(Stream(dir_));
-    dir_ = nullptr;
+    const int rc = closedir(Stream(Dir));
+    Dir = nullptr;
     return rc == 0 ? 0 : errno;
 }
 

@@ -48,7 +48,7 @@ std::vector<DiskEntry> ListWholeDisks(const std::string& sysRoot) {
     }
     // Shorter names first, so sdz comes before sdaa and loop2 before loop10.
     std::sort(disks.begin(), disks.end(), [](const DiskEntry& a, const DiskEntry& b) {
-        return a.name.size() != b.name.size() ? a.name.size() < b.name.size() : a.name < b.name;
+        return a.Name.size() != b.Name.size() ? a.Name.size() < b.Name.size() : a.Name < b.Name;
     });
     return disks;
 }

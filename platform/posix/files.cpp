@@ -37,8 +37,8 @@ std::string TempSibling(const std::string& path) {
 
 int OpenFlags(const OpenRequest& r) {
     int flags = O_CLOEXEC;
-    flags |= r.read && r.write ? O_RDWR : r.write ? O_WRONLY : O_RDONLY;
-    switch (r.disposition) {
+    flags |= r.Read && r.Write ? O_RDWR : r.Write ? O_WRONLY : O_RDONLY;
+    switch (r.OpenMode) {
     case Disposition::OpenAlways:
         flags |= O_CREAT;
         break;
@@ -84,36 +84,36 @@ File::~File() {
 }
 
 File::File(File&& other) noexcept
-    : fd_(other.fd_), path_(std::move(other.path_)), tempPath_(std::move(other.tempPath_)),
-      mustBeNew_(other.mustBeNew_), deleteOnClose_(other.deleteOnClose_) {
-    other.fd_ = -1;
-    other.tempPath_.clear();
+    : Fd(other.Fd), Path(std::move(other.Path)), TempPath(std::move(other.TempPath)),
+      MustBeNew(other.MustBeNew), DeleteOnClose(other.DeleteOnClose) {
+    other.Fd = -1;
+    other.TempPath.clear();
 }
 
 File& File::operator=(File&& other) noexcept {
     if (this != &other) {
         Discard();
-        fd_ = other.fd_;
-        path_ = std::move(other.path_);
-        tempPath_ = std::move(other.tempPath_);
-        mustBeNew_ = other.mustBeNew_;
-        deleteOnClose_ = other.deleteOnClose_;
-        other.fd_ = -1;
-        other.tempPath_.clear();
+        Fd = other.Fd;
+        Path = std::move(other.Path);
+        TempPath = std::move(other.TempPath);
+        MustBeNew = other.MustBeNew;
+        DeleteOnClose = other.DeleteOnClose;
+        other.Fd = -1;
+        other.TempPath.clear();
     }
     return *this;
 }
 
 void File::Discard() noexcept {
-    if (fd_ >= 0) {
-        close(fd_);
-        fd_ = -1;
-        if (deleteOnClose_)
-            unlink(path_.c_str());
+    if (Fd >= 0) {
+        close(Fd);
+        Fd = -1;
+        if (DeleteOnClose)
+            unlink(Path.c_str());
     }
-    if (!tempPath_.empty()) {
-        unlink(tempPath_.c_str());
-        tempPath_.clear();
+    if (!TempPath.empty()) {
+        unlink(TempPath.c_str());
+        TempPath.clear();
     }
 }
 
@@ -121,95 +121,95 @@ int File::Open(std::string_view path, const OpenRequest& request) {
     Discard();
     if (Unusable(path))
         return EINVAL;
-    path_ = Str(path);
-    deleteOnClose_ = request.deleteOnClose;
-    const bool viaTemp = request.hiddenUntilClosed && !request.deleteOnClose &&
-                         (request.disposition == Disposition::CreateAlways ||
-                          request.disposition == Disposition::CreateNew);
-    mustBeNew_ = request.disposition == Disposition::CreateNew;
+    Path = Str(path);
+    DeleteOnClose = request.DeleteOnClose;
+    const bool viaTemp = request.HiddenUntilClosed && !request.DeleteOnClose &&
+                         (request.OpenMode == Disposition::CreateAlways ||
+                          request.OpenMode == Disposition::CreateNew);
+    MustBeNew = request.OpenMode == Disposition::CreateNew;
     const mode_t perms = 0666; // narrowed by the umask, as for any new file
     if (!viaTemp) {
         do
-            fd_ = open(path_.c_str(), OpenFlags(request), perms);
-        while (fd_ < 0 && errno == EINTR);
-        if (fd_ < 0)
+            Fd = open(Path.c_str(), OpenFlags(request), perms);
+        while (Fd < 0 && errno == EINTR);
+        if (Fd < 0)
             return errno;
     } else {
-        if (mustBeNew_ && Exists(path_))
+        if (MustBeNew && Exists(Path))
             return EEXIST;
         // Replacing a file this user may not write would be refused in place; refuse it here too.
-        if (!mustBeNew_ && access(path_.c_str(), W_OK) != 0 && errno != ENOENT)
+        if (!MustBeNew && access(Path.c_str(), W_OK) != 0 && errno != ENOENT)
             return errno;
         OpenRequest tempRequest = request;
-        tempRequest.disposition = Disposition::CreateNew;
+        tempRequest.OpenMode = Disposition::CreateNew;
         for (;;) {
-            std::string temp = TempSibling(path_);
-            fd_ = open(temp.c_str(), OpenFlags(tempRequest), perms);
-            if (fd_ >= 0) {
-                tempPath_ = std::move(temp);
+            std::string temp = TempSibling(Path);
+            Fd = open(temp.c_str(), OpenFlags(tempRequest), perms);
+            if (Fd >= 0) {
+                TempPath = std::move(temp);
                 break;
             }
             if (errno != EEXIST && errno != EINTR)
                 return errno;
         }
     }
-    posix_fadvise(fd_, 0, 0,
-                  request.hint == AccessHint::Random ? POSIX_FADV_RANDOM : POSIX_FADV_SEQUENTIAL);
+    posix_fadvise(Fd, 0, 0,
+                  request.Hint == AccessHint::Random ? POSIX_FADV_RANDOM : POSIX_FADV_SEQUENTIAL);
     return 0;
 }
 
 int File::Size(std::uint64_t& size) const {
     struct stat st;
-    if (fstat(fd_, &st) != 0)
+    if (fstat(Fd, &st) != 0)
         return errno;
     size = static_cast<std::uint64_t>(st.st_size);
     return 0;
 }
 
 int File::ReadAt(std::uint64_t pos, void* dst, std::uint32_t count, std::uint32_t& done) {
-    return Transfer(pos, done, [&](off_t at) { return pread(fd_, dst, count, at); });
+    return Transfer(pos, done, [&](off_t at) { return pread(Fd, dst, count, at); });
 }
 
 int File::WriteAt(std::uint64_t pos, const void* src, std::uint32_t count, std::uint32_t& done) {
-    return Transfer(pos, done, [&](off_t at) { return pwrite(fd_, src, count, at); });
+    return Transfer(pos, done, [&](off_t at) { return pwrite(Fd, src, count, at); });
 }
 
 int File::Flush() {
-    return fsync(fd_) == 0 ? 0 : errno;
+    return fsync(Fd) == 0 ? 0 : errno;
 }
 
 int File::Close() {
-    if (fd_ < 0)
+    if (Fd < 0)
         return EBADF;
     // The descriptor is released even when close reports an error, so it is never retried.
-    const int rc = close(fd_);
+    const int rc = close(Fd);
     const int err = rc == 0 ? 0 : errno;
-    fd_ = -1;
-    if (deleteOnClose_)
-        unlink(path_.c_str());
+    Fd = -1;
+    if (DeleteOnClose)
+        unlink(Path.c_str());
     return err == EINTR ? 0 : err;
 }
 
 int File::Publish() {
-    if (tempPath_.empty())
+    if (TempPath.empty())
         return 0;
-    if (mustBeNew_ && link(tempPath_.c_str(), path_.c_str()) == 0) {
-        unlink(tempPath_.c_str());
-        tempPath_.clear();
+    if (MustBeNew && link(TempPath.c_str(), Path.c_str()) == 0) {
+        unlink(TempPath.c_str());
+        TempPath.clear();
         return 0;
     }
-    if (mustBeNew_) {
+    if (MustBeNew) {
         // Some file systems (FAT on a memory card) have no hard links: fall back to a checked
         // rename.
         const int err = errno;
         if (err != EPERM && err != EOPNOTSUPP)
             return err;
-        if (Exists(path_))
+        if (Exists(Path))
             return EEXIST;
     }
-    if (rename(tempPath_.c_str(), path_.c_str()) != 0)
+    if (rename(TempPath.c_str(), Path.c_str()) != 0)
         return errno; // the temporary file stays until the object is destroyed
-    tempPath_.clear();
+    TempPath.clear();
     return 0;
 }
 

@@ -62,12 +62,12 @@ GuardResult ProbeInstanceGuard(std::string_view name) {
 }
 
 InstanceGuard::InstanceGuard(InstanceGuard&& other) noexcept
-    : handle_(std::exchange(other.handle_, -1)) {}
+    : Handle(std::exchange(other.Handle, -1)) {}
 
 InstanceGuard& InstanceGuard::operator=(InstanceGuard&& other) noexcept {
     if (this != &other) {
         Release();
-        handle_ = std::exchange(other.handle_, -1);
+        Handle = std::exchange(other.Handle, -1);
     }
     return *this;
 }
@@ -81,13 +81,13 @@ GuardResult InstanceGuard::Acquire(std::string_view name) {
     const int fd = BindName(name);
     if (fd < 0)
         return FromBindError(errno);
-    handle_ = fd;
+    Handle = fd;
     return {GuardState::NotRunning, 0};
 }
 
 void InstanceGuard::Release() {
-    if (handle_ >= 0)
-        close(std::exchange(handle_, -1));
+    if (Handle >= 0)
+        close(std::exchange(Handle, -1));
 }
 
 } // namespace platform

@@ -17,68 +17,66 @@ namespace {
 
 class SimHandle final : public scsi::EmulatedDisk {
 public:
-    explicit SimHandle(std::shared_ptr<SimDisk> disk) : disk_(std::move(disk)) {}
+    explicit SimHandle(std::shared_ptr<SimDisk> disk) : Disk(std::move(disk)) {}
     ~SimHandle() override { Close(); }
 
     int Lock() override {
-        if (!disk_)
+        if (!Disk)
             return EBADF;
-        if (disk_->Gone())
+        if (Disk->Gone())
             return ENODEV;
-        const int error = disk_->Lock();
-        locked_ = error == 0;
+        const int error = Disk->Lock();
+        Locked = error == 0;
         return error;
     }
 
     int Close() override {
-        if (!disk_)
+        if (!Disk)
             return 0;
-        if (locked_)
-            disk_->Unlock();
-        const bool fails = disk_->FaultFor(Command::Close) != nullptr;
-        disk_.reset();
+        if (Locked)
+            Disk->Unlock();
+        const bool fails = Disk->FaultFor(Command::Close) != nullptr;
+        Disk.reset();
         return fails ? EIO : 0;
     }
 
 protected:
     std::optional<ScsiResult> Refuse(const ScsiCommand&) override {
-        if (!disk_)
+        if (!Disk)
             return scsi::SystemFailure(EBADF);
-        if (const std::uint32_t ms = disk_->SlowMs(); ms != 0) {
+        if (const std::uint32_t ms = Disk->SlowMs(); ms != 0) {
             std::this_thread::sleep_for(std::chrono::milliseconds(std::min(ms, kScsiTimeoutMs)));
             if (ms >= kScsiTimeoutMs)
                 return scsi::TimedOut();
         }
-        if (disk_->Gone())
+        if (Disk->Gone())
             return scsi::Gone();
         return std::nullopt;
     }
 
     ScsiResult Inquiry(const ScsiCommand& command) override {
-        if (const CommandFault* fault = disk_->FaultFor(Command::Inquiry))
-            return FaultAnswer(fault->kind, false);
-        return AnswerInquiry(command, disk_->Identity());
+        if (const CommandFault* fault = Disk->FaultFor(Command::Inquiry))
+            return FaultAnswer(fault->Kind, false);
+        return AnswerInquiry(command, Disk->Identity());
     }
 
     std::optional<ScsiResult> RefuseCapacity() override {
-        if (const CommandFault* fault = disk_->FaultFor(Command::Capacity))
-            return FaultAnswer(fault->kind, false);
+        if (const CommandFault* fault = Disk->FaultFor(Command::Capacity))
+            return FaultAnswer(fault->Kind, false);
         return std::nullopt;
     }
 
-    Geometry GetGeometry() override {
-        return Geometry{disk_->LbnCount(), disk_->ReportedLbnSize()};
-    }
+    Geometry GetGeometry() override { return Geometry{Disk->LbnCount(), Disk->ReportedLbnSize()}; }
 
     ScsiResult Transfer(const scsi::BlockTransfer& transfer, const ScsiCommand& command) override {
         if (auto bad = CheckRange(transfer, command, GetGeometry()))
             return *bad;
-        return disk_->Transfer(transfer, static_cast<std::uint8_t*>(command.buffer));
+        return Disk->Transfer(transfer, static_cast<std::uint8_t*>(command.Buffer));
     }
 
 private:
-    std::shared_ptr<SimDisk> disk_;
-    bool locked_ = false;
+    std::shared_ptr<SimDisk> Disk;
+    bool Locked = false;
 };
 
 std::string Key(std::string_view name) {
@@ -90,8 +88,8 @@ std::string Key(std::string_view name) {
 }
 
 struct Registry {
-    std::mutex mutex;
-    std::map<std::string, std::shared_ptr<SimDisk>> disks;
+    std::mutex Mutex;
+    std::map<std::string, std::shared_ptr<SimDisk>> Disks;
 };
 
 Registry& TheRegistry() {
@@ -109,8 +107,8 @@ DeviceOpenResult Open(std::string_view name) {
     std::shared_ptr<SimDisk> disk;
     {
         Registry& registry = TheRegistry();
-        std::lock_guard lock(registry.mutex);
-        auto& entry = registry.disks[key];
+        std::lock_guard lock(registry.Mutex);
+        auto& entry = registry.Disks[key];
         if (!entry)
             entry = std::make_shared<SimDisk>(key, std::move(*spec));
         disk = entry;
@@ -122,8 +120,8 @@ DeviceOpenResult Open(std::string_view name) {
 
 void Discard(std::string_view name) {
     Registry& registry = TheRegistry();
-    std::lock_guard lock(registry.mutex);
-    registry.disks.erase(Key(name));
+    std::lock_guard lock(registry.Mutex);
+    registry.Disks.erase(Key(name));
 }
 
 } // namespace platform::sim

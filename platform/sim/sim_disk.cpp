@@ -10,7 +10,7 @@ constexpr std::uint32_t kStoreLbnSizeForZero = 512;
 
 bool AnyOverlaps(const std::vector<LbnRange>& ranges, const scsi::BlockTransfer& t) {
     return std::any_of(ranges.begin(), ranges.end(),
-                       [&t](const LbnRange& r) { return r.Overlaps(t.lbn, t.count); });
+                       [&t](const LbnRange& r) { return r.Overlaps(t.Lbn, t.Count); });
 }
 
 // A serial number that differs between names and stays the same for one name.
@@ -43,49 +43,49 @@ ScsiResult FaultAnswer(FaultKind kind, bool write) {
 }
 
 SimDisk::SimDisk(std::string name, SimSpec spec)
-    : serial_(SerialOf(name)), spec_(std::move(spec)),
-      storeLbnSize_(spec_.lbnSize != 0 ? spec_.lbnSize : kStoreLbnSizeForZero),
-      lbnCount_(spec_.sizeBytes / storeLbnSize_),
-      realLbns_(spec_.realBytes != 0 ? spec_.realBytes / storeLbnSize_ : lbnCount_),
-      flakyAttempts_(Counters(spec_.flaky)), flakyReadAttempts_(Counters(spec_.flakyRead)),
-      flakyWriteAttempts_(Counters(spec_.flakyWrite)) {}
+    : Serial(SerialOf(name)), Spec(std::move(spec)),
+      StoreLbnSize(Spec.LbnSize != 0 ? Spec.LbnSize : kStoreLbnSizeForZero),
+      Lbns(Spec.SizeBytes / StoreLbnSize),
+      RealLbns(Spec.RealBytes != 0 ? Spec.RealBytes / StoreLbnSize : Lbns),
+      FlakyAttempts(Counters(Spec.Flaky)), FlakyReadAttempts(Counters(Spec.FlakyRead)),
+      FlakyWriteAttempts(Counters(Spec.FlakyWrite)) {}
 
 std::vector<std::vector<std::uint32_t>> SimDisk::Counters(const std::vector<FlakyRange>& ranges) {
     std::vector<std::vector<std::uint32_t>> counters;
     for (const auto& r : ranges)
-        counters.emplace_back(r.range.last - r.range.first + 1, 0);
+        counters.emplace_back(r.Range.Last - r.Range.First + 1, 0);
     return counters;
 }
 
 bool SimDisk::Gone() {
-    std::lock_guard lock(mutex_);
-    if (spec_.vanishAfterBytes && movedBytes_ >= *spec_.vanishAfterBytes)
-        gone_ = true;
-    return gone_;
+    std::lock_guard lock(Mutex);
+    if (Spec.VanishAfterBytes && MovedBytes >= *Spec.VanishAfterBytes)
+        Unplugged = true;
+    return Unplugged;
 }
 
 int SimDisk::Lock() {
-    std::lock_guard lock(mutex_);
-    if (locked_)
+    std::lock_guard lock(Mutex);
+    if (Locked)
         return EBUSY;
-    locked_ = true;
+    Locked = true;
     return 0;
 }
 
 void SimDisk::Unlock() {
-    std::lock_guard lock(mutex_);
-    locked_ = false;
+    std::lock_guard lock(Mutex);
+    Locked = false;
 }
 
 const CommandFault* SimDisk::FaultFor(Command command) const {
-    for (const auto& fault : spec_.faults)
-        if (fault.command == command)
+    for (const auto& fault : Spec.Faults)
+        if (fault.Failing == command)
             return &fault;
     return nullptr;
 }
 
 scsi::Identity SimDisk::Identity() const {
-    return scsi::Identity{spec_.deviceType, "Drevanta", "Simulated disk", "1.0", serial_};
+    return scsi::Identity{Spec.DeviceType, "Drevanta", "Simulated disk", "1.0", Serial};
 }
 
 bool SimDisk::FlakyFails(const std::vector<FlakyRange>& ranges,
@@ -93,34 +93,34 @@ bool SimDisk::FlakyFails(const std::vector<FlakyRange>& ranges,
                          const scsi::BlockTransfer& t) {
     bool fails = false;
     for (std::size_t i = 0; i < ranges.size(); ++i) {
-        const LbnRange& r = ranges[i].range;
-        if (!r.Overlaps(t.lbn, t.count))
+        const LbnRange& r = ranges[i].Range;
+        if (!r.Overlaps(t.Lbn, t.Count))
             continue;
-        const std::uint64_t from = std::max(r.first, t.lbn);
-        const std::uint64_t to = std::min(r.last, t.lbn + t.count - 1);
+        const std::uint64_t from = std::max(r.First, t.Lbn);
+        const std::uint64_t to = std::min(r.Last, t.Lbn + t.Count - 1);
         for (std::uint64_t lbn = from; lbn <= to; ++lbn)
-            if (++attempts[i][lbn - r.first] <= ranges[i].failures)
+            if (++attempts[i][lbn - r.First] <= ranges[i].Failures)
                 fails = true;
     }
     return fails;
 }
 
 ScsiResult SimDisk::Transfer(const scsi::BlockTransfer& t, std::uint8_t* buffer) {
-    std::lock_guard lock(mutex_);
-    if (spec_.vanishAfterBytes && movedBytes_ >= *spec_.vanishAfterBytes)
-        gone_ = true;
-    if (gone_)
+    std::lock_guard lock(Mutex);
+    if (Spec.VanishAfterBytes && MovedBytes >= *Spec.VanishAfterBytes)
+        Unplugged = true;
+    if (Unplugged)
         return scsi::Gone();
-    if (const CommandFault* fault = FaultFor(t.write ? Command::Write : Command::Read))
-        return FaultAnswer(fault->kind, t.write);
+    if (const CommandFault* fault = FaultFor(t.Write ? Command::Write : Command::Read))
+        return FaultAnswer(fault->Kind, t.Write);
 
-    const auto& oneWay = t.write ? spec_.badWrite : spec_.badRead;
+    const auto& oneWay = t.Write ? Spec.BadWrite : Spec.BadRead;
     // Every flaky range counts the attempt, even when an earlier one already failed it.
-    bool fails = FlakyFails(spec_.flaky, flakyAttempts_, t);
-    fails |= t.write ? FlakyFails(spec_.flakyWrite, flakyWriteAttempts_, t)
-                     : FlakyFails(spec_.flakyRead, flakyReadAttempts_, t);
-    if (fails || AnyOverlaps(spec_.bad, t) || AnyOverlaps(oneWay, t))
-        return FaultAnswer(FaultKind::Status, t.write);
+    bool fails = FlakyFails(Spec.Flaky, FlakyAttempts, t);
+    fails |= t.Write ? FlakyFails(Spec.FlakyWrite, FlakyWriteAttempts, t)
+                     : FlakyFails(Spec.FlakyRead, FlakyReadAttempts, t);
+    if (fails || AnyOverlaps(Spec.Bad, t) || AnyOverlaps(oneWay, t))
+        return FaultAnswer(FaultKind::Status, t.Write);
 
     try {
         Move(t, buffer);
@@ -128,32 +128,32 @@ ScsiResult SimDisk::Transfer(const scsi::BlockTransfer& t, std::uint8_t* buffer)
         return scsi::SystemFailure(ENOMEM);
     }
     ScsiResult result;
-    result.transferred = static_cast<std::uint32_t>(t.count * storeLbnSize_);
-    movedBytes_ += result.transferred;
+    result.Transferred = static_cast<std::uint32_t>(t.Count * StoreLbnSize);
+    MovedBytes += result.Transferred;
     return result;
 }
 
 void SimDisk::Move(const scsi::BlockTransfer& t, std::uint8_t* buffer) {
-    std::uint64_t lbn = t.lbn;
-    std::uint64_t left = t.count;
+    std::uint64_t lbn = t.Lbn;
+    std::uint64_t left = t.Count;
     std::uint8_t* at = buffer;
     while (left != 0) {
-        const std::uint64_t physical = lbn % realLbns_;
-        const std::uint64_t run = std::min(left, realLbns_ - physical);
-        const std::uint64_t bytes = run * storeLbnSize_;
-        if (t.write)
-            store_.Write(physical * storeLbnSize_, at, bytes);
+        const std::uint64_t physical = lbn % RealLbns;
+        const std::uint64_t run = std::min(left, RealLbns - physical);
+        const std::uint64_t bytes = run * StoreLbnSize;
+        if (t.Write)
+            Store.Write(physical * StoreLbnSize, at, bytes);
         else
-            store_.Read(physical * storeLbnSize_, at, bytes);
+            Store.Read(physical * StoreLbnSize, at, bytes);
         lbn += run;
         left -= run;
         at += bytes;
     }
-    if (t.write)
+    if (t.Write)
         return;
-    for (std::uint64_t flip : spec_.flips)
-        if (flip >= t.lbn && flip - t.lbn < t.count)
-            buffer[(flip - t.lbn) * storeLbnSize_] ^= 0x01;
+    for (std::uint64_t flip : Spec.Flips)
+        if (flip >= t.Lbn && flip - t.Lbn < t.Count)
+            buffer[(flip - t.Lbn) * StoreLbnSize] ^= 0x01;
 }
 
 } // namespace platform::sim

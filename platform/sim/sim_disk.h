@@ -27,9 +27,9 @@ public:
     // The command fault the name asks for, if any.
     const CommandFault* FaultFor(Command command) const;
     scsi::Identity Identity() const;
-    std::uint64_t LbnCount() const { return lbnCount_; }
-    std::uint32_t ReportedLbnSize() const { return spec_.lbnSize; }
-    std::uint32_t SlowMs() const { return spec_.slowMs; }
+    std::uint64_t LbnCount() const { return Lbns; }
+    std::uint32_t ReportedLbnSize() const { return Spec.LbnSize; }
+    std::uint32_t SlowMs() const { return Spec.SlowMs; }
     // Runs a transfer already checked against the geometry.
     ScsiResult Transfer(const scsi::BlockTransfer& transfer, std::uint8_t* buffer);
 
@@ -41,18 +41,18 @@ private:
     static std::vector<std::vector<std::uint32_t>> Counters(const std::vector<FlakyRange>& ranges);
     void Move(const scsi::BlockTransfer& transfer, std::uint8_t* buffer);
 
-    const std::string serial_;
-    const SimSpec spec_;
-    const std::uint32_t storeLbnSize_; // a device reporting an LBN size of 0 still has a store
-    const std::uint64_t lbnCount_;
-    const std::uint64_t realLbns_; // addresses wrap modulo this many LBNs
+    const std::string Serial;
+    const SimSpec Spec;
+    const std::uint32_t StoreLbnSize; // a device reporting an LBN size of 0 still has a store
+    const std::uint64_t Lbns;
+    const std::uint64_t RealLbns; // addresses wrap modulo this many LBNs
 
-    std::mutex mutex_;
-    SparseStore store_;
-    std::vector<std::vector<std::uint32_t>> flakyAttempts_, flakyReadAttempts_, flakyWriteAttempts_;
-    std::uint64_t movedBytes_ = 0;
-    bool gone_ = false;
-    bool locked_ = false;
+    std::mutex Mutex;
+    SparseStore Store;
+    std::vector<std::vector<std::uint32_t>> FlakyAttempts, FlakyReadAttempts, FlakyWriteAttempts;
+    std::uint64_t MovedBytes = 0;
+    bool Unplugged = false; // vanished: every command and open fails from now on
+    bool Locked = false;
 };
 
 } // namespace platform::sim

@@ -65,7 +65,7 @@ std::optional<FlakyRange> Flaky(std::string_view text) {
     auto failures =
         x == std::string_view::npos ? std::optional<std::uint64_t>(1) : Number(text.substr(x + 1));
     if (!range || !failures || *failures == 0 || *failures > UINT32_MAX ||
-        range->last - range->first >= kMaxFlakyLbns)
+        range->Last - range->First >= kMaxFlakyLbns)
         return std::nullopt;
     return FlakyRange{*range, static_cast<std::uint32_t>(*failures)};
 }
@@ -77,23 +77,23 @@ std::optional<CommandFault> Fault(std::string_view text) {
         colon == std::string_view::npos ? std::string_view("status") : text.substr(colon + 1);
     CommandFault fault{};
     if (what == "inquiry")
-        fault.command = Command::Inquiry;
+        fault.Failing = Command::Inquiry;
     else if (what == "capacity")
-        fault.command = Command::Capacity;
+        fault.Failing = Command::Capacity;
     else if (what == "read")
-        fault.command = Command::Read;
+        fault.Failing = Command::Read;
     else if (what == "write")
-        fault.command = Command::Write;
+        fault.Failing = Command::Write;
     else if (what == "close")
-        fault.command = Command::Close;
+        fault.Failing = Command::Close;
     else
         return std::nullopt;
     if (kind == "status")
-        fault.kind = FaultKind::Status;
+        fault.Kind = FaultKind::Status;
     else if (kind == "transport")
-        fault.kind = FaultKind::Transport;
+        fault.Kind = FaultKind::Transport;
     else if (kind == "system")
-        fault.kind = FaultKind::System;
+        fault.Kind = FaultKind::System;
     else
         return std::nullopt;
     return fault;
@@ -110,38 +110,38 @@ bool Option(SimSpec& spec, std::string_view key, std::string_view value) {
         auto size = Size(value);
         if (!size || *size == 0)
             return false;
-        spec.realBytes = *size;
+        spec.RealBytes = *size;
         return true;
     }
     if (key == "bad")
-        return Append(spec.bad, Range(value));
+        return Append(spec.Bad, Range(value));
     if (key == "badread")
-        return Append(spec.badRead, Range(value));
+        return Append(spec.BadRead, Range(value));
     if (key == "badwrite")
-        return Append(spec.badWrite, Range(value));
+        return Append(spec.BadWrite, Range(value));
     if (key == "flaky")
-        return Append(spec.flaky, Flaky(value));
+        return Append(spec.Flaky, Flaky(value));
     if (key == "flakyread")
-        return Append(spec.flakyRead, Flaky(value));
+        return Append(spec.FlakyRead, Flaky(value));
     if (key == "flakywrite")
-        return Append(spec.flakyWrite, Flaky(value));
+        return Append(spec.FlakyWrite, Flaky(value));
     if (key == "flip")
-        return Append(spec.flips, Number(value));
+        return Append(spec.Flips, Number(value));
     if (key == "fail")
-        return Append(spec.faults, Fault(value));
+        return Append(spec.Faults, Fault(value));
     if (key == "vanish") {
-        spec.vanishAfterBytes = Size(value);
-        return spec.vanishAfterBytes.has_value();
+        spec.VanishAfterBytes = Size(value);
+        return spec.VanishAfterBytes.has_value();
     }
     auto number = Number(value);
     if (!number)
         return false;
     if (key == "slow" && *number <= kMaxSlowMs)
-        spec.slowMs = static_cast<std::uint32_t>(*number);
+        spec.SlowMs = static_cast<std::uint32_t>(*number);
     else if (key == "lbn" && *number <= kMaxLbnSize)
-        spec.lbnSize = static_cast<std::uint32_t>(*number);
+        spec.LbnSize = static_cast<std::uint32_t>(*number);
     else if (key == "type" && *number <= 0xFF)
-        spec.deviceType = static_cast<std::uint8_t>(*number);
+        spec.DeviceType = static_cast<std::uint8_t>(*number);
     else
         return false;
     return true;
@@ -175,7 +175,7 @@ std::optional<SimSpec> ParseSimSpec(std::string_view name) {
             auto size = Size(item);
             if (!size)
                 return std::nullopt;
-            spec.sizeBytes = *size;
+            spec.SizeBytes = *size;
             first = false;
         } else {
             const auto eq = item.find('=');
@@ -188,10 +188,10 @@ std::optional<SimSpec> ParseSimSpec(std::string_view name) {
         rest.remove_prefix(comma + 1);
     }
 
-    const std::uint64_t unit = spec.lbnSize != 0 ? spec.lbnSize : 1;
-    if (spec.sizeBytes < unit)
+    const std::uint64_t unit = spec.LbnSize != 0 ? spec.LbnSize : 1;
+    if (spec.SizeBytes < unit)
         return std::nullopt;
-    if (spec.realBytes != 0 && (spec.realBytes < unit || spec.realBytes > spec.sizeBytes))
+    if (spec.RealBytes != 0 && (spec.RealBytes < unit || spec.RealBytes > spec.SizeBytes))
         return std::nullopt;
     return spec;
 }

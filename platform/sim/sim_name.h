@@ -10,39 +10,39 @@
 namespace platform::sim {
 
 struct LbnRange {
-    std::uint64_t first = 0;
-    std::uint64_t last = 0; // inclusive
+    std::uint64_t First = 0;
+    std::uint64_t Last = 0; // inclusive
 
     bool Overlaps(std::uint64_t lbn, std::uint32_t count) const {
-        return count != 0 && lbn <= last && first <= lbn + count - 1;
+        return count != 0 && lbn <= Last && First <= lbn + count - 1;
     }
 };
 
 // A range whose LBNs each fail their first `failures` attempts.
 struct FlakyRange {
-    LbnRange range;
-    std::uint32_t failures = 0;
+    LbnRange Range;
+    std::uint32_t Failures = 0;
 };
 
 enum class Command { Inquiry, Capacity, Read, Write, Close };
 enum class FaultKind { Status, Transport, System };
 
 struct CommandFault {
-    Command command;
-    FaultKind kind;
+    Command Failing;
+    FaultKind Kind;
 };
 
 struct SimSpec {
-    std::uint64_t sizeBytes = 0;
-    std::uint64_t realBytes = 0; // storage behind the reported size; 0 = all of it
-    std::uint32_t lbnSize = 512;
-    std::uint8_t deviceType = 0;
-    std::vector<LbnRange> bad, badRead, badWrite;
-    std::vector<FlakyRange> flaky, flakyRead, flakyWrite;
-    std::vector<std::uint64_t> flips;
-    std::optional<std::uint64_t> vanishAfterBytes;
-    std::uint32_t slowMs = 0;
-    std::vector<CommandFault> faults;
+    std::uint64_t SizeBytes = 0;
+    std::uint64_t RealBytes = 0; // storage behind the reported size; 0 = all of it
+    std::uint32_t LbnSize = 512;
+    std::uint8_t DeviceType = 0;
+    std::vector<LbnRange> Bad, BadRead, BadWrite;
+    std::vector<FlakyRange> Flaky, FlakyRead, FlakyWrite;
+    std::vector<std::uint64_t> Flips;
+    std::optional<std::uint64_t> VanishAfterBytes;
+    std::uint32_t SlowMs = 0;
+    std::vector<CommandFault> Faults;
 };
 
 inline constexpr std::string_view kSimPrefix = "sim:";

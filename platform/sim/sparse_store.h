@@ -12,7 +12,7 @@ namespace platform::sim {
 class SparseStore {
 public:
     // Large chunks keep the hot path at one lookup per 64 KiB command.
-    static constexpr std::uint64_t kChunkBytes = 1u << 20;
+    static constexpr std::uint64_t KChunkBytes = 1u << 20;
 
     SparseStore() = default;
     SparseStore(const SparseStore&) = delete;
@@ -24,10 +24,10 @@ public:
     void Read(std::uint64_t offset, std::uint8_t* to, std::uint64_t length) const;
     // Throws std::bad_alloc when memory runs out.
     void Write(std::uint64_t offset, const std::uint8_t* from, std::uint64_t length);
-    std::uint64_t AllocatedBytes() const { return chunks_.size() * kChunkBytes; }
+    std::uint64_t AllocatedBytes() const { return Chunks.size() * KChunkBytes; }
 
 private:
-    std::unordered_map<std::uint64_t, std::unique_ptr<std::uint8_t[]>> chunks_;
+    std::unordered_map<std::uint64_t, std::unique_ptr<std::uint8_t[]>> Chunks;
 };
 
 } // namespace platform::sim

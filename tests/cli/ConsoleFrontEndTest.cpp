@@ -58,11 +58,11 @@ std::string Quoted(const std::string& text) {
 
 class ConsoleFrontEnd : public testing::Test {
 protected:
-    testsupport::TempDir dir;
+    testsupport::TempDir Dir;
 };
 
 TEST_F(ConsoleFrontEnd, FullTestOfAGoodDriveCompletesBothPassesWithStampedLinesAndExitCode0) {
-    const CliResult r = RunCli(dir, {"/Drive:sim:1m", "/TestMode:Full", "/NoWriteWarning"});
+    const CliResult r = RunCli(Dir, {"/Drive:sim:1m", "/TestMode:Full", "/NoWriteWarning"});
     EXPECT_EQ(r.ExitCode, 0) << r.Err;
     EXPECT_THAT(r.Err, IsEmpty());
     const std::string drive = "sim:1m 1MB" + std::string(SimIdentity);
@@ -86,7 +86,7 @@ TEST_F(ConsoleFrontEnd, FullTestOfAGoodDriveCompletesBothPassesWithStampedLinesA
 
 TEST_F(ConsoleFrontEnd, CounterfeitDriveGivesOneComparisonErrorPerLbnOutsideItsRealStorage) {
     // Claims 4 MiB, keeps 1 MiB: the last MiB written survives, the first three read it back.
-    const CliResult r = RunCli(dir, {"/Drive:sim:4m,real=1m", "/TestMode:Full", "/NoWriteWarning"});
+    const CliResult r = RunCli(Dir, {"/Drive:sim:4m,real=1m", "/TestMode:Full", "/NoWriteWarning"});
     EXPECT_EQ(r.ExitCode, 1);
     const auto lines = r.LogLines();
     EXPECT_EQ(CountMatching(lines, R"(! Error in data at LBN = \d+ \(Off: 0h\): .*)"), 6144);
@@ -101,7 +101,7 @@ TEST_F(ConsoleFrontEnd, CounterfeitDriveGivesOneComparisonErrorPerLbnOutsideItsR
 
 TEST_F(ConsoleFrontEnd, BadAndFlakyBlocksAreReportedWithTheDeviceSentenceAndExitCode1) {
     const CliResult bad =
-        RunCli(dir, {"/Drive:sim:1m,bad=300-300", "/TestMode:Full", "/NoWriteWarning"});
+        RunCli(Dir, {"/Drive:sim:1m,bad=300-300", "/TestMode:Full", "/NoWriteWarning"});
     EXPECT_EQ(bad.ExitCode, 1);
     const std::string sentence =
         R"( -- Could not DevIoCtl::%s (Status = 2/0) drive "sim:1m,bad=300-300" -- Input/output error(5.))";
@@ -118,7 +118,7 @@ TEST_F(ConsoleFrontEnd, BadAndFlakyBlocksAreReportedWithTheDeviceSentenceAndExit
 
     // A block that needed a second attempt still counts as an error found.
     const CliResult flaky =
-        RunCli(dir, {"/Drive:sim:1m,flaky=300-300x1", "/TestMode:Write", "/NoWriteWarning"});
+        RunCli(Dir, {"/Drive:sim:1m,flaky=300-300x1", "/TestMode:Write", "/NoWriteWarning"});
     EXPECT_EQ(flaky.ExitCode, 1);
     EXPECT_GE(Find(flaky.LogLines(), R"(! Write recoverable \(1/3\) error at LBN = 256 -- .*)"), 0);
 }
@@ -126,7 +126,7 @@ TEST_F(ConsoleFrontEnd, BadAndFlakyBlocksAreReportedWithTheDeviceSentenceAndExit
 TEST_F(ConsoleFrontEnd, DriveThatCannotBeOpenedAtTheSecondPassEndsTheTestWithExitCode1) {
     // The drive vanishes after the write pass's 1 MiB: the compare pass cannot connect.
     const CliResult r =
-        RunCli(dir, {"/Drive:sim:1m,vanish=1m", "/TestMode:Full", "/NoWriteWarning"});
+        RunCli(Dir, {"/Drive:sim:1m,vanish=1m", "/TestMode:Full", "/NoWriteWarning"});
     EXPECT_EQ(r.ExitCode, 1);
     const auto lines = r.LogLines();
     ExpectInOrder(lines, {Quoted("Total write errors: Fatal=0, Recoverable=0"),
@@ -136,7 +136,7 @@ TEST_F(ConsoleFrontEnd, DriveThatCannotBeOpenedAtTheSecondPassEndsTheTestWithExi
 }
 
 TEST_F(ConsoleFrontEnd, CtrlCStopsAnInfiniteTestWithTheAbortReportAndExitCode1) {
-    const CliResult r = RunCli(dir, {"/Drive:sim:64m", "/TestMode:Read", "/Infinite"}, 1);
+    const CliResult r = RunCli(Dir, {"/Drive:sim:64m", "/TestMode:Read", "/Infinite"}, 1);
     EXPECT_EQ(r.ExitCode, 1) << r.Err;
     const auto lines = r.LogLines();
     ExpectInOrder(lines, {R"(Aborted "Reading test data" for drive sim:64m 64MB.*)",
@@ -148,11 +148,11 @@ TEST_F(ConsoleFrontEnd, CtrlCStopsAnInfiniteTestWithTheAbortReportAndExitCode1) 
 TEST_F(ConsoleFrontEnd, ExitCodeFollowsHowTheTestEndedWhateverItsLastLogLine) {
     const std::string totals = "Total read errors: Fatal=0, Recoverable=0";
     struct Case {
-        std::string drive;
-        int interruptAfterSeconds;
-        int exitCode;
-        std::string endLine;  // how the pass ended
-        std::string lastLine; // the log's last line
+        std::string Drive;
+        int InterruptAfterSeconds;
+        int ExitCode;
+        std::string EndLine;  // how the pass ended
+        std::string LastLine; // the log's last line
     } const cases[] = {
         {"sim:64m", 0, 0, R"(Completed "Reading test data" for drive sim:64m 64MB.*)", totals},
         // Ctrl+C well inside a pass that would have completed: the same totals as above.
@@ -163,47 +163,47 @@ TEST_F(ConsoleFrontEnd, ExitCodeFollowsHowTheTestEndedWhateverItsLastLogLine) {
          "Can't test drive .*"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.drive);
+        SCOPED_TRACE(c.Drive);
         const CliResult r =
-            RunCli(dir, {"/Drive:" + c.drive, "/TestMode:Read"}, c.interruptAfterSeconds);
-        EXPECT_EQ(r.ExitCode, c.exitCode) << r.Err;
+            RunCli(Dir, {"/Drive:" + c.Drive, "/TestMode:Read"}, c.InterruptAfterSeconds);
+        EXPECT_EQ(r.ExitCode, c.ExitCode) << r.Err;
         const auto lines = r.LogLines();
         ASSERT_FALSE(lines.empty());
-        EXPECT_GE(Find(lines, c.endLine), 0);
-        EXPECT_TRUE(std::regex_match(lines.back(), std::regex(c.lastLine))) << lines.back();
+        EXPECT_GE(Find(lines, c.EndLine), 0);
+        EXPECT_TRUE(std::regex_match(lines.back(), std::regex(c.LastLine))) << lines.back();
     }
 }
 
 TEST_F(ConsoleFrontEnd, SecondCopyIsRefusedByTheSingleInstanceGuardUnlessMult) {
     const std::vector<std::string> running = {"/Drive:sim:64m", "/TestMode:Read", "/Infinite"};
-    const CliResult second = RunCli(dir, {"/Drive:sim:1m", "/TestMode:Read"}, 0, running);
+    const CliResult second = RunCli(Dir, {"/Drive:sim:1m", "/TestMode:Read"}, 0, running);
     EXPECT_EQ(second.ExitCode, 2);
     EXPECT_THAT(second.Out + second.Err, HasSubstr("Drevanta -- *Fatal*"));
     EXPECT_EQ(Find(second.LogLines(), Quoted(Banner)), -1);
 
-    const CliResult mult = RunCli(dir, {"/Mult", "/Drive:sim:1m", "/TestMode:Read"}, 0, running);
+    const CliResult mult = RunCli(Dir, {"/Mult", "/Drive:sim:1m", "/TestMode:Read"}, 0, running);
     EXPECT_EQ(mult.ExitCode, 0) << mult.Err;
 }
 
 TEST_F(ConsoleFrontEnd, KeysThatEndStartUpPrintTheirTextAndExitCode) {
-    const CliResult help = RunCli(dir, {"-HELP"});
+    const CliResult help = RunCli(Dir, {"-HELP"});
     EXPECT_EQ(help.ExitCode, 0);
     EXPECT_EQ(help.Out, ConsoleText(ConsoleHelpText()) + "\n");
 
-    const CliResult unknown = RunCli(dir, {"/Foo", "/Drive:sim:1m", "/TestMode:Read"});
+    const CliResult unknown = RunCli(Dir, {"/Foo", "/Drive:sim:1m", "/TestMode:Read"});
     EXPECT_EQ(unknown.ExitCode, 1);
     EXPECT_THAT(unknown.Err,
                 StartsWith("Undefined key \"/foo\".\n\nAvailable command line keys:\n"));
     EXPECT_THAT(unknown.Out, IsEmpty());
 
-    const CliResult mode = RunCli(dir, {"/Drive:sim:1m", "/TestMode:Verify"});
+    const CliResult mode = RunCli(Dir, {"/Drive:sim:1m", "/TestMode:Verify"});
     EXPECT_EQ(mode.ExitCode, 1);
     EXPECT_THAT(mode.Err, StartsWith("Undefined test mode \"verify\".\nAvailable modes: \"Read\", "
                                      "\"Write\", \"Full\".\n\n"));
 }
 
 TEST_F(ConsoleFrontEnd, WithoutADriveItNamesTheSimulatedDemoDrive) {
-    const CliResult r = RunCli(dir, {"/TestMode:Full"});
+    const CliResult r = RunCli(Dir, {"/TestMode:Full"});
     EXPECT_EQ(r.ExitCode, 1);
     EXPECT_THAT(r.Err, StartsWith("Can't start testing without non-empty drive name,\nwhich "
                                   "defines by \"/Drive\" key.\n"));
@@ -213,24 +213,24 @@ TEST_F(ConsoleFrontEnd, WithoutADriveItNamesTheSimulatedDemoDrive) {
 }
 
 TEST_F(ConsoleFrontEnd, WriteTestWithoutTerminalOrNoWriteWarningIsRefusedBeforeAnythingRuns) {
-    const CliResult r = RunCli(dir, {"/Drive:sim:1m", "/TestMode:Write"});
+    const CliResult r = RunCli(Dir, {"/Drive:sim:1m", "/TestMode:Write"});
     EXPECT_EQ(r.ExitCode, 1);
     EXPECT_EQ(r.Err, ConsoleText(NoTerminalToConfirmText) + "\n");
     EXPECT_THAT(r.Out, IsEmpty());
 
     // A read test is never asked about.
-    EXPECT_EQ(RunCli(dir, {"/Drive:sim:1m", "/TestMode:Read"}).ExitCode, 0);
+    EXPECT_EQ(RunCli(Dir, {"/Drive:sim:1m", "/TestMode:Read"}).ExitCode, 0);
 }
 
 TEST_F(ConsoleFrontEnd, DriveThatDoesNotAnswerIsRefusedWithTheDeviceSentence) {
-    const CliResult r = RunCli(dir, {"/Drive:sim:1m,fail=inquiry", "/TestMode:Read"});
+    const CliResult r = RunCli(Dir, {"/Drive:sim:1m,fail=inquiry", "/TestMode:Read"});
     EXPECT_EQ(r.ExitCode, 1);
     EXPECT_THAT(r.Err, StartsWith("Could not DevIoCtl::GetCaps"));
     EXPECT_THAT(r.Out, IsEmpty());
 }
 
 TEST_F(ConsoleFrontEnd, ListShowsTheNamedDriveAsAnEntryOfTheDriveList) {
-    const CliResult r = RunCli(dir, {"/List", "/Drive:sim:2m,lbn=4096"});
+    const CliResult r = RunCli(Dir, {"/List", "/Drive:sim:2m,lbn=4096"});
     EXPECT_EQ(r.ExitCode, 0);
     const auto lines = r.LogLines();
     ASSERT_FALSE(lines.empty());
@@ -243,11 +243,11 @@ TEST_F(ConsoleFrontEnd, ListShowsTheNamedDriveAsAnEntryOfTheDriveList) {
 
 TEST_F(ConsoleFrontEnd, ValuesOfDriveAndLogKeepTheirCase) {
     const CliResult r =
-        RunCli(dir, {"/Drive:SIM:1M", "/TestMode:Read", "/LOG:" + (dir / "Mixed.Case.Log")});
+        RunCli(Dir, {"/Drive:SIM:1M", "/TestMode:Read", "/LOG:" + (Dir / "Mixed.Case.Log")});
     EXPECT_EQ(r.ExitCode, 0) << r.Err;
     EXPECT_GE(Find(r.LogLines(), R"(Started "Reading test data" for drive SIM:1M 1MB, .*)"), 0);
-    ASSERT_TRUE(std::filesystem::exists(dir.Path() / "Mixed.Case.Log"));
-    const std::string log = dir.Read("Mixed.Case.Log");
+    ASSERT_TRUE(std::filesystem::exists(Dir.Path() / "Mixed.Case.Log"));
+    const std::string log = Dir.Read("Mixed.Case.Log");
     EXPECT_THAT(log, HasSubstr(" i " + std::string(R"(00:00:)")));
     EXPECT_THAT(log, HasSubstr(std::string(" - ") + Banner));
     EXPECT_THAT(log, HasSubstr(" - Total read errors: Fatal=0, Recoverable=0"));

@@ -8,11 +8,11 @@
 namespace {
 
 struct InquiryCase {
-    const char* vendor;   // 8 bytes
-    const char* product;  // 16 bytes
-    const char* revision; // 4 bytes
-    const char* serial;   // 20 bytes
-    const char* expected;
+    const char* Vendor;   // 8 bytes
+    const char* Product;  // 16 bytes
+    const char* Revision; // 4 bytes
+    const char* Serial;   // 20 bytes
+    const char* Expected;
 };
 
 TEST(InquiryIdentity, TrimsEachPieceAndKeepsSeparatorsOfEmptyOnes) {
@@ -26,11 +26,11 @@ TEST(InquiryIdentity, TrimsEachPieceAndKeepsSeparatorsOfEmptyOnes) {
     };
     for (const auto& c : cases) {
         std::uint8_t data[InquiryAllocation + 1] = {};
-        std::memcpy(data + 8, c.vendor, 8);
-        std::memcpy(data + 16, c.product, 16);
-        std::memcpy(data + 32, c.revision, 4);
-        std::memcpy(data + 36, c.serial, 20);
-        EXPECT_STREQ(InquiryIdentity(data).CStr(), c.expected);
+        std::memcpy(data + 8, c.Vendor, 8);
+        std::memcpy(data + 16, c.Product, 16);
+        std::memcpy(data + 32, c.Revision, 4);
+        std::memcpy(data + 36, c.Serial, 20);
+        EXPECT_STREQ(InquiryIdentity(data).CStr(), c.Expected);
     }
 }
 

@@ -101,13 +101,13 @@ TEST_F(DirIo, RunsLongerThanTheTenByteCountUseTheSixteenByteForm) {
 }
 
 struct FailureRow {
-    const char* what;
-    std::string name;
-    std::uint32_t flags;
-    enum { None, ReadBlock, WriteBlock } action;
-    std::string operation;
-    std::string system;
-    std::uint32_t code;
+    const char* What;
+    std::string Name;
+    std::uint32_t Flags;
+    enum { None, ReadBlock, WriteBlock } Action;
+    std::string Operation;
+    std::string System;
+    std::uint32_t Code;
 };
 
 TEST_F(DirIo, EveryFailureGivesItsSentenceAndCode) {
@@ -147,15 +147,15 @@ TEST_F(DirIo, EveryFailureGivesItsSentenceAndCode) {
     };
     std::vector<std::uint8_t> buffer(65536);
     for (const auto& row : rows) {
-        auto d = Open(row.name, row.flags);
-        if (row.action == FailureRow::ReadBlock) {
-            EXPECT_EQ(d->Read(buffer.data(), 128, 0), 0u) << row.what;
-        } else if (row.action == FailureRow::WriteBlock) {
-            EXPECT_EQ(d->Write(buffer.data(), 128, 0), 0u) << row.what;
+        auto d = Open(row.Name, row.Flags);
+        if (row.Action == FailureRow::ReadBlock) {
+            EXPECT_EQ(d->Read(buffer.data(), 128, 0), 0u) << row.What;
+        } else if (row.Action == FailureRow::WriteBlock) {
+            EXPECT_EQ(d->Write(buffer.data(), 128, 0), 0u) << row.What;
         }
-        EXPECT_STREQ(d->ErrText.CStr(), Sentence(row.operation, row.name, row.system).c_str())
-            << row.what;
-        EXPECT_EQ(d->ErrCode, row.code) << row.what;
+        EXPECT_STREQ(d->ErrText.CStr(), Sentence(row.Operation, row.Name, row.System).c_str())
+            << row.What;
+        EXPECT_EQ(d->ErrCode, row.Code) << row.What;
     }
 }
 

@@ -11,29 +11,29 @@ namespace fs = std::filesystem;
 
 class FileChecks : public LibraryTest {
 protected:
-    testsupport::TempDir dir;
+    testsupport::TempDir Dir;
 };
 
 TEST_F(FileChecks, FileExistsFindsVisibleFilesOnly) {
-    dir.Write("settings.Ini", "");
-    dir.Write(".hidden", "");
-    fs::create_directory(dir / "folder");
-    EXPECT_TRUE(FileExists((dir / "settings.Ini").c_str()));
-    EXPECT_TRUE(FileExists((dir / "*.Ini").c_str()));
-    EXPECT_FALSE(FileExists((dir / "other.Ini").c_str()));
-    EXPECT_FALSE(FileExists((dir / ".hidden").c_str()));
-    EXPECT_FALSE(FileExists((dir / "folder").c_str()));
+    Dir.Write("settings.Ini", "");
+    Dir.Write(".hidden", "");
+    fs::create_directory(Dir / "folder");
+    EXPECT_TRUE(FileExists((Dir / "settings.Ini").c_str()));
+    EXPECT_TRUE(FileExists((Dir / "*.Ini").c_str()));
+    EXPECT_FALSE(FileExists((Dir / "other.Ini").c_str()));
+    EXPECT_FALSE(FileExists((Dir / ".hidden").c_str()));
+    EXPECT_FALSE(FileExists((Dir / "folder").c_str()));
 }
 
 TEST_F(FileChecks, FileExistsInAMissingDirectoryIsFatal) {
-    const std::string name = dir / "missing/settings.Ini";
+    const std::string name = Dir / "missing/settings.Ini";
     EXPECT_EXIT(FileExists(name.c_str()), testing::ExitedWithCode(2), "FindFirst");
 }
 
 TEST_F(FileChecks, CheckFileNameOfTheText) {
     const struct {
-        std::string name;
-        std::string reason;
+        std::string Name;
+        std::string Reason;
     } cases[] = {
         {"", "Empty file name"},
         {"/logs/", "File name string must NOT ends with '/' char"},
@@ -47,24 +47,24 @@ TEST_F(FileChecks, CheckFileNameOfTheText) {
         {".log", "Empty file name with non-empty extension"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_STREQ(c.reason.c_str(), CheckFileName(c.name.c_str()).CStr());
+        SCOPED_TRACE(c.Name);
+        EXPECT_STREQ(c.Reason.c_str(), CheckFileName(c.Name.c_str()).CStr());
     }
 }
 
 TEST_F(FileChecks, CheckFileNameOfTheFile) {
-    dir.Write("ok.log", "");
-    dir.Write("locked.log", "");
-    fs::permissions(dir / "locked.log", fs::perms::owner_write, fs::perm_options::remove);
-    dir.Write(".hidden.log", "");
-    fs::create_directory(dir / "folder.log");
-    fs::create_symlink(dir / "nowhere", dir / "link.log");
+    Dir.Write("ok.log", "");
+    Dir.Write("locked.log", "");
+    fs::permissions(Dir / "locked.log", fs::perms::owner_write, fs::perm_options::remove);
+    Dir.Write(".hidden.log", "");
+    fs::create_directory(Dir / "folder.log");
+    fs::create_symlink(Dir / "nowhere", Dir / "link.log");
     const std::string allowed = "We ir'd @!#$&()+,-;=[]_{}~` 9.log";
-    dir.Write(allowed, "");
+    Dir.Write(allowed, "");
 
     const struct {
-        std::string name;
-        std::string reason;
+        std::string Name;
+        std::string Reason;
     } cases[] = {
         {"ok.log", ""},
         {allowed, ""},
@@ -74,15 +74,15 @@ TEST_F(FileChecks, CheckFileNameOfTheFile) {
         {"link.log", "File is marked as System"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_STREQ(c.reason.c_str(), CheckFileName((dir / c.name).c_str()).CStr());
+        SCOPED_TRACE(c.Name);
+        EXPECT_STREQ(c.Reason.c_str(), CheckFileName((Dir / c.Name).c_str()).CStr());
     }
-    const std::string hidden = dir / ".hidden.log";
+    const std::string hidden = Dir / ".hidden.log";
     EXPECT_STREQ("File is marked as Hidden", CheckFileName(hidden.c_str()).CStr());
 }
 
 TEST_F(FileChecks, CheckFileNameReportsASearchFailureAsItsReason) {
-    const std::string name = dir / "missing/new.log";
+    const std::string name = Dir / "missing/new.log";
     const std::string reason = CheckFileName(name.c_str()).CStr();
     EXPECT_EQ(0u, reason.rfind("Could not FindFirst while searching the file ", 0));
 }

@@ -12,11 +12,11 @@ using FileNames = LibraryTest;
 
 TEST_F(FileNames, PartsOfAName) {
     const struct {
-        const char* name;
-        const char* dir;
-        const char* file;
-        const char* ext;
-        const char* noExt;
+        const char* Name;
+        const char* Dir;
+        const char* File;
+        const char* Ext;
+        const char* NoExt;
     } cases[] = {
         {"/a/b.txt", "/a/", "b.txt", "txt", "/a/b"},
         {"b.txt", "./", "b.txt", "txt", "b"},
@@ -29,11 +29,11 @@ TEST_F(FileNames, PartsOfAName) {
         {"a\\b.txt", "./", "a\\b.txt", "txt", "a\\b"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_TRUE(FileDir(c.name) == c.dir);
-        EXPECT_TRUE(FileNameOf(c.name) == c.file);
-        EXPECT_TRUE(FileExtOf(c.name) == c.ext);
-        EXPECT_TRUE(FileNoExt(c.name) == c.noExt);
+        SCOPED_TRACE(c.Name);
+        EXPECT_TRUE(FileDir(c.Name) == c.Dir);
+        EXPECT_TRUE(FileNameOf(c.Name) == c.File);
+        EXPECT_TRUE(FileExtOf(c.Name) == c.Ext);
+        EXPECT_TRUE(FileNoExt(c.Name) == c.NoExt);
     }
 }
 

@@ -8,9 +8,9 @@ using NumberedNames = LibraryTest;
 
 TEST_F(NumberedNames, NextNumberedExtCounts) {
     const struct {
-        const char* before;
-        const char* after;
-        bool result;
+        const char* Before;
+        const char* After;
+        bool Result;
     } cases[] = {
         {"name", "name.001", true},     {"name.009", "name.00A", true},
         {"name.00Y", "name.00Z", true}, {"name.00Z", "name.010", true},
@@ -19,18 +19,18 @@ TEST_F(NumberedNames, NextNumberedExtCounts) {
         {"name.", "name.", false},      {"/d.x/f", "/d.x/f.001", true},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.before);
-        lString name = c.before;
-        EXPECT_EQ(c.result, NextNumberedExt(name));
-        EXPECT_STREQ(c.after, name.CStr());
+        SCOPED_TRACE(c.Before);
+        lString name = c.Before;
+        EXPECT_EQ(c.Result, NextNumberedExt(name));
+        EXPECT_STREQ(c.After, name.CStr());
     }
 }
 
 TEST_F(NumberedNames, NextNumberedNameCounts) {
     const struct {
-        const char* before;
-        const char* after;
-        bool result;
+        const char* Before;
+        const char* After;
+        bool Result;
     } cases[] = {
         {"/Logs/test.log", "/Logs/test_0.log", true},
         {"/Logs/test_0.log", "/Logs/test_1.log", true},
@@ -49,10 +49,10 @@ TEST_F(NumberedNames, NextNumberedNameCounts) {
         {"dot.", "dot_0.", true},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.before);
-        lString name = c.before;
-        EXPECT_EQ(c.result, NextNumberedName(name));
-        EXPECT_STREQ(c.after, name.CStr());
+        SCOPED_TRACE(c.Before);
+        lString name = c.Before;
+        EXPECT_EQ(c.Result, NextNumberedName(name));
+        EXPECT_STREQ(c.After, name.CStr());
     }
 }
 

@@ -11,7 +11,7 @@ namespace {
 constexpr std::uint32_t NoUserWord = 0;
 
 // Variables and a keyword table of the shape the program's settings use.
-struct Settings {
+struct SampleSettings {
     std::int32_t WinPosX = 0;
     std::int32_t WinPosY = 0;
     std::uint32_t WinWidth = 0;
@@ -33,7 +33,7 @@ struct Settings {
 };
 
 // Keywords of the other kinds.
-struct Extras {
+struct SampleExtras {
     std::uint32_t Verbose = 0;
     std::uint32_t Level = 0;
     std::int32_t Offset = 0;
@@ -50,29 +50,29 @@ struct Extras {
 
 class LConfig : public LibraryTest {
 protected:
-    lString Path(const std::string& name) const { return (dir / name).c_str(); }
+    lString Path(const std::string& name) const { return (Dir / name).c_str(); }
 
     // Parses content with the settings table; the error text, or "" on success.
     std::string Parse(const std::string& content) {
-        dir.Write("t.Ini", content);
-        lConfig config(settings.Table, "");
+        Dir.Write("t.Ini", content);
+        lConfig config(Settings.Table, "");
         return config.ParseFile(Path("t.Ini")).CStr();
     }
 
     std::string ParseExtras(const std::string& content) {
-        dir.Write("x.Cfg", content);
-        lConfig config(extras.Table, "");
+        Dir.Write("x.Cfg", content);
+        lConfig config(Extras.Table, "");
         return config.ParseFile(Path("x.Cfg")).CStr();
     }
 
     std::string ErrorAt(unsigned line, const std::string& text) const {
-        return "Error in config file \"" + (dir / "t.Ini") + "\" in line " + std::to_string(line) +
+        return "Error in config file \"" + (Dir / "t.Ini") + "\" in line " + std::to_string(line) +
                ". -- " + text;
     }
 
     // The stored file without its three header lines.
     std::vector<std::string> StoredBody(const std::string& name) {
-        const auto lines = testsupport::CrLfLines(dir.Read(name));
+        const auto lines = testsupport::CrLfLines(Dir.Read(name));
         EXPECT_GE(lines.size(), 4u);
         EXPECT_EQ(";", lines[0]);
         EXPECT_TRUE(
@@ -85,48 +85,48 @@ protected:
         return {lines.begin() + 3, lines.end() - 1};
     }
 
-    testsupport::TempDir dir;
-    Settings settings;
-    Extras extras;
+    testsupport::TempDir Dir;
+    SampleSettings Settings;
+    SampleExtras Extras;
 };
 
 TEST_F(LConfig, ConstructionSetsTheDefaults) {
-    settings.LogFn = "stale";
-    lConfig config(settings.Table, "");
-    EXPECT_EQ(100, settings.WinPosX);
-    EXPECT_EQ(100, settings.WinPosY);
-    EXPECT_EQ(800u, settings.WinWidth);
-    EXPECT_EQ(600u, settings.WinHeight);
-    EXPECT_EQ(0u, settings.LogFn.Length());
-    EXPECT_EQ(0u, settings.LogEnable);
+    Settings.LogFn = "stale";
+    lConfig config(Settings.Table, "");
+    EXPECT_EQ(100, Settings.WinPosX);
+    EXPECT_EQ(100, Settings.WinPosY);
+    EXPECT_EQ(800u, Settings.WinWidth);
+    EXPECT_EQ(600u, Settings.WinHeight);
+    EXPECT_EQ(0u, Settings.LogFn.Length());
+    EXPECT_EQ(0u, Settings.LogEnable);
 }
 
 TEST_F(LConfig, KeywordsAreFoundWhateverTheirCaseAndSpacing) {
     for (const char* line : {"winposx=5", "WINPOSX = 5", "  WinPosX\t=5 ; a comment"}) {
         SCOPED_TRACE(line);
         EXPECT_EQ("", Parse(line));
-        EXPECT_EQ(5, settings.WinPosX);
+        EXPECT_EQ(5, Settings.WinPosX);
     }
 }
 
 TEST_F(LConfig, NumbersInEveryForm) {
     const struct {
-        const char* value;
-        std::uint32_t number;
+        const char* Value;
+        std::uint32_t Number;
     } cases[] = {{"0x10", 16}, {"10h", 16},        {"16.", 16}, {"16", 16},
                  {"", 0},      {"-5", 4294967291u}}; // a negative number is its two's complement
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.value);
-        EXPECT_EQ("", Parse(std::string("WinWidth = ") + c.value));
-        EXPECT_EQ(c.number, settings.WinWidth);
+        SCOPED_TRACE(c.Value);
+        EXPECT_EQ("", Parse(std::string("WinWidth = ") + c.Value));
+        EXPECT_EQ(c.Number, Settings.WinWidth);
     }
 }
 
 TEST_F(LConfig, TheFirstBadLineIsReportedWithItsPhysicalLineNumber) {
     const std::string longName(261, 'n');
     const struct {
-        std::string content;
-        std::string error;
+        std::string Content;
+        std::string Error;
     } cases[] = {
         {"; header\n\n=5", ErrorAt(3, "Empty keyword encountered")},
         {"WinPosZ = 1", ErrorAt(1, "Undefined keyword \"WinPosZ\"")},
@@ -141,26 +141,26 @@ TEST_F(LConfig, TheFirstBadLineIsReportedWithItsPhysicalLineNumber) {
          ErrorAt(1, "Too long string value \"" + longName + "\" -- max. 260. chars enabled")},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.content);
-        EXPECT_EQ(c.error, Parse(c.content));
+        SCOPED_TRACE(c.Content);
+        EXPECT_EQ(c.Error, Parse(c.Content));
     }
 }
 
 TEST_F(LConfig, LinesBeforeTheBadOneStayApplied) {
     EXPECT_NE("", Parse("WinPosY = 7\nLogEnable = 3\nWinWidth = 9"));
-    EXPECT_EQ(7, settings.WinPosY);
-    EXPECT_EQ(800u, settings.WinWidth);
+    EXPECT_EQ(7, Settings.WinPosY);
+    EXPECT_EQ(800u, Settings.WinWidth);
 }
 
 TEST_F(LConfig, ValuesMayHoldTheSeparatorButNotAComment) {
     EXPECT_EQ("", Parse("LogFn = /logs/a=b.Log ; where"));
-    EXPECT_STREQ("/logs/a=b.Log", settings.LogFn.CStr());
+    EXPECT_STREQ("/logs/a=b.Log", Settings.LogFn.CStr());
     EXPECT_EQ("", Parse("LogFn=\"x;y\""));
-    EXPECT_STREQ("\"x", settings.LogFn.CStr());
+    EXPECT_STREQ("\"x", Settings.LogFn.CStr());
 }
 
 TEST_F(LConfig, LimitsOfTheOtherKinds) {
-    const std::string file = dir / "x.Cfg";
+    const std::string file = Dir / "x.Cfg";
     auto error = [&](unsigned line, const std::string& text) {
         return "Error in config file \"" + file + "\" in line " + std::to_string(line) + ". -- " +
                text;
@@ -177,25 +177,25 @@ TEST_F(LConfig, LimitsOfTheOtherKinds) {
     EXPECT_EQ(error(1, "'=' and value are not allowed: flag-only keyword"),
               ParseExtras("Verbose = 1"));
     EXPECT_EQ("", ParseExtras("Verbose\nLevel = 2\nLevel = 3\nOffset = -10"));
-    EXPECT_EQ(1u, extras.Verbose);
-    EXPECT_EQ(3u, extras.Level);
-    EXPECT_EQ(-10, extras.Offset);
+    EXPECT_EQ(1u, Extras.Verbose);
+    EXPECT_EQ(3u, Extras.Level);
+    EXPECT_EQ(-10, Extras.Offset);
 }
 
 TEST_F(LConfig, ADefaultExtensionIsAddedForParsingOnly) {
-    dir.Write("plain.Cfg", "WinPosX = 1");
-    lConfig config(settings.Table, "");
+    Dir.Write("plain.Cfg", "WinPosX = 1");
+    lConfig config(Settings.Table, "");
     EXPECT_EQ("", std::string(config.ParseFile(Path("plain")).CStr()));
-    EXPECT_EQ(1, settings.WinPosX);
+    EXPECT_EQ(1, Settings.WinPosX);
     config.StoreFile("");
-    EXPECT_TRUE(std::filesystem::exists(dir / "plain")); // the stored name is taken as given
+    EXPECT_TRUE(std::filesystem::exists(Dir / "plain")); // the stored name is taken as given
 }
 
 TEST_F(LConfig, StoringCommentsOutWhatTheProgramDidNotSet) {
-    dir.Write("app.Ini", "WinWidth = 0x64\nLogFn = /var/log/x.Log\n");
-    lConfig config(settings.Table, Path("app.Ini"));
+    Dir.Write("app.Ini", "WinWidth = 0x64\nLogFn = /var/log/x.Log\n");
+    lConfig config(Settings.Table, Path("app.Ini"));
     ASSERT_EQ("", std::string(config.ParseFile("").CStr()));
-    settings.WinPosY = -80;
+    Settings.WinPosY = -80;
     config.BisAttr("winposy");
     config.StoreFile("");
     const std::vector<std::string> expected = {
@@ -210,8 +210,8 @@ TEST_F(LConfig, StoringCommentsOutWhatTheProgramDidNotSet) {
 }
 
 TEST_F(LConfig, StoringListsAndFlags) {
-    dir.Write("x.Cfg", "Include = one\nInclude = two\nInclude = three\nLevel = 4\n");
-    lConfig config(extras.Table, "");
+    Dir.Write("x.Cfg", "Include = one\nInclude = two\nInclude = three\nLevel = 4\n");
+    lConfig config(Extras.Table, "");
     ASSERT_EQ("", std::string(config.ParseFile(Path("x.Cfg")).CStr()));
     config.StoreFile(Path("x.Cfg"));
     const std::vector<std::string> expected = {
@@ -225,28 +225,28 @@ TEST_F(LConfig, StoringListsAndFlags) {
     };
     EXPECT_EQ(expected, StoredBody("x.Cfg"));
     // What was stored reads back the same: the unset flag stays unset.
-    lConfig again(extras.Table, "");
+    lConfig again(Extras.Table, "");
     EXPECT_EQ("", std::string(again.ParseFile(Path("x.Cfg")).CStr()));
-    EXPECT_EQ(0u, extras.Verbose);
-    EXPECT_EQ(4u, extras.Level);
+    EXPECT_EQ(0u, Extras.Verbose);
+    EXPECT_EQ(4u, Extras.Level);
 }
 
 TEST_F(LConfig, TheSettingsTableRoundTrips) {
     const std::string longName = "/" + std::string(258, 'L') + "g";
     {
-        lConfig config(settings.Table, Path("app.Ini"));
-        settings.WinPosX = -2147483647;
-        settings.WinPosY = 2147483647;
-        settings.WinWidth = 4294967295u;
-        settings.WinHeight = 0;
-        settings.LogFn = longName.c_str();
-        settings.LogEnable = 1;
+        lConfig config(Settings.Table, Path("app.Ini"));
+        Settings.WinPosX = -2147483647;
+        Settings.WinPosY = 2147483647;
+        Settings.WinWidth = 4294967295u;
+        Settings.WinHeight = 0;
+        Settings.LogFn = longName.c_str();
+        Settings.LogEnable = 1;
         for (const char* key :
              {"WinPosX", "WinPosY", "WinWidth", "WinHeight", "LogFn", "LogEnable"})
             config.BisAttr(key);
         config.StoreFile("");
     }
-    Settings loaded;
+    SampleSettings loaded;
     lConfig config(loaded.Table, "");
     EXPECT_EQ("", std::string(config.ParseFile(Path("app.Ini")).CStr()));
     EXPECT_EQ(-2147483647, loaded.WinPosX);
@@ -271,24 +271,24 @@ TEST_F(LConfig, GarbageIsAnErrorNeverACrash) {
     };
     for (const auto& input : inputs) {
         EXPECT_EQ(0u, Parse(input).rfind("Error in config file \"", 0));
-        EXPECT_EQ(input, dir.Read("t.Ini")); // parsing never writes
+        EXPECT_EQ(input, Dir.Read("t.Ini")); // parsing never writes
     }
     EXPECT_EQ("", Parse("WinPosX\n\n\n")); // a value keyword without "=" is skipped
-    EXPECT_EQ(100, settings.WinPosX);
+    EXPECT_EQ(100, Settings.WinPosX);
 }
 
 TEST_F(LConfig, AKeywordGivenWithoutValueIsStoredAsItsDefault) {
-    dir.Write("app.Ini", "WinPosX\n");
+    Dir.Write("app.Ini", "WinPosX\n");
     {
-        lConfig config(settings.Table, Path("app.Ini"));
+        lConfig config(Settings.Table, Path("app.Ini"));
         ASSERT_EQ("", std::string(config.ParseFile("").CStr()));
         config.StoreFile("");
     }
     EXPECT_EQ("; WinPosX              = ; 100      ; Window left upper X coordinate",
               StoredBody("app.Ini")[0]);
-    lConfig config(settings.Table, Path("app.Ini"));
+    lConfig config(Settings.Table, Path("app.Ini"));
     ASSERT_EQ("", std::string(config.ParseFile("").CStr()));
-    EXPECT_EQ(100, settings.WinPosX);
+    EXPECT_EQ(100, Settings.WinPosX);
 }
 
 TEST_F(LConfig, MisuseEndsTheProgram) {
@@ -298,7 +298,7 @@ TEST_F(LConfig, MisuseEndsTheProgram) {
     };
     EXPECT_EXIT(lConfig(badDefault, ""), testing::ExitedWithCode(2),
                 "Bad default numeric value \"ten\"");
-    lConfig config(settings.Table, "");
+    lConfig config(Settings.Table, "");
     EXPECT_EXIT(config.BisAttr("WinPos"), testing::ExitedWithCode(3),
                 "Key \"WinPos\" was not found while BisAttr");
     EXPECT_EXIT(config.ParseFile("  "), testing::ExitedWithCode(3),

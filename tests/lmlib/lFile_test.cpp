@@ -17,18 +17,18 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::uint32_t ReadMode = lFile::fmRead | lFile::fmOpen;
-constexpr std::uint32_t ReplaceMode = lFile::fmCreate | lFile::fmWrite;
+constexpr std::uint32_t ReadMode = lFile::FmRead | lFile::FmOpen;
+constexpr std::uint32_t ReplaceMode = lFile::FmCreate | lFile::FmWrite;
 constexpr std::uint32_t SettingsWriteMode = 0x20002;
 constexpr std::uint32_t LogMode = 0x100E;
 
 class LFile : public LibraryTest {
 protected:
-    lString Path(const std::string& name) const { return (dir / name).c_str(); }
+    lString Path(const std::string& name) const { return (Dir / name).c_str(); }
 
     // Every line ReadLn gives for content, then checks that the next call reports the end.
     std::vector<std::string> Lines(const std::string& content) {
-        dir.Write("lines", content);
+        Dir.Write("lines", content);
         lFile f(Path("lines"), ReadMode);
         std::vector<std::string> lines;
         lString line;
@@ -43,14 +43,14 @@ protected:
                LmSysErrText(code).CStr();
     }
 
-    testsupport::TempDir dir;
+    testsupport::TempDir Dir;
 };
 
 TEST_F(LFile, ReadLnSplitsAtEveryKindOfLineEnd) {
     using LineList = std::vector<std::string>;
     const struct {
-        std::string content;
-        LineList lines;
+        std::string Content;
+        LineList Lines;
     } cases[] = {
         {"a\r\nb\rc\n\nd", {"a", "b", "c", "", "d"}},
         {"x\n", {"x"}},
@@ -65,8 +65,8 @@ TEST_F(LFile, ReadLnSplitsAtEveryKindOfLineEnd) {
         {"\n\n", {"", ""}},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::PrintToString(c.content));
-        EXPECT_EQ(c.lines, Lines(c.content));
+        SCOPED_TRACE(testing::PrintToString(c.Content));
+        EXPECT_EQ(c.Lines, Lines(c.Content));
     }
 }
 
@@ -100,14 +100,14 @@ TEST_F(LFile, LinesRoundTripAcrossCacheWindows) {
 // Reads and writes at random places through the cache must give what the same operations give
 // on a plain byte array, with and without pre-loading write windows.
 TEST_F(LFile, RandomReadsAndWritesMatchAModel) {
-    for (const std::uint32_t preload : {0u, lFile::fmPreLoad}) {
+    for (const std::uint32_t preload : {0u, lFile::FmPreLoad}) {
         SCOPED_TRACE(preload);
         std::mt19937 random(1969 + preload);
         std::string model(100000, '\0');
         for (auto& c : model)
             c = static_cast<char>(random());
-        dir.Write("model", model);
-        lFile f(Path("model"), lFile::fmOpen | lFile::fmRead | lFile::fmWrite | preload);
+        Dir.Write("model", model);
+        lFile f(Path("model"), lFile::FmOpen | lFile::FmRead | lFile::FmWrite | preload);
         for (int op = 0; op < 400; ++op) {
             const std::uint32_t pos = random() % 110000;
             const std::uint32_t count = random() % (op % 10 == 0 ? 70000 : 300);
@@ -129,32 +129,32 @@ TEST_F(LFile, RandomReadsAndWritesMatchAModel) {
         }
         EXPECT_EQ(model.size(), f.Size());
         f.Close();
-        EXPECT_EQ(model, dir.Read("model"));
+        EXPECT_EQ(model, Dir.Read("model"));
     }
 }
 
 TEST_F(LFile, TheCacheReachesTheFileOnlyInWholeWindows) {
-    lFile f(Path("window"), ReplaceMode | lFile::fmNormal);
+    lFile f(Path("window"), ReplaceMode | lFile::FmNormal);
     const std::string block(lFile::CacheSize, 'w');
     f.Write(block.data(), lFile::CacheSize);
-    EXPECT_EQ(0u, fs::file_size(dir / "window"));
+    EXPECT_EQ(0u, fs::file_size(Dir / "window"));
     f.Write("!", 1);
-    EXPECT_EQ(lFile::CacheSize, fs::file_size(dir / "window"));
+    EXPECT_EQ(lFile::CacheSize, fs::file_size(Dir / "window"));
     f.Flush();
-    EXPECT_EQ(lFile::CacheSize + 1, fs::file_size(dir / "window"));
+    EXPECT_EQ(lFile::CacheSize + 1, fs::file_size(Dir / "window"));
     EXPECT_EQ(lFile::CacheSize + 1, f.Size());
 }
 
 TEST_F(LFile, PositionsBeyondFourGiB) {
     const std::uint64_t far = (5ull << 30) + 17;
     {
-        lFile f(Path("sparse"), ReplaceMode | lFile::fmRandomAccess);
+        lFile f(Path("sparse"), ReplaceMode | lFile::FmRandomAccess);
         f.Write("head", 4);
         f.Seek(far);
         f.Write("tail", 4);
         EXPECT_EQ(far + 4, f.Size());
     }
-    EXPECT_EQ(far + 4, fs::file_size(dir / "sparse"));
+    EXPECT_EQ(far + 4, fs::file_size(Dir / "sparse"));
     lFile f(Path("sparse"), ReadMode);
     EXPECT_EQ(far + 4, f.Size());
     f.Seek(far - 2);
@@ -168,25 +168,25 @@ TEST_F(LFile, PositionsBeyondFourGiB) {
 }
 
 TEST_F(LFile, AppendModeAddsAfterTheOldContent) {
-    dir.Write("run.Log", "old\r\n");
+    Dir.Write("run.Log", "old\r\n");
     {
         lFile f(Path("run.Log"), LogMode);
         EXPECT_EQ(5u, f.Position());
         f.WriteLn("new");
     }
-    EXPECT_EQ("old\r\nnew\r\n", dir.Read("run.Log"));
+    EXPECT_EQ("old\r\nnew\r\n", Dir.Read("run.Log"));
 }
 
 TEST_F(LFile, SettingsModeIsHiddenUntilClosed) {
-    dir.Write("app.Ini", "previous");
+    Dir.Write("app.Ini", "previous");
     {
         lFile f(Path("app.Ini"), SettingsWriteMode);
         f.WriteLn("next");
         f.Flush();
-        EXPECT_EQ("previous", dir.Read("app.Ini"));
+        EXPECT_EQ("previous", Dir.Read("app.Ini"));
     }
-    EXPECT_EQ("next\r\n", dir.Read("app.Ini"));
-    EXPECT_EQ(1, std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator()));
+    EXPECT_EQ("next\r\n", Dir.Read("app.Ini"));
+    EXPECT_EQ(1, std::distance(fs::directory_iterator(Dir.Path()), fs::directory_iterator()));
 }
 
 // Runs in a child that dies in the middle of writing a settings file.
@@ -200,12 +200,12 @@ TEST_F(LFile, SettingsModeIsHiddenUntilClosed) {
 TEST_F(LFile, DyingMidWriteKeepsThePreviousFile) {
     // The child must write into this test's directory: fork it as it stands.
     GTEST_FLAG_SET(death_test_style, "fast");
-    dir.Write("app.Ini", "previous");
+    Dir.Write("app.Ini", "previous");
     EXPECT_EXIT(DieWhileWriting(Path("app.Ini")), testing::ExitedWithCode(0), "");
-    EXPECT_EQ("previous", dir.Read("app.Ini"));
+    EXPECT_EQ("previous", Dir.Read("app.Ini"));
     // What the dead writer left is one hidden file.
     std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(dir.Path()))
+    for (const auto& e : fs::directory_iterator(Dir.Path()))
         names.push_back(e.path().filename().string());
     ASSERT_EQ(2u, names.size());
     const std::string left = names[0] == "app.Ini" ? names[1] : names[0];
@@ -213,35 +213,35 @@ TEST_F(LFile, DyingMidWriteKeepsThePreviousFile) {
 }
 
 TEST_F(LFile, OpenFailuresNameTheirDisposition) {
-    dir.Write("exists", "");
+    Dir.Write("exists", "");
     const struct {
-        std::uint32_t mode;
-        const char* name;
-        const char* what;
-        int code;
+        std::uint32_t Mode;
+        const char* Name;
+        const char* What;
+        int Code;
     } cases[] = {
-        {lFile::fmRead, "missing", "open", platform::kErrPathNotFound},
-        {lFile::fmOpen, "missing", "open", platform::kErrPathNotFound},
-        {lFile::fmOpenTruncate | lFile::fmWrite, "missing", "open-and-truncate",
+        {lFile::FmRead, "missing", "open", platform::kErrPathNotFound},
+        {lFile::FmOpen, "missing", "open", platform::kErrPathNotFound},
+        {lFile::FmOpenTruncate | lFile::FmWrite, "missing", "open-and-truncate",
          platform::kErrPathNotFound},
-        {lFile::fmCreateFree | lFile::fmWrite, "exists", "create-free", platform::kErrFileExists},
+        {lFile::FmCreateFree | lFile::FmWrite, "exists", "create-free", platform::kErrFileExists},
         {LogMode, "no/dir.Log", "append", platform::kErrPathNotFound},
-        {lFile::fmCreate | lFile::fmWrite, "no/dir.Ini", "create", platform::kErrPathNotFound},
-        {lFile::fmOpenOrCreate | lFile::fmWrite, "no/x", "open-or-create",
+        {lFile::FmCreate | lFile::FmWrite, "no/dir.Ini", "create", platform::kErrPathNotFound},
+        {lFile::FmOpenOrCreate | lFile::FmWrite, "no/x", "open-or-create",
          platform::kErrPathNotFound},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        lFile f(Path(c.name), c.mode | lFile::SoftErrors);
+        SCOPED_TRACE(c.What);
+        lFile f(Path(c.Name), c.Mode | lFile::SoftErrors);
         EXPECT_FALSE(f.IsOpen());
-        EXPECT_EQ(static_cast<std::uint32_t>(c.code), f.LastError);
-        EXPECT_EQ(Expected(c.what, Path(c.name), c.code), f.ErrorText.CStr());
+        EXPECT_EQ(static_cast<std::uint32_t>(c.Code), f.LastError);
+        EXPECT_EQ(Expected(c.What, Path(c.Name), c.Code), f.ErrorText.CStr());
     }
 }
 
 TEST_F(LFile, LaterFailuresNameTheirStep) {
     // A folder opens like a file here, but cannot be read.
-    fs::create_directory(dir / "folder");
+    fs::create_directory(Dir / "folder");
     {
         lFile f(Path("folder"), ReadMode | lFile::SoftErrors);
         char c;
@@ -249,15 +249,15 @@ TEST_F(LFile, LaterFailuresNameTheirStep) {
         EXPECT_EQ(Expected("LoadCache", Path("folder"), EISDIR), f.ErrorText.CStr());
     }
     // A folder in the way of the finished file: the data cannot replace it.
-    fs::create_directories(dir / "app.Ini/inside");
+    fs::create_directories(Dir / "app.Ini/inside");
     {
         lFile f(Path("app.Ini"), SettingsWriteMode | lFile::SoftErrors);
         f.WriteLn("x");
         f.Close();
         EXPECT_EQ(Expected("SetFAttrClose", Path("app.Ini"), EISDIR), f.ErrorText.CStr());
     }
-    EXPECT_TRUE(fs::is_directory(dir / "app.Ini"));
-    EXPECT_EQ(2, std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator()));
+    EXPECT_TRUE(fs::is_directory(Dir / "app.Ini"));
+    EXPECT_EQ(2, std::distance(fs::directory_iterator(Dir.Path()), fs::directory_iterator()));
 }
 
 TEST_F(LFile, OpenFailureWithoutSoftErrorsIsFatal) {
@@ -267,61 +267,61 @@ TEST_F(LFile, OpenFailureWithoutSoftErrorsIsFatal) {
 
 TEST_F(LFile, CreatePathMakesTheMissingDirectories) {
     {
-        lFile f(Path("a/b/c/x.log"), ReplaceMode | lFile::fmNormal | lFile::fmCreatePath);
+        lFile f(Path("a/b/c/x.log"), ReplaceMode | lFile::FmNormal | lFile::FmCreatePath);
         EXPECT_TRUE(f.IsOpen());
         f.WriteLn("x");
     }
-    EXPECT_EQ("x\r\n", dir.Read("a/b/c/x.log"));
+    EXPECT_EQ("x\r\n", Dir.Read("a/b/c/x.log"));
 
     // A dangling link in the path: its name exists, the directory below it cannot be made.
-    fs::create_symlink(dir / "nowhere", dir / "link");
-    lFile f(Path("link/sub/x.log"), ReplaceMode | lFile::fmCreatePath | lFile::SoftErrors);
+    fs::create_symlink(Dir / "nowhere", Dir / "link");
+    lFile f(Path("link/sub/x.log"), ReplaceMode | lFile::FmCreatePath | lFile::SoftErrors);
     EXPECT_FALSE(f.IsOpen());
-    const std::string what = "create path \"" + (dir / "link/sub") + "\" while file open";
+    const std::string what = "create path \"" + (Dir / "link/sub") + "\" while file open";
     EXPECT_EQ(Expected(what.c_str(), Path("link/sub/x.log"), platform::kErrPathNotFound),
               f.ErrorText.CStr());
 }
 
 TEST_F(LFile, CreateUniqueFindsTheNextFreeName) {
-    dir.Write("run", "");
-    dir.Write("run.001", "");
+    Dir.Write("run", "");
+    Dir.Write("run.001", "");
     {
         lFile f(Path("run"),
-                lFile::fmCreateFree | lFile::fmWrite | lFile::fmNormal | lFile::fmUniqueExt);
-        EXPECT_STREQ((dir / "run.002").c_str(), f.GetFName().CStr());
+                lFile::FmCreateFree | lFile::FmWrite | lFile::FmNormal | lFile::FmUniqueExt);
+        EXPECT_STREQ((Dir / "run.002").c_str(), f.GetFName().CStr());
     }
-    EXPECT_TRUE(fs::exists(dir / "run.002"));
+    EXPECT_TRUE(fs::exists(Dir / "run.002"));
 
-    dir.Write("test.log", "");
-    lFile byName(Path("test.log"), lFile::fmCreateFree | lFile::fmWrite | lFile::fmUniqueName);
-    EXPECT_STREQ((dir / "test_0.log").c_str(), byName.GetFName().CStr());
+    Dir.Write("test.log", "");
+    lFile byName(Path("test.log"), lFile::FmCreateFree | lFile::FmWrite | lFile::FmUniqueName);
+    EXPECT_STREQ((Dir / "test_0.log").c_str(), byName.GetFName().CStr());
 
-    dir.Write("end.ZZZ", "");
+    Dir.Write("end.ZZZ", "");
     lFile exhausted(Path("end.ZZZ"),
-                    lFile::fmCreateFree | lFile::fmWrite | lFile::fmUniqueExt | lFile::SoftErrors);
+                    lFile::FmCreateFree | lFile::FmWrite | lFile::FmUniqueExt | lFile::SoftErrors);
     EXPECT_FALSE(exhausted.IsOpen());
     EXPECT_EQ(Expected("create unique", Path("end.000"), platform::kErrFileExists),
               exhausted.ErrorText.CStr());
 }
 
 TEST_F(LFile, BadModesAreInternalErrors) {
-    EXPECT_EXIT(lFile(Path("x"), lFile::fmCreate | lFile::fmUniqueExt), testing::ExitedWithCode(3),
+    EXPECT_EXIT(lFile(Path("x"), lFile::FmCreate | lFile::FmUniqueExt), testing::ExitedWithCode(3),
                 "Bad open/create file \".*/x\" modes combination \"00020080h");
-    EXPECT_EXIT(lFile("x", lFile::fmWrite), testing::ExitedWithCode(3),
+    EXPECT_EXIT(lFile("x", lFile::FmWrite), testing::ExitedWithCode(3),
                 "Undefined file \"x\" open mode is 00000002h");
 }
 
 TEST_F(LFile, WriteWithoutWriteAccessIsInvalidAccess) {
-    dir.Write("r", "abc");
+    Dir.Write("r", "abc");
     lFile f(Path("r"), ReadMode | lFile::SoftErrors);
     f.Write("x", 1);
     EXPECT_EQ(static_cast<std::uint32_t>(platform::kErrInvalidAccess), f.LastError);
     EXPECT_EQ(Expected("write", Path("r"), platform::kErrInvalidAccess), f.ErrorText.CStr());
-    EXPECT_EQ("abc", dir.Read("r"));
+    EXPECT_EQ("abc", Dir.Read("r"));
 }
 
 TEST_F(LFile, PeekAtTheEndLeavesThePosition) {
-    dir.Write("p", "ab");
+    Dir.Write("p", "ab");
     lFile f(Path("p"), ReadMode);
     EXPECT_EQ('a', f.PeekChr());
     EXPECT_EQ(0u, f.Position());
@@ -333,7 +333,7 @@ TEST_F(LFile, PeekAtTheEndLeavesThePosition) {
 }
 
 TEST_F(LFile, UnresolvableNameWithSoftErrorsLeavesAFailedObject) {
-    lFile f("", lFile::fmCreate | lFile::fmWrite | lFile::SoftErrors);
+    lFile f("", lFile::FmCreate | lFile::FmWrite | lFile::SoftErrors);
     EXPECT_FALSE(f.IsOpen());
     EXPECT_EQ(0,
               std::string(f.ErrorText.CStr()).rfind("Attempt to resolve empty file name at ", 0));
@@ -341,10 +341,10 @@ TEST_F(LFile, UnresolvableNameWithSoftErrorsLeavesAFailedObject) {
 
 TEST_F(LFile, DeleteOnCloseLeavesNothing) {
     {
-        lFile f(Path("scratch"), ReplaceMode | lFile::fmDeleteOnClose);
+        lFile f(Path("scratch"), ReplaceMode | lFile::FmDeleteOnClose);
         f.WriteLn("x");
     }
-    EXPECT_FALSE(fs::exists(dir / "scratch"));
+    EXPECT_FALSE(fs::exists(Dir / "scratch"));
 }
 
 // Runs in a child: a size limit makes the system take only part of a cache window, as a full
@@ -354,7 +354,7 @@ TEST_F(LFile, DeleteOnCloseLeavesNothing) {
     rlimit limit{};
     limit.rlim_cur = limit.rlim_max = 1000;
     setrlimit(RLIMIT_FSIZE, &limit);
-    lFile f(name, ReplaceMode | lFile::fmNormal | lFile::SoftErrors);
+    lFile f(name, ReplaceMode | lFile::FmNormal | lFile::SoftErrors);
     const std::string block(4096, 'x');
     f.Write(block.data(), 4096);
     f.Flush();
@@ -370,7 +370,7 @@ TEST_F(LFile, PartialWriteIsReportedAsDiskFull) {
 
 TEST_F(LFile, UseAfterDestructionIsARunTimeError) {
     alignas(lFile) static unsigned char storage[sizeof(lFile)];
-    dir.Write("d", "x");
+    Dir.Write("d", "x");
     auto* f = new (storage) lFile(Path("d"), ReadMode);
     f->~lFile();
     char c;

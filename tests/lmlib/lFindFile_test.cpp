@@ -14,59 +14,59 @@ class LFindFile : public LibraryTest {
 protected:
     void SetUp() override {
         LibraryTest::SetUp();
-        dir.Write("x.log", "12345");
-        dir.Write("y.txt", "");
-        dir.Write(".z.log", "");
-        std::filesystem::create_directory(dir / "a.log");
+        Dir.Write("x.log", "12345");
+        Dir.Write("y.txt", "");
+        Dir.Write(".z.log", "");
+        std::filesystem::create_directory(Dir / "a.log");
     }
 
     std::set<std::string> Found(const char* mask, std::uint32_t flags) {
-        lFindFile find((dir / mask).c_str(), flags, 0);
+        lFindFile find((Dir / mask).c_str(), flags, 0);
         std::set<std::string> names;
         while (find.Search()) {
             names.insert(find.Name.CStr());
-            EXPECT_EQ(dir / find.Name.CStr(), std::string(find.FullName.CStr()));
+            EXPECT_EQ(Dir / find.Name.CStr(), std::string(find.FullName.CStr()));
         }
         EXPECT_EQ(0u, find.LastError);
         return names;
     }
 
-    testsupport::TempDir dir;
+    testsupport::TempDir Dir;
 };
 
 TEST_F(LFindFile, FlagsChooseHiddenEntriesAndDirectories) {
     using Names = std::set<std::string>;
     EXPECT_EQ(Names({"x.log"}), Found("*.log", 0));
-    EXPECT_EQ(Names({"x.log", ".z.log"}), Found("*.log", lFindFile::ffHidden));
-    EXPECT_EQ(Names({"x.log", "a.log"}), Found("*.log", lFindFile::ffDirs));
+    EXPECT_EQ(Names({"x.log", ".z.log"}), Found("*.log", lFindFile::FfHidden));
+    EXPECT_EQ(Names({"x.log", "a.log"}), Found("*.log", lFindFile::FfDirs));
     EXPECT_EQ(Names({"x.log", "y.txt", "a.log", ".z.log"}),
-              Found("*", lFindFile::ffDirs | lFindFile::ffHidden)); // never "." or ".."
+              Found("*", lFindFile::FfDirs | lFindFile::FfHidden)); // never "." or ".."
     EXPECT_EQ(Names(), Found("*.none", 0));
 }
 
 TEST_F(LFindFile, ResultFields) {
-    lFindFile find((dir / "X.LOG").c_str(), 0, 0);
+    lFindFile find((Dir / "X.LOG").c_str(), 0, 0);
     ASSERT_TRUE(find.Search());
     EXPECT_STREQ("x.log", find.Name.CStr());
     EXPECT_STREQ("X.LOG", find.Mask.CStr());
     EXPECT_EQ(5u, find.Size);
     EXPECT_EQ(0u, find.Attributes);
     EXPECT_EQ(0u, find.SubDir.Length());
-    EXPECT_EQ(dir.Path().string() + "/", std::string(find.Dir.CStr()));
+    EXPECT_EQ(Dir.Path().string() + "/", std::string(find.Dir.CStr()));
     EXPECT_FALSE(find.Search());
     EXPECT_FALSE(find.Search()); // finished: stays finished
 }
 
 TEST_F(LFindFile, EmptyDirectoryEndsAtOnceWithoutError) {
-    std::filesystem::create_directory(dir / "empty");
-    lFindFile find((dir / "empty/*").c_str(), lFindFile::ffHidden | lFindFile::ffDirs, 1);
+    std::filesystem::create_directory(Dir / "empty");
+    lFindFile find((Dir / "empty/*").c_str(), lFindFile::FfHidden | lFindFile::FfDirs, 1);
     EXPECT_FALSE(find.Search());
     EXPECT_EQ(0u, find.LastError);
     EXPECT_EQ(0u, find.ErrorText.Length());
 }
 
 TEST_F(LFindFile, MissingDirectoryIsRecordedWithErrorMode) {
-    const std::string missing = dir / "Missing";
+    const std::string missing = Dir / "Missing";
     lFindFile find((missing + "/*.log").c_str(), 0, 1);
     EXPECT_FALSE(find.Search());
     EXPECT_EQ(static_cast<std::uint32_t>(platform::kErrPathNotFound), find.LastError);
@@ -81,7 +81,7 @@ TEST_F(LFindFile, MissingDirectoryIsRecordedWithErrorMode) {
 }
 
 TEST_F(LFindFile, MissingDirectoryIsFatalWithoutErrorMode) {
-    const std::string path = dir / "Missing/*.log";
+    const std::string path = Dir / "Missing/*.log";
     EXPECT_EXIT(
         {
             lFindFile find(path.c_str(), 0, 0);

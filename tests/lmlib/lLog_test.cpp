@@ -27,10 +27,10 @@ const std::string Stamp = "(?: [1-9]|[1-3][0-9])-[A-Z][a-z]{2}-[0-9]{2}  " + Tim
 class LLog : public LibraryTest {
 protected:
     std::vector<std::string> Lines(const std::string& name) {
-        return testsupport::CrLfLines(dir.Read(name));
+        return testsupport::CrLfLines(Dir.Read(name));
     }
 
-    testsupport::TempDir dir;
+    testsupport::TempDir Dir;
 };
 
 bool Matches(const std::string& line, const std::string& pattern) {
@@ -38,10 +38,10 @@ bool Matches(const std::string& line, const std::string& pattern) {
 }
 
 TEST_F(LLog, BannersFrameTheEventLines) {
-    dir.Write("run.Log", "earlier\r\n");
+    Dir.Write("run.Log", "earlier\r\n");
     {
-        lLog log((dir / "run").c_str());
-        EXPECT_STREQ((dir / "run.Log").c_str(), log.GetName().CStr());
+        lLog log((Dir / "run").c_str());
+        EXPECT_STREQ((Dir / "run.Log").c_str(), log.GetName().CStr());
         log.Log(lLog::KindInfo, "Started\r\n");
         log.Log(lLog::KindDebug, "two\nparts\r");
         log.Log(lLog::KindInfo, "");
@@ -60,7 +60,7 @@ TEST_F(LLog, BannersFrameTheEventLines) {
 
 TEST_F(LLog, TwoLogsInARowGiveTwoBannerPairs) {
     for (int i = 0; i < 2; ++i) {
-        lLog log((dir / "twice.txt").c_str());
+        lLog log((Dir / "twice.txt").c_str());
         log.Log(lLog::KindInfo, ("run " + std::to_string(i)).c_str());
     }
     const auto lines = Lines("twice.txt");
@@ -74,14 +74,14 @@ TEST_F(LLog, TwoLogsInARowGiveTwoBannerPairs) {
 }
 
 TEST_F(LLog, AFileErrorIsRecordedAndTheNextLineOpensTheFileAgain) {
-    const std::string name = dir / "later/run.Log";
+    const std::string name = Dir / "later/run.Log";
     lLog log(name.c_str());
     EXPECT_EQ(static_cast<std::uint32_t>(platform::kErrPathNotFound), log.GetLastError());
     const lString expected = "Could not append file \"" + lString(name.c_str()) + "\" -- " +
                              LmSysErrText(platform::kErrPathNotFound);
     EXPECT_STREQ(expected.CStr(), log.GetErrorText().CStr());
 
-    fs::create_directory(dir / "later");
+    fs::create_directory(Dir / "later");
     log.Log(lLog::KindInfo, "after the folder appeared");
     log.Flush();
     // The error stays for the owner to see; the line reached the file.
@@ -102,7 +102,7 @@ TEST_F(LLog, AFatalReportIsTheLastLineOfTheFile) {
     // The death test runs again in a fresh process, which must write into this test's
     // directory: hand the name over in the environment it inherits.
     constexpr const char* Shared = "DREVANTA_TEST_FATAL_LOG";
-    setenv(Shared, (dir / "fatal.Log").c_str(), 0);
+    setenv(Shared, (Dir / "fatal.Log").c_str(), 0);
     const std::string name = std::getenv(Shared);
     EXPECT_EXIT(FailWhileLogging(name), testing::ExitedWithCode(2), "the device went away");
     unsetenv(Shared);
@@ -116,7 +116,7 @@ TEST_F(LLog, AFatalReportIsTheLastLineOfTheFile) {
 
 TEST_F(LLog, ReportsAreCopiedOnlyWhileALogExists) {
     {
-        lLog log((dir / "w.Log").c_str());
+        lLog log((Dir / "w.Log").c_str());
         LmWarning("first");
         LmWarning("second");
     }
@@ -133,7 +133,7 @@ TEST_F(LLog, ReportsAreCopiedOnlyWhileALogExists) {
 TEST_F(LLog, TwoThreadsNeverInterleave) {
     constexpr int PerThread = 2000;
     {
-        lLog log((dir / "threads.Log").c_str());
+        lLog log((Dir / "threads.Log").c_str());
         std::thread writer([&] {
             for (int i = 0; i < PerThread; ++i)
                 log.Log(lLog::KindInfo, ("A " + std::to_string(i)).c_str());

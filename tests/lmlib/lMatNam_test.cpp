@@ -8,9 +8,9 @@ using LMatNam = LibraryTest;
 
 TEST_F(LMatNam, MatchesWildcardsWithoutRegardToLetterCase) {
     const struct {
-        const char* pattern;
-        const char* name;
-        bool match;
+        const char* Pattern;
+        const char* Name;
+        bool Match;
     } cases[] = {
         {"*.txt", "A.B.TXT", true},
         {"*.*", "README", true}, // a name without extension gets a dot for "*.*"
@@ -33,8 +33,8 @@ TEST_F(LMatNam, MatchesWildcardsWithoutRegardToLetterCase) {
         {"*z", "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", false},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.pattern) + " / " + c.name);
-        EXPECT_EQ(c.match, lMatNam(c.pattern, c.name));
+        SCOPED_TRACE(std::string(c.Pattern) + " / " + c.Name);
+        EXPECT_EQ(c.Match, lMatNam(c.Pattern, c.Name));
     }
 }
 

@@ -48,14 +48,14 @@ TEST_F(FakeSys, ListsWholeDisksInNameOrderWithTheirKind) {
     const auto disks = ListWholeDisks(Root.string());
     std::vector<std::string> names;
     for (const auto& d : disks)
-        names.push_back(d.name);
+        names.push_back(d.Name);
     EXPECT_EQ(names, (std::vector<std::string>{"sda", "sdb", "sdc", "sr0", "nbd0", "sdaa", "loop2",
                                                "loop10", "mmcblk0"}));
     const DriveKind expected[] = {DriveKind::Fixed,   DriveKind::Removable, DriveKind::Removable,
                                   DriveKind::CdRom,   DriveKind::Network,   DriveKind::Fixed,
                                   DriveKind::Unknown, DriveKind::Unknown,   DriveKind::Removable};
     for (std::size_t i = 0; i < disks.size(); ++i)
-        EXPECT_EQ(disks[i].kind, expected[i]) << names[i];
+        EXPECT_EQ(disks[i].Kind, expected[i]) << names[i];
 }
 
 TEST_F(FakeSys, KindOfANamedDevice) {

@@ -17,8 +17,8 @@ namespace {
 
 TEST(PosixDevice, RefusesWhatIsNoDiskNode) {
     struct Case {
-        const char* name;
-        int error;
+        const char* Name;
+        int Error;
     } cases[] = {
         {"nosuchdisk-h3", ENOENT},
         {"../etc/passwd", ENOENT}, // names outside /dev never open
@@ -27,9 +27,9 @@ TEST(PosixDevice, RefusesWhatIsNoDiskNode) {
         {"", ENOENT},
     };
     for (const auto& c : cases) {
-        auto opened = OpenDevice(c.name);
-        EXPECT_EQ(opened.error, c.error) << c.name;
-        EXPECT_FALSE(opened.device.IsOpen()) << c.name;
+        auto opened = OpenDevice(c.Name);
+        EXPECT_EQ(opened.Error, c.Error) << c.Name;
+        EXPECT_FALSE(opened.Opened.IsOpen()) << c.Name;
     }
 }
 
@@ -39,14 +39,14 @@ TEST(PosixDevice, RefusesAnOrdinaryFileUnderDev) {
     if (fd < 0)
         GTEST_SKIP() << "/dev/shm is not writable here";
     ::close(fd);
-    EXPECT_EQ(OpenDevice(path).error, ENOTBLK);
+    EXPECT_EQ(OpenDevice(path).Error, ENOTBLK);
     ::unlink(path.c_str());
 }
 
 TEST(PosixDevice, ClosedDeviceAnswersBadHandle) {
     Device none;
     std::uint8_t buf[512];
-    EXPECT_EQ(Read(none, 0, 1, buf).systemError, EBADF);
+    EXPECT_EQ(Read(none, 0, 1, buf).SystemError, EBADF);
     EXPECT_EQ(none.Lock(), EBADF);
     EXPECT_EQ(none.Close(), 0);
 }
@@ -62,59 +62,59 @@ protected:
 
 TEST_F(LoopDeviceTest, IdentifiesThroughTheBlockTransport) {
     auto opened = OpenDevice(Loop.name());
-    ASSERT_EQ(opened.error, 0);
+    ASSERT_EQ(opened.Error, 0);
     std::uint8_t inq[scsi::kInquiryDataBytes];
-    ASSERT_EQ(Inquiry(opened.device, inq).outcome, ScsiOutcome::Good);
+    ASSERT_EQ(Inquiry(opened.Opened, inq).Outcome, ScsiOutcome::Good);
     EXPECT_EQ(inq[0], 0);
     // A loop device has no model in sysfs: its kernel name stands for the product.
     EXPECT_EQ(std::string(reinterpret_cast<char*>(inq + 16), Loop.name().size()), Loop.name());
-    const auto cap = ReadCapacity(opened.device);
-    ASSERT_EQ(cap.result.outcome, ScsiOutcome::Good);
-    EXPECT_EQ(cap.lbnSize, 512u);
-    EXPECT_EQ(cap.lastLbn, 16u * 2048 - 1);
+    const auto cap = ReadCapacity(opened.Opened);
+    ASSERT_EQ(cap.Result.Outcome, ScsiOutcome::Good);
+    EXPECT_EQ(cap.LbnSize, 512u);
+    EXPECT_EQ(cap.LastLbn, 16u * 2048 - 1);
 }
 
 TEST_F(LoopDeviceTest, WritesAndReadsAlignedAndUnalignedBuffers) {
     auto opened = OpenDevice(Loop.path());
-    ASSERT_EQ(opened.error, 0);
-    Device& d = opened.device;
+    ASSERT_EQ(opened.Error, 0);
+    Device& d = opened.Opened;
     void* raw = std::aligned_alloc(4096, 65536 + 4096);
     auto* aligned = static_cast<std::uint8_t*>(raw);
     const auto data = Pattern(65536, 42);
     std::copy(data.begin(), data.end(), aligned);
-    ASSERT_EQ(Write(d, 256, 128, aligned).outcome, ScsiOutcome::Good);
+    ASSERT_EQ(Write(d, 256, 128, aligned).Outcome, ScsiOutcome::Good);
 
     // An odd address goes through the handle's own aligned buffer.
     std::uint8_t* odd = aligned + 4096 + 1;
     std::vector<std::uint8_t> back(65536);
     auto r = Read(d, 256, 120, odd);
-    ASSERT_EQ(r.outcome, ScsiOutcome::Good);
-    EXPECT_EQ(r.transferred, 120u * 512);
+    ASSERT_EQ(r.Outcome, ScsiOutcome::Good);
+    EXPECT_EQ(r.Transferred, 120u * 512);
     EXPECT_TRUE(std::equal(odd, odd + 120 * 512, data.begin()));
     std::free(raw);
 
     auto past = Read(d, 16u * 2048, 1, back.data());
-    EXPECT_EQ(past.outcome, ScsiOutcome::ScsiStatus);
-    EXPECT_EQ(past.sense[2], scsi::kSenseIllegalRequest);
+    EXPECT_EQ(past.Outcome, ScsiOutcome::ScsiStatus);
+    EXPECT_EQ(past.Sense[2], scsi::kSenseIllegalRequest);
 }
 
 TEST_F(LoopDeviceTest, LockIsExclusiveAndEndsWithTheHandle) {
     auto first = OpenDevice(Loop.name());
     auto second = OpenDevice(Loop.name());
-    ASSERT_EQ(first.error, 0);
-    ASSERT_EQ(second.error, 0);
-    EXPECT_EQ(first.device.Lock(), 0);
-    EXPECT_EQ(second.device.Lock(), EBUSY);
-    first.device.Close();
-    EXPECT_EQ(second.device.Lock(), 0);
+    ASSERT_EQ(first.Error, 0);
+    ASSERT_EQ(second.Error, 0);
+    EXPECT_EQ(first.Opened.Lock(), 0);
+    EXPECT_EQ(second.Opened.Lock(), EBUSY);
+    first.Opened.Close();
+    EXPECT_EQ(second.Opened.Lock(), 0);
 }
 
 TEST_F(LoopDeviceTest, MountedDiskOpensButRefusesTheLock) {
     if (!Loop.Mount())
         GTEST_SKIP() << "mounting a loop device is not permitted here";
     auto opened = OpenDevice(Loop.name());
-    ASSERT_EQ(opened.error, 0);
-    EXPECT_EQ(opened.device.Lock(), EBUSY);
+    ASSERT_EQ(opened.Error, 0);
+    EXPECT_EQ(opened.Opened.Lock(), EBUSY);
 }
 
 } // namespace

@@ -45,9 +45,9 @@ inline ScsiResult Inquiry(Device& d, std::uint8_t (&data)[scsi::kInquiryDataByte
 }
 
 struct Capacity {
-    ScsiResult result;
-    std::uint64_t lastLbn = 0;
-    std::uint32_t lbnSize = 0;
+    ScsiResult Result;
+    std::uint64_t LastLbn = 0;
+    std::uint32_t LbnSize = 0;
 };
 
 inline Capacity ReadCapacity(Device& d, bool sixteen = false) {
@@ -58,14 +58,14 @@ inline Capacity ReadCapacity(Device& d, bool sixteen = false) {
         cdb[0] = scsi::kServiceActionIn16;
         cdb[1] = scsi::kReadCapacity16Action;
         cdb[13] = scsi::kCapacity16Bytes;
-        c.result = d.Execute({{cdb, 16}, DataDirection::FromDevice, data, scsi::kCapacity16Bytes});
-        c.lastLbn = scsi::GetBe(data, 8);
-        c.lbnSize = static_cast<std::uint32_t>(scsi::GetBe(data + 8, 4));
+        c.Result = d.Execute({{cdb, 16}, DataDirection::FromDevice, data, scsi::kCapacity16Bytes});
+        c.LastLbn = scsi::GetBe(data, 8);
+        c.LbnSize = static_cast<std::uint32_t>(scsi::GetBe(data + 8, 4));
     } else {
         cdb[0] = scsi::kReadCapacity10;
-        c.result = d.Execute({{cdb, 10}, DataDirection::FromDevice, data, scsi::kCapacity10Bytes});
-        c.lastLbn = scsi::GetBe(data, 4);
-        c.lbnSize = static_cast<std::uint32_t>(scsi::GetBe(data + 4, 4));
+        c.Result = d.Execute({{cdb, 10}, DataDirection::FromDevice, data, scsi::kCapacity10Bytes});
+        c.LastLbn = scsi::GetBe(data, 4);
+        c.LbnSize = static_cast<std::uint32_t>(scsi::GetBe(data + 4, 4));
     }
     return c;
 }

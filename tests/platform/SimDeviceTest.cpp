@@ -16,44 +16,44 @@ namespace {
 class SimDevice : public ::testing::Test {
 protected:
     ~SimDevice() override {
-        for (const auto& name : names_)
+        for (const auto& name : Names)
             sim::Discard(name);
     }
     Device Open(const std::string& name) {
-        names_.push_back(name);
+        Names.push_back(name);
         auto opened = OpenDevice(name);
-        EXPECT_EQ(opened.error, 0) << name;
-        return std::move(opened.device);
+        EXPECT_EQ(opened.Error, 0) << name;
+        return std::move(opened.Opened);
     }
-    std::vector<std::string> names_;
+    std::vector<std::string> Names;
 };
 
 TEST_F(SimDevice, AnswersIdentificationLikeADisk) {
     Device d = Open("sim:64m");
     std::uint8_t inq[scsi::kInquiryDataBytes];
-    ASSERT_EQ(Inquiry(d, inq).outcome, ScsiOutcome::Good);
+    ASSERT_EQ(Inquiry(d, inq).Outcome, ScsiOutcome::Good);
     EXPECT_EQ(inq[0], 0);
     EXPECT_EQ(std::string(reinterpret_cast<char*>(inq + 8), 8), "Drevanta");
     auto cap = ReadCapacity(d);
-    ASSERT_EQ(cap.result.outcome, ScsiOutcome::Good);
-    EXPECT_EQ(cap.lastLbn, (64u << 20) / 512 - 1);
-    EXPECT_EQ(cap.lbnSize, 512u);
+    ASSERT_EQ(cap.Result.Outcome, ScsiOutcome::Good);
+    EXPECT_EQ(cap.LastLbn, (64u << 20) / 512 - 1);
+    EXPECT_EQ(cap.LbnSize, 512u);
 }
 
 TEST_F(SimDevice, KeepsDataAcrossReopenAndIgnoresCaseOfTheName) {
     auto data = Pattern(65536, 3);
     {
         Device d = Open("sim:8m");
-        ASSERT_EQ(Write(d, 1000, 128, data.data()).outcome, ScsiOutcome::Good);
+        ASSERT_EQ(Write(d, 1000, 128, data.data()).Outcome, ScsiOutcome::Good);
     }
     Device again = Open("SIM:8M");
     std::vector<std::uint8_t> back(65536);
     auto r = Read(again, 1000, 128, back.data());
-    ASSERT_EQ(r.outcome, ScsiOutcome::Good);
-    EXPECT_EQ(r.transferred, 65536u);
+    ASSERT_EQ(r.Outcome, ScsiOutcome::Good);
+    EXPECT_EQ(r.Transferred, 65536u);
     EXPECT_EQ(back, data);
     std::vector<std::uint8_t> untouched(512, 0xEE);
-    ASSERT_EQ(Read(again, 5000, 1, untouched.data()).outcome, ScsiOutcome::Good);
+    ASSERT_EQ(Read(again, 5000, 1, untouched.data()).Outcome, ScsiOutcome::Good);
     EXPECT_EQ(untouched, std::vector<std::uint8_t>(512, 0));
 }
 
@@ -63,14 +63,14 @@ TEST_F(SimDevice, DiscardedDataNeverShowsInANewDevice) {
     {
         Device old = Open("sim:4m");
         for (std::uint64_t lbn = 0; lbn < 8192; lbn += 128)
-            ASSERT_EQ(Write(old, lbn, 128, data.data()).outcome, ScsiOutcome::Good);
+            ASSERT_EQ(Write(old, lbn, 128, data.data()).Outcome, ScsiOutcome::Good);
     }
     sim::Discard("sim:4m");
     Device fresh = Open("sim:4m");
-    ASSERT_EQ(Write(fresh, 0, 1, data.data()).outcome, ScsiOutcome::Good);
+    ASSERT_EQ(Write(fresh, 0, 1, data.data()).Outcome, ScsiOutcome::Good);
     std::vector<std::uint8_t> back(65536, 0xEE);
     for (std::uint64_t lbn = 128; lbn < 8192; lbn += 128) {
-        ASSERT_EQ(Read(fresh, lbn, 128, back.data()).outcome, ScsiOutcome::Good);
+        ASSERT_EQ(Read(fresh, lbn, 128, back.data()).Outcome, ScsiOutcome::Good);
         ASSERT_EQ(back, std::vector<std::uint8_t>(65536, 0)) << lbn;
     }
 }
@@ -80,30 +80,30 @@ TEST_F(SimDevice, CounterfeitWrapsAddressesModuloTheRealSize) {
     auto data = Pattern(4096, 9);
     const std::uint64_t realLbns = (1u << 20) / 512;
     // Written across the end of the real store: the tail lands at its start.
-    ASSERT_EQ(Write(d, realLbns - 4, 8, data.data()).outcome, ScsiOutcome::Good);
+    ASSERT_EQ(Write(d, realLbns - 4, 8, data.data()).Outcome, ScsiOutcome::Good);
     std::vector<std::uint8_t> back(4096);
-    ASSERT_EQ(Read(d, 3 * realLbns - 4, 8, back.data()).outcome, ScsiOutcome::Good);
+    ASSERT_EQ(Read(d, 3 * realLbns - 4, 8, back.data()).Outcome, ScsiOutcome::Good);
     EXPECT_EQ(back, data);
-    ASSERT_EQ(Read(d, 0, 4, back.data()).outcome, ScsiOutcome::Good);
+    ASSERT_EQ(Read(d, 0, 4, back.data()).Outcome, ScsiOutcome::Good);
     EXPECT_EQ(0, std::memcmp(back.data(), data.data() + 2048, 2048));
-    EXPECT_EQ(ReadCapacity(d).lastLbn, (4u << 20) / 512 - 1);
+    EXPECT_EQ(ReadCapacity(d).LastLbn, (4u << 20) / 512 - 1);
 }
 
 TEST_F(SimDevice, BadRangesAnswerCheckConditionOnTheirDirectionOnly) {
     Device d = Open("sim:1m,bad=100-101,badread=200,badwrite=300");
     std::vector<std::uint8_t> buf(8 * 512);
     struct Case {
-        std::uint64_t lbn;
-        bool write;
-        bool fails;
+        std::uint64_t Lbn;
+        bool Write;
+        bool Fails;
     } cases[] = {{96, false, true},  {96, true, true},  {102, false, false}, {193, false, true},
                  {193, true, false}, {300, true, true}, {300, false, false}};
     for (const auto& c : cases) {
-        auto r = Transfer(d, c.write, c.lbn, 8, buf.data(), 512);
-        EXPECT_EQ(r.outcome, c.fails ? ScsiOutcome::ScsiStatus : ScsiOutcome::Good) << c.lbn;
-        if (c.fails) {
-            EXPECT_EQ(r.status, scsi::kStatusCheckCondition);
-            EXPECT_EQ(r.sense[2], scsi::kSenseMediumError);
+        auto r = Transfer(d, c.Write, c.Lbn, 8, buf.data(), 512);
+        EXPECT_EQ(r.Outcome, c.Fails ? ScsiOutcome::ScsiStatus : ScsiOutcome::Good) << c.Lbn;
+        if (c.Fails) {
+            EXPECT_EQ(r.Status, scsi::kStatusCheckCondition);
+            EXPECT_EQ(r.Sense[2], scsi::kSenseMediumError);
         }
     }
 }
@@ -114,28 +114,28 @@ TEST_F(SimDevice, FlakyLbnsFailTheirFirstAttemptsEvenAcrossReopen) {
     for (ScsiOutcome expected :
          {ScsiOutcome::ScsiStatus, ScsiOutcome::ScsiStatus, ScsiOutcome::Good}) {
         Device d = Open(name);
-        EXPECT_EQ(Read(d, 0, 128, buf.data()).outcome, expected);
+        EXPECT_EQ(Read(d, 0, 128, buf.data()).Outcome, expected);
     }
     Device d = Open(name);
-    EXPECT_EQ(Write(d, 0, 128, buf.data()).outcome, ScsiOutcome::Good);
+    EXPECT_EQ(Write(d, 0, 128, buf.data()).Outcome, ScsiOutcome::Good);
 }
 
 TEST_F(SimDevice, OneWayFlakinessCountsOnlyItsDirection) {
     Device d = Open("sim:1m,flakyread=5x1,flakywrite=9x1");
     std::vector<std::uint8_t> buf(512);
-    EXPECT_EQ(Write(d, 5, 1, buf.data()).outcome, ScsiOutcome::Good);
-    EXPECT_EQ(Read(d, 5, 1, buf.data()).outcome, ScsiOutcome::ScsiStatus);
-    EXPECT_EQ(Read(d, 5, 1, buf.data()).outcome, ScsiOutcome::Good);
-    EXPECT_EQ(Read(d, 9, 1, buf.data()).outcome, ScsiOutcome::Good);
-    EXPECT_EQ(Write(d, 9, 1, buf.data()).outcome, ScsiOutcome::ScsiStatus);
+    EXPECT_EQ(Write(d, 5, 1, buf.data()).Outcome, ScsiOutcome::Good);
+    EXPECT_EQ(Read(d, 5, 1, buf.data()).Outcome, ScsiOutcome::ScsiStatus);
+    EXPECT_EQ(Read(d, 5, 1, buf.data()).Outcome, ScsiOutcome::Good);
+    EXPECT_EQ(Read(d, 9, 1, buf.data()).Outcome, ScsiOutcome::Good);
+    EXPECT_EQ(Write(d, 9, 1, buf.data()).Outcome, ScsiOutcome::ScsiStatus);
 }
 
 TEST_F(SimDevice, FlipChangesOneBitOfThatLbnOnRead) {
     Device d = Open("sim:1m,flip=3");
     auto data = Pattern(8 * 512, 1);
-    ASSERT_EQ(Write(d, 0, 8, data.data()).outcome, ScsiOutcome::Good);
+    ASSERT_EQ(Write(d, 0, 8, data.data()).Outcome, ScsiOutcome::Good);
     std::vector<std::uint8_t> back(8 * 512);
-    ASSERT_EQ(Read(d, 0, 8, back.data()).outcome, ScsiOutcome::Good);
+    ASSERT_EQ(Read(d, 0, 8, back.data()).Outcome, ScsiOutcome::Good);
     int differing = 0;
     for (std::size_t i = 0; i < back.size(); ++i)
         if (back[i] != data[i]) {
@@ -150,37 +150,37 @@ TEST_F(SimDevice, VanishesAfterItsIoBudget) {
     const std::string name = "sim:1m,vanish=64k";
     Device d = Open(name);
     std::vector<std::uint8_t> buf(65536);
-    EXPECT_EQ(Read(d, 0, 128, buf.data()).outcome, ScsiOutcome::Good);
+    EXPECT_EQ(Read(d, 0, 128, buf.data()).Outcome, ScsiOutcome::Good);
     auto r = Read(d, 0, 1, buf.data());
-    EXPECT_EQ(r.outcome, ScsiOutcome::DeviceGone);
-    EXPECT_EQ(r.systemError, ENODEV);
-    EXPECT_EQ(ReadCapacity(d).result.outcome, ScsiOutcome::DeviceGone);
-    EXPECT_EQ(OpenDevice(name).error, ENOENT);
+    EXPECT_EQ(r.Outcome, ScsiOutcome::DeviceGone);
+    EXPECT_EQ(r.SystemError, ENODEV);
+    EXPECT_EQ(ReadCapacity(d).Result.Outcome, ScsiOutcome::DeviceGone);
+    EXPECT_EQ(OpenDevice(name).Error, ENOENT);
 }
 
 TEST_F(SimDevice, LbnSizeAndTypeShowInTheAnswers) {
     Device d = Open("sim:1m,lbn=4096,type=5");
     std::uint8_t inq[scsi::kInquiryDataBytes];
-    ASSERT_EQ(Inquiry(d, inq).outcome, ScsiOutcome::Good);
+    ASSERT_EQ(Inquiry(d, inq).Outcome, ScsiOutcome::Good);
     EXPECT_EQ(inq[0], 5);
     auto cap = ReadCapacity(d);
-    EXPECT_EQ(cap.lbnSize, 4096u);
-    EXPECT_EQ(cap.lastLbn, 255u);
+    EXPECT_EQ(cap.LbnSize, 4096u);
+    EXPECT_EQ(cap.LastLbn, 255u);
     std::vector<std::uint8_t> buf(4096);
-    EXPECT_EQ(Read(d, 255, 1, buf.data(), 4096).outcome, ScsiOutcome::Good);
-    EXPECT_EQ(Read(d, 256, 1, buf.data(), 4096).sense[2], scsi::kSenseIllegalRequest);
+    EXPECT_EQ(Read(d, 255, 1, buf.data(), 4096).Outcome, ScsiOutcome::Good);
+    EXPECT_EQ(Read(d, 256, 1, buf.data(), 4096).Sense[2], scsi::kSenseIllegalRequest);
 }
 
 TEST_F(SimDevice, CommandFaultsAnswerTheWayTheNameAsks) {
     Device d = Open("sim:1m,fail=inquiry,fail=capacity:transport,fail=read:system,fail=close");
     std::uint8_t inq[scsi::kInquiryDataBytes];
-    EXPECT_EQ(Inquiry(d, inq).outcome, ScsiOutcome::ScsiStatus);
-    EXPECT_EQ(ReadCapacity(d).result.outcome, ScsiOutcome::Transport);
+    EXPECT_EQ(Inquiry(d, inq).Outcome, ScsiOutcome::ScsiStatus);
+    EXPECT_EQ(ReadCapacity(d).Result.Outcome, ScsiOutcome::Transport);
     std::vector<std::uint8_t> buf(512);
     auto r = Read(d, 0, 1, buf.data());
-    EXPECT_EQ(r.outcome, ScsiOutcome::SystemError);
-    EXPECT_EQ(r.systemError, EPERM);
-    EXPECT_EQ(Write(d, 0, 1, buf.data()).outcome, ScsiOutcome::Good);
+    EXPECT_EQ(r.Outcome, ScsiOutcome::SystemError);
+    EXPECT_EQ(r.SystemError, EPERM);
+    EXPECT_EQ(Write(d, 0, 1, buf.data()).Outcome, ScsiOutcome::Good);
     EXPECT_EQ(d.Close(), EIO);
     EXPECT_FALSE(d.IsOpen());
 }
@@ -197,15 +197,15 @@ TEST_F(SimDevice, LockIsExclusiveUntilTheHolderCloses) {
 TEST_F(SimDevice, HugeDevicesAnswerTheSixteenByteForms) {
     Device d = Open("sim:4t,real=1m");
     auto cap10 = ReadCapacity(d);
-    EXPECT_EQ(cap10.lastLbn, 0xFFFFFFFFu);
+    EXPECT_EQ(cap10.LastLbn, 0xFFFFFFFFu);
     auto cap16 = ReadCapacity(d, true);
-    ASSERT_EQ(cap16.result.outcome, ScsiOutcome::Good);
-    EXPECT_EQ(cap16.lastLbn, (4ull << 40) / 512 - 1);
+    ASSERT_EQ(cap16.Result.Outcome, ScsiOutcome::Good);
+    EXPECT_EQ(cap16.LastLbn, (4ull << 40) / 512 - 1);
     auto data = Pattern(512, 5);
     const std::uint64_t high = (1ull << 32) + 7;
-    ASSERT_EQ(Write(d, high, 1, data.data()).outcome, ScsiOutcome::Good);
+    ASSERT_EQ(Write(d, high, 1, data.data()).Outcome, ScsiOutcome::Good);
     std::vector<std::uint8_t> back(512);
-    ASSERT_EQ(Read(d, high, 1, back.data()).outcome, ScsiOutcome::Good);
+    ASSERT_EQ(Read(d, high, 1, back.data()).Outcome, ScsiOutcome::Good);
     EXPECT_EQ(back, data);
 }
 
@@ -214,20 +214,20 @@ TEST_F(SimDevice, WrongBufferLengthIsRefusedNotOverrun) {
     std::uint8_t cdb[10] = {scsi::kRead10, 0, 0, 0, 0, 0, 0, 0, 2, 0};
     std::uint8_t buf[512];
     auto r = d.Execute({cdb, DataDirection::FromDevice, buf, sizeof buf});
-    EXPECT_EQ(r.outcome, ScsiOutcome::SystemError);
-    EXPECT_EQ(r.systemError, EINVAL);
+    EXPECT_EQ(r.Outcome, ScsiOutcome::SystemError);
+    EXPECT_EQ(r.SystemError, EINVAL);
 
     // With a reported block length of 0 the command's length is 0 too: nothing may be moved.
     Device zero = Open("sim:1m,lbn=0");
     std::uint8_t guard[1024];
     std::fill(std::begin(guard), std::end(guard), 0xAB);
     r = zero.Execute({cdb, DataDirection::FromDevice, guard, 0});
-    EXPECT_EQ(r.systemError, EINVAL);
+    EXPECT_EQ(r.SystemError, EINVAL);
     EXPECT_EQ(guard[0], 0xAB);
 }
 
 TEST_F(SimDevice, NamesOutsideTheGrammarDoNotOpen) {
-    EXPECT_EQ(OpenDevice("sim:64q").error, EINVAL);
+    EXPECT_EQ(OpenDevice("sim:64q").Error, EINVAL);
 }
 
 // A test thread writes and reads one device while another thread identifies it, as the window
@@ -238,14 +238,14 @@ TEST_F(SimDevice, ServesTwoThreadsAtOnce) {
     std::thread lister([&] {
         for (int i = 0; i < 200; ++i) {
             Device d = Open(name);
-            EXPECT_EQ(ReadCapacity(d).result.outcome, ScsiOutcome::Good);
+            EXPECT_EQ(ReadCapacity(d).Result.Outcome, ScsiOutcome::Good);
         }
     });
     for (std::uint64_t lbn = 0; lbn < 32768; lbn += 128) {
         auto data = Pattern(65536, static_cast<std::uint8_t>(lbn));
-        ASSERT_EQ(Write(worker, lbn, 128, data.data()).outcome, ScsiOutcome::Good);
+        ASSERT_EQ(Write(worker, lbn, 128, data.data()).Outcome, ScsiOutcome::Good);
         std::vector<std::uint8_t> back(65536);
-        ASSERT_EQ(Read(worker, lbn, 128, back.data()).outcome, ScsiOutcome::Good);
+        ASSERT_EQ(Read(worker, lbn, 128, back.data()).Outcome, ScsiOutcome::Good);
         ASSERT_EQ(back, data);
     }
     lister.join();

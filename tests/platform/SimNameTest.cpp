@@ -11,42 +11,42 @@ TEST(SimSpec, ReadsSizeAndEveryOptionInAnyCase) {
         "flakywrite=70x3,flip=99,vanish=32M,slow=5,lbn=4096,type=5,fail=inquiry,fail=close,"
         "fail=capacity:transport,fail=read:system");
     ASSERT_TRUE(spec);
-    EXPECT_EQ(spec->sizeBytes, 4ull << 30);
-    EXPECT_EQ(spec->realBytes, 1ull << 30);
-    ASSERT_EQ(spec->bad.size(), 1u);
-    EXPECT_EQ(spec->bad[0].first, 10u);
-    EXPECT_EQ(spec->bad[0].last, 20u);
-    EXPECT_EQ(spec->badRead[0].first, 30u);
-    EXPECT_EQ(spec->badRead[0].last, 30u);
-    EXPECT_EQ(spec->badWrite[0].last, 41u);
-    EXPECT_EQ(spec->flaky[0].range.last, 59u);
-    EXPECT_EQ(spec->flaky[0].failures, 2u);
-    EXPECT_EQ(spec->flakyRead[0].failures, 1u); // "xN" left out: one failing attempt
-    EXPECT_EQ(spec->flakyWrite[0].failures, 3u);
-    EXPECT_EQ(spec->flips, std::vector<std::uint64_t>{99});
-    EXPECT_EQ(spec->vanishAfterBytes, 32ull << 20);
-    EXPECT_EQ(spec->slowMs, 5u);
-    EXPECT_EQ(spec->lbnSize, 4096u);
-    EXPECT_EQ(spec->deviceType, 5u);
-    ASSERT_EQ(spec->faults.size(), 4u);
-    EXPECT_EQ(spec->faults[0].command, Command::Inquiry);
-    EXPECT_EQ(spec->faults[0].kind, FaultKind::Status);
-    EXPECT_EQ(spec->faults[2].kind, FaultKind::Transport);
-    EXPECT_EQ(spec->faults[3].command, Command::Read);
-    EXPECT_EQ(spec->faults[3].kind, FaultKind::System);
+    EXPECT_EQ(spec->SizeBytes, 4ull << 30);
+    EXPECT_EQ(spec->RealBytes, 1ull << 30);
+    ASSERT_EQ(spec->Bad.size(), 1u);
+    EXPECT_EQ(spec->Bad[0].First, 10u);
+    EXPECT_EQ(spec->Bad[0].Last, 20u);
+    EXPECT_EQ(spec->BadRead[0].First, 30u);
+    EXPECT_EQ(spec->BadRead[0].Last, 30u);
+    EXPECT_EQ(spec->BadWrite[0].Last, 41u);
+    EXPECT_EQ(spec->Flaky[0].Range.Last, 59u);
+    EXPECT_EQ(spec->Flaky[0].Failures, 2u);
+    EXPECT_EQ(spec->FlakyRead[0].Failures, 1u); // "xN" left out: one failing attempt
+    EXPECT_EQ(spec->FlakyWrite[0].Failures, 3u);
+    EXPECT_EQ(spec->Flips, std::vector<std::uint64_t>{99});
+    EXPECT_EQ(spec->VanishAfterBytes, 32ull << 20);
+    EXPECT_EQ(spec->SlowMs, 5u);
+    EXPECT_EQ(spec->LbnSize, 4096u);
+    EXPECT_EQ(spec->DeviceType, 5u);
+    ASSERT_EQ(spec->Faults.size(), 4u);
+    EXPECT_EQ(spec->Faults[0].Failing, Command::Inquiry);
+    EXPECT_EQ(spec->Faults[0].Kind, FaultKind::Status);
+    EXPECT_EQ(spec->Faults[2].Kind, FaultKind::Transport);
+    EXPECT_EQ(spec->Faults[3].Failing, Command::Read);
+    EXPECT_EQ(spec->Faults[3].Kind, FaultKind::System);
 }
 
 TEST(SimSpec, RepeatedRangesAccumulate) {
     auto spec = ParseSimSpec("sim:64m,bad=1-2,bad=7-9");
     ASSERT_TRUE(spec);
-    ASSERT_EQ(spec->bad.size(), 2u);
-    EXPECT_EQ(spec->bad[1].first, 7u);
+    ASSERT_EQ(spec->Bad.size(), 2u);
+    EXPECT_EQ(spec->Bad[1].First, 7u);
 }
 
 TEST(SimSpec, SizesWithoutSuffixAreBytes) {
     auto spec = ParseSimSpec("sim:1000000");
     ASSERT_TRUE(spec);
-    EXPECT_EQ(spec->sizeBytes, 1000000u);
+    EXPECT_EQ(spec->SizeBytes, 1000000u);
 }
 
 TEST(SimSpec, RefusesWhatIsOutsideTheGrammar) {

@@ -21,7 +21,7 @@ std::map<std::string, DirEntry> ListAll(const std::string& dir) {
     DirEntry e;
     int rc;
     while ((rc = listing.Next(e)) == 0)
-        entries[e.name] = e;
+        entries[e.Name] = e;
     EXPECT_EQ(platform::kErrNoMoreFiles, rc);
     EXPECT_EQ(platform::kErrNoMoreFiles, listing.Next(e));
     return entries;
@@ -40,9 +40,9 @@ TEST(PlatformDirListing, AttributesAndSizes) {
 
     const auto entries = ListAll(dir.Path().string());
     struct Expect {
-        const char* name;
-        std::uint32_t attributes;
-        std::uint64_t size;
+        const char* Name;
+        std::uint32_t Attributes;
+        std::uint64_t Size;
     };
     const Expect expected[] = {
         {".", platform::kAttrHidden | platform::kAttrDirectory, 0},
@@ -55,11 +55,11 @@ TEST(PlatformDirListing, AttributesAndSizes) {
     };
     EXPECT_EQ(std::size(expected), entries.size());
     for (const auto& x : expected) {
-        SCOPED_TRACE(x.name);
-        const auto it = entries.find(x.name);
+        SCOPED_TRACE(x.Name);
+        const auto it = entries.find(x.Name);
         ASSERT_NE(entries.end(), it);
-        EXPECT_EQ(x.attributes, it->second.attributes);
-        EXPECT_EQ(x.size, it->second.size);
+        EXPECT_EQ(x.Attributes, it->second.Attributes);
+        EXPECT_EQ(x.Size, it->second.Size);
     }
 }
 

@@ -19,10 +19,10 @@ using testsupport::TempDir;
 
 OpenRequest Request(Disposition d, bool hidden = false) {
     OpenRequest r;
-    r.read = true;
-    r.write = true;
-    r.disposition = d;
-    r.hiddenUntilClosed = hidden;
+    r.Read = true;
+    r.Write = true;
+    r.OpenMode = d;
+    r.HiddenUntilClosed = hidden;
     return r;
 }
 
@@ -38,10 +38,10 @@ std::size_t EntryCount(const TempDir& dir) {
 }
 
 struct DispositionCase {
-    Disposition disposition;
-    bool exists;
-    int error;
-    const char* contentAfterOpen; // nullptr: the file is still missing
+    Disposition OpenMode;
+    bool Exists;
+    int Error;
+    const char* ContentAfterOpen; // nullptr: the file is still missing
 };
 
 TEST(PlatformFiles, DispositionsOnExistingAndMissingFiles) {
@@ -58,17 +58,17 @@ TEST(PlatformFiles, DispositionsOnExistingAndMissingFiles) {
         {Disposition::OpenExisting, false, platform::kErrPathNotFound, nullptr},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(static_cast<int>(c.disposition) * 10 + c.exists);
+        SCOPED_TRACE(static_cast<int>(c.OpenMode) * 10 + c.Exists);
         TempDir dir;
-        if (c.exists)
+        if (c.Exists)
             dir.Write("f", "old");
         File f;
-        EXPECT_EQ(c.error, f.Open(dir / "f", Request(c.disposition)));
-        EXPECT_EQ(c.error == 0, f.IsOpen());
-        if (c.contentAfterOpen == nullptr)
+        EXPECT_EQ(c.Error, f.Open(dir / "f", Request(c.OpenMode)));
+        EXPECT_EQ(c.Error == 0, f.IsOpen());
+        if (c.ContentAfterOpen == nullptr)
             EXPECT_FALSE(std::filesystem::exists(dir / "f"));
         else
-            EXPECT_EQ(c.contentAfterOpen, dir.Read("f"));
+            EXPECT_EQ(c.ContentAfterOpen, dir.Read("f"));
     }
 }
 
@@ -135,7 +135,7 @@ TEST(PlatformFiles, WriteWithoutWriteAccessIsInvalidAccess) {
     TempDir dir;
     dir.Write("r", "abc");
     OpenRequest r;
-    r.read = true;
+    r.Read = true;
     File f;
     ASSERT_EQ(0, f.Open(dir / "r", r));
     std::uint32_t done = 7;
@@ -183,7 +183,7 @@ TEST(PlatformFiles, WriteCutShortByTheSizeLimitReportsFewerBytes) {
 TEST(PlatformFiles, DeleteOnCloseRemovesTheFile) {
     TempDir dir;
     OpenRequest r = Request(Disposition::CreateAlways);
-    r.deleteOnClose = true;
+    r.DeleteOnClose = true;
     File f;
     ASSERT_EQ(0, f.Open(dir / "scratch", r));
     WriteAll(f, "x");

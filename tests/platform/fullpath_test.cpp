@@ -10,8 +10,8 @@ namespace {
 TEST(PlatformFullPath, ResolvesLexically) {
     const std::string cwd = std::filesystem::current_path().string();
     const struct {
-        std::string name;
-        std::string expected;
+        std::string Name;
+        std::string Expected;
     } cases[] = {
         {"/a/b/c.txt", "/a/b/c.txt"},
         {"/a/./b//c/../d", "/a/b/d"},
@@ -23,18 +23,18 @@ TEST(PlatformFullPath, ResolvesLexically) {
         {"./x/../y", cwd + "/y"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
+        SCOPED_TRACE(c.Name);
         std::string out;
-        EXPECT_EQ(0, platform::FullPath(c.name, out));
-        EXPECT_EQ(c.expected, out);
+        EXPECT_EQ(0, platform::FullPath(c.Name, out));
+        EXPECT_EQ(c.Expected, out);
     }
 }
 
 TEST(PlatformFullPath, FailuresLeaveNoPath) {
     const std::size_t limit = platform::kFullPathBufferSize;
     const struct {
-        std::string name;
-        int error;
+        std::string Name;
+        int Error;
     } cases[] = {
         {"", EINVAL},
         {std::string("/a\0b", 4), EINVAL},
@@ -42,7 +42,7 @@ TEST(PlatformFullPath, FailuresLeaveNoPath) {
     };
     for (const auto& c : cases) {
         std::string out = "stale";
-        EXPECT_EQ(c.error, platform::FullPath(c.name, out));
+        EXPECT_EQ(c.Error, platform::FullPath(c.Name, out));
         EXPECT_TRUE(out.empty());
     }
     std::string out;

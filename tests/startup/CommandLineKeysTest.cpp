@@ -9,14 +9,14 @@
 namespace {
 
 struct Parsed {
-    StartupFlags flags;
-    KeyResult result;
+    StartupFlags Flags;
+    KeyResult Result;
 };
 
 Parsed Parse(const std::vector<std::string>& args) {
     Parsed run;
-    CommandLineKeys keys(run.flags);
-    run.result = keys.ApplyAll(args);
+    CommandLineKeys keys(run.Flags);
+    run.Result = keys.ApplyAll(args);
     return run;
 }
 
@@ -26,36 +26,36 @@ std::string WithHelp(const std::string& message) {
 
 TEST(CommandLineKeys, NoArgumentsLeavesEveryFlagZero) {
     Parsed run = Parse({});
-    EXPECT_EQ(run.result.Outcome, KeyOutcome::Run);
-    EXPECT_EQ(run.result.Text, "");
-    EXPECT_EQ(run.flags.MultiInstance + run.flags.DebugMode + run.flags.AllDiskTypes +
-                  run.flags.NoWriteWarning + run.flags.AutoTestMode,
+    EXPECT_EQ(run.Result.Outcome, KeyOutcome::Run);
+    EXPECT_EQ(run.Result.Text, "");
+    EXPECT_EQ(run.Flags.MultiInstance + run.Flags.DebugMode + run.Flags.AllDiskTypes +
+                  run.Flags.NoWriteWarning + run.Flags.AutoTestMode,
               0);
-    EXPECT_EQ(run.flags.CmdLineDriveName, "");
+    EXPECT_EQ(run.Flags.CmdLineDriveName, "");
 }
 
 TEST(CommandLineKeys, SwitchesInAnyCaseWithEitherPrefix) {
     Parsed run = Parse({"/MULT", "-debug", "/AllDiskTypes", "-NoWriteWarning"});
-    EXPECT_EQ(run.result.Outcome, KeyOutcome::Run);
-    EXPECT_EQ(run.flags.MultiInstance, 1);
-    EXPECT_EQ(run.flags.DebugMode, 1);
-    EXPECT_EQ(run.flags.AllDiskTypes, 1);
-    EXPECT_EQ(run.flags.NoWriteWarning, 1);
+    EXPECT_EQ(run.Result.Outcome, KeyOutcome::Run);
+    EXPECT_EQ(run.Flags.MultiInstance, 1);
+    EXPECT_EQ(run.Flags.DebugMode, 1);
+    EXPECT_EQ(run.Flags.AllDiskTypes, 1);
+    EXPECT_EQ(run.Flags.NoWriteWarning, 1);
 }
 
 TEST(CommandLineKeys, HelpKeysShowTheHelpAloneAndStopAtOnce) {
     for (const char* key : {"-HELP", "/Help", "/?"}) {
         Parsed run = Parse({key, "/mult"});
-        EXPECT_EQ(run.result.Outcome, KeyOutcome::Help) << key;
-        EXPECT_EQ(run.result.Text, std::string(KeysHelpText)) << key;
-        EXPECT_EQ(run.flags.MultiInstance, 0) << key;
+        EXPECT_EQ(run.Result.Outcome, KeyOutcome::Help) << key;
+        EXPECT_EQ(run.Result.Text, std::string(KeysHelpText)) << key;
+        EXPECT_EQ(run.Flags.MultiInstance, 0) << key;
     }
 }
 
 TEST(CommandLineKeys, KeyErrorsShowLowerCasedTextBlankLineAndHelp) {
     struct Case {
-        std::vector<std::string> args;
-        std::string message;
+        std::vector<std::string> Args;
+        std::string Message;
     } cases[] = {
         {{"/Foo"}, "Undefined key \"/foo\"."},
         {{"-Foo"}, "Undefined key \"/foo\"."},
@@ -65,17 +65,17 @@ TEST(CommandLineKeys, KeyErrorsShowLowerCasedTextBlankLineAndHelp) {
          "Undefined test mode \"\".\r\nAvailable modes: \"Read\", \"Write\", \"Full\"."},
     };
     for (const Case& c : cases) {
-        Parsed run = Parse(c.args);
-        EXPECT_EQ(run.result.Outcome, KeyOutcome::KeyError) << c.args[0];
-        EXPECT_EQ(run.result.Text, WithHelp(c.message)) << c.args[0];
-        EXPECT_EQ(run.flags.CmdLineDriveName, "") << "nothing after the error is applied";
+        Parsed run = Parse(c.Args);
+        EXPECT_EQ(run.Result.Outcome, KeyOutcome::KeyError) << c.Args[0];
+        EXPECT_EQ(run.Result.Text, WithHelp(c.Message)) << c.Args[0];
+        EXPECT_EQ(run.Flags.CmdLineDriveName, "") << "nothing after the error is applied";
     }
 }
 
 TEST(CommandLineKeys, DriveForms) {
     struct Case {
-        std::vector<std::string> args;
-        std::string name;
+        std::vector<std::string> Args;
+        std::string Name;
     } cases[] = {
         {{"/Drive:E:"}, "E:"},
         {{"/drive:\\E:"}, "E:"},
@@ -87,17 +87,17 @@ TEST(CommandLineKeys, DriveForms) {
         {{"/Drive:a", "/Drive:sim:64m"}, "sim:64m"}, // the later key wins
     };
     for (const Case& c : cases) {
-        Parsed run = Parse(c.args);
-        EXPECT_EQ(run.result.Outcome, KeyOutcome::Run) << c.args[0];
-        EXPECT_EQ(run.flags.CmdLineDriveName, c.name) << c.args[0];
-        EXPECT_EQ(run.flags.AutoTestMode, 0) << c.args[0];
+        Parsed run = Parse(c.Args);
+        EXPECT_EQ(run.Result.Outcome, KeyOutcome::Run) << c.Args[0];
+        EXPECT_EQ(run.Flags.CmdLineDriveName, c.Name) << c.Args[0];
+        EXPECT_EQ(run.Flags.AutoTestMode, 0) << c.Args[0];
     }
 }
 
 TEST(CommandLineKeys, TestModeWithDriveInEitherOrder) {
     struct Case {
-        std::vector<std::string> args;
-        int mode;
+        std::vector<std::string> Args;
+        int Mode;
     } cases[] = {
         {{"/TestMode:Write", "/Drive:E:"}, 2},
         {{"/Drive:E:", "/TestMode:Write"}, 2},
@@ -106,10 +106,10 @@ TEST(CommandLineKeys, TestModeWithDriveInEitherOrder) {
         {{"/Drive:E:", "/TestMode:Read", "/TestMode:Full"}, 3},
     };
     for (const Case& c : cases) {
-        Parsed run = Parse(c.args);
-        EXPECT_EQ(run.result.Outcome, KeyOutcome::Run);
-        EXPECT_EQ(run.result.Text, "");
-        EXPECT_EQ(run.flags.AutoTestMode, c.mode);
+        Parsed run = Parse(c.Args);
+        EXPECT_EQ(run.Result.Outcome, KeyOutcome::Run);
+        EXPECT_EQ(run.Result.Text, "");
+        EXPECT_EQ(run.Flags.AutoTestMode, c.Mode);
     }
 }
 
@@ -117,17 +117,17 @@ TEST(CommandLineKeys, TestModeWithoutDriveGivesNoticeAndNoTest) {
     for (const std::vector<std::string>& args :
          {std::vector<std::string>{"/TestMode:read"}, {"/TestMode:Full", "/Drive:"}}) {
         Parsed run = Parse(args);
-        EXPECT_EQ(run.result.Outcome, KeyOutcome::Run);
-        EXPECT_EQ(run.result.Text, std::string(MissingDriveText));
-        EXPECT_EQ(run.flags.AutoTestMode, 0);
+        EXPECT_EQ(run.Result.Outcome, KeyOutcome::Run);
+        EXPECT_EQ(run.Result.Text, std::string(MissingDriveText));
+        EXPECT_EQ(run.Flags.AutoTestMode, 0);
     }
 }
 
 TEST(CommandLineKeys, ArgumentsThatAreNotKeysAreIgnored) {
     Parsed run = Parse({"E:", "abc", "", "/Mult"});
-    EXPECT_EQ(run.result.Outcome, KeyOutcome::Run);
-    EXPECT_EQ(run.flags.MultiInstance, 1);
-    EXPECT_EQ(run.flags.CmdLineDriveName, "");
+    EXPECT_EQ(run.Result.Outcome, KeyOutcome::Run);
+    EXPECT_EQ(run.Flags.MultiInstance, 1);
+    EXPECT_EQ(run.Flags.CmdLineDriveName, "");
 }
 
 TEST(CommandLineKeys, FrontEndKeysComeFirstAndKeepTheirValueCase) {

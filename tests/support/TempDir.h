@@ -14,30 +14,30 @@ public:
         std::random_device rd;
         const auto base = std::filesystem::temp_directory_path();
         do
-            path_ = base / ("drevanta-test-" + std::to_string(rd()) + std::to_string(rd()));
-        while (!std::filesystem::create_directory(path_));
+            Where = base / ("drevanta-test-" + std::to_string(rd()) + std::to_string(rd()));
+        while (!std::filesystem::create_directory(Where));
     }
     ~TempDir() {
         std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
+        std::filesystem::remove_all(Where, ec);
     }
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;
 
-    const std::filesystem::path& Path() const { return path_; }
+    const std::filesystem::path& Path() const { return Where; }
     // The absolute name of an entry of the directory, as text.
-    std::string operator/(const std::string& name) const { return (path_ / name).string(); }
+    std::string operator/(const std::string& name) const { return (Where / name).string(); }
 
     void Write(const std::string& name, const std::string& content) const {
-        std::ofstream(path_ / name, std::ios::binary) << content;
+        std::ofstream(Where / name, std::ios::binary) << content;
     }
     std::string Read(const std::string& name) const {
-        std::ifstream in(path_ / name, std::ios::binary);
+        std::ifstream in(Where / name, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
 
 private:
-    std::filesystem::path path_;
+    std::filesystem::path Where;
 };
 
 } // namespace testsupport

@@ -24,58 +24,58 @@ protected:
     void SetUp() override {
         EnsureLibraryOpen();
         TakeReports();
-        file = fs::temp_directory_path() /
+        File = fs::temp_directory_path() /
                ("drevanta-dlg-settings-" + std::to_string(getpid()) + ".Ini");
-        fs::remove(file);
-        frame = new wxFrame(nullptr, wxID_ANY, "Settings", wxPoint(10, 10), wxSize(600, 400));
-        logBox = new wxCheckBox(frame, wxID_ANY, "Write &log file");
-        logName = new wxTextCtrl(frame, wxID_ANY);
-        settings = std::make_unique<ProgramSettings>(lString(file.c_str()), false);
+        fs::remove(File);
+        Frame = new wxFrame(nullptr, wxID_ANY, "Settings", wxPoint(10, 10), wxSize(600, 400));
+        LogBox = new wxCheckBox(Frame, wxID_ANY, "Write &log file");
+        LogName = new wxTextCtrl(Frame, wxID_ANY);
+        Settings = std::make_unique<ProgramSettings>(lString(File.c_str()), false);
     }
     void TearDown() override {
-        frame->Destroy();
+        Frame->Destroy();
         PumpEvents();
-        fs::remove(file);
+        fs::remove(File);
     }
 
-    fs::path file;
-    wxFrame* frame = nullptr;
-    wxCheckBox* logBox = nullptr;
-    wxTextCtrl* logName = nullptr;
-    std::unique_ptr<ProgramSettings> settings;
+    fs::path File;
+    wxFrame* Frame = nullptr;
+    wxCheckBox* LogBox = nullptr;
+    wxTextCtrl* LogName = nullptr;
+    std::unique_ptr<ProgramSettings> Settings;
 };
 
 TEST_F(DialogSettingsTest, StoredPlacementAndLogSettingsAreApplied) {
-    std::ofstream(file) << "WinPosX = 50\nWinPosY = 60\nWinWidth = 300\nWinHeight = 0\n"
+    std::ofstream(File) << "WinPosX = 50\nWinPosY = 60\nWinWidth = 300\nWinHeight = 0\n"
                            "LogFn = /var/tmp/Test.Log\nLogEnable = 1\n";
-    LoadDialogSettings(*settings, *frame, *logBox, *logName);
-    EXPECT_EQ(frame->GetRect(), wxRect(50, 60, 727, 506));
-    EXPECT_TRUE(logBox->GetValue());
-    EXPECT_EQ(logName->GetValue(), "/var/tmp/Test.Log");
+    LoadDialogSettings(*Settings, *Frame, *LogBox, *LogName);
+    EXPECT_EQ(Frame->GetRect(), wxRect(50, 60, 727, 506));
+    EXPECT_TRUE(LogBox->GetValue());
+    EXPECT_EQ(LogName->GetValue(), "/var/tmp/Test.Log");
 }
 
 TEST_F(DialogSettingsTest, WindowOffEveryScreenComesBack) {
-    std::ofstream(file) << "WinPosX = 100000\nWinPosY = -100000\n";
-    LoadDialogSettings(*settings, *frame, *logBox, *logName);
+    std::ofstream(File) << "WinPosX = 100000\nWinPosY = -100000\n";
+    LoadDialogSettings(*Settings, *Frame, *LogBox, *LogName);
     const std::vector<ScreenArea> screens = ScreenAreas();
     ASSERT_FALSE(screens.empty());
-    const wxRect screen(screens[0].x, screens[0].y, screens[0].width, screens[0].height);
-    EXPECT_TRUE(screen.Contains(frame->GetRect()))
-        << frame->GetRect().x << "," << frame->GetRect().y;
-    EXPECT_FALSE(logBox->GetValue());
+    const wxRect screen(screens[0].X, screens[0].Y, screens[0].Width, screens[0].Height);
+    EXPECT_TRUE(screen.Contains(Frame->GetRect()))
+        << Frame->GetRect().x << "," << Frame->GetRect().y;
+    EXPECT_FALSE(LogBox->GetValue());
 }
 
 TEST_F(DialogSettingsTest, WithoutFileTheWindowKeepsItsPlaceAndTheFileComesAtTheFirstMove) {
-    LoadDialogSettings(*settings, *frame, *logBox, *logName);
-    EXPECT_EQ(frame->GetRect(), wxRect(10, 10, 600, 400));
-    EXPECT_FALSE(fs::exists(file));
-    frame->SetSize(30, 40, 700, 500);
-    SaveDialogPos(*settings, *frame);
-    SaveDialogSize(*settings, *frame);
-    ProgramSettings reread(lString(file.c_str()), false);
+    LoadDialogSettings(*Settings, *Frame, *LogBox, *LogName);
+    EXPECT_EQ(Frame->GetRect(), wxRect(10, 10, 600, 400));
+    EXPECT_FALSE(fs::exists(File));
+    Frame->SetSize(30, 40, 700, 500);
+    SaveDialogPos(*Settings, *Frame);
+    SaveDialogSize(*Settings, *Frame);
+    ProgramSettings reread(lString(File.c_str()), false);
     const std::optional<LoadedSettings> loaded = reread.Load(ScreenAreas());
     ASSERT_TRUE(loaded);
-    EXPECT_EQ(loaded->placement, (ScreenArea{30, 40, 727, 506}));
+    EXPECT_EQ(loaded->Placement, (ScreenArea{30, 40, 727, 506}));
     EXPECT_TRUE(TakeReports().empty());
 }
 

@@ -53,8 +53,8 @@ TEST_F(DialogTest, EveryStateEnablesItsControls) {
     Open("sim:8m");
     EXPECT_EQ(Dialog->GetState(), NoTestType) << "the /Drive: entry is selected, no test type";
     struct Case {
-        MainState state;
-        std::vector<bool> on;
+        MainState State;
+        std::vector<bool> Expected;
     } cases[] = {
         {NoDrive, {false, true, false, false, false, false, false, false, false}},
         {NoDriveSelected, {true, true, false, false, false, false, false, false, false}},
@@ -64,9 +64,9 @@ TEST_F(DialogTest, EveryStateEnablesItsControls) {
         {Testing, {false, false, false, false, false, true, true, false, false}},
     };
     for (const Case& c : cases) {
-        Dialog->SetState(c.state);
-        EXPECT_EQ(Enabled(*this, *Dialog), c.on) << "state " << c.state;
-        EXPECT_EQ(Dialog->GetState(), c.state);
+        Dialog->SetState(c.State);
+        EXPECT_EQ(Enabled(*this, *Dialog), c.Expected) << "state " << c.State;
+        EXPECT_EQ(Dialog->GetState(), c.State);
     }
     SelectTestType(TestRead);
     EXPECT_EQ(Dialog->GetState(), Ready);

@@ -87,8 +87,8 @@ TEST_F(ProgramKeysTest, HelpKeysShowTheHelpAndEndWithCodeZero) {
 
 TEST_F(ProgramKeysTest, KeyErrorsShowTheKeyLowerCasedAndTheHelp) {
     struct Case {
-        std::vector<std::string> args;
-        std::string message;
+        std::vector<std::string> Args;
+        std::string Message;
     } cases[] = {
         {{"/Foo"}, "Undefined key \"/foo\"."},
         {{"-Foo"}, "Undefined key \"/foo\"."},
@@ -99,9 +99,9 @@ TEST_F(ProgramKeysTest, KeyErrorsShowTheKeyLowerCasedAndTheHelp) {
         {{"E:", "abc", "/Bad"}, "Undefined key \"/bad\"."},
     };
     for (const Case& c : cases) {
-        const platform::ChildResult run = Run(c.args);
-        EXPECT_EQ(run.ExitCode, 0) << c.args[0];
-        EXPECT_EQ(run.Output, Help(c.message)) << c.args[0];
+        const platform::ChildResult run = Run(c.Args);
+        EXPECT_EQ(run.ExitCode, 0) << c.Args[0];
+        EXPECT_EQ(run.Output, Help(c.Message)) << c.Args[0];
     }
 }
 

@@ -54,82 +54,82 @@ public:
                 w->Hide();
         }
         InitLayout();
-        minSizes.Take(WinMgr());
+        MinSizes.Take(WinMgr());
     }
 
-    bool OnWinMgr(WinMgrNotify& request) override { return minSizes.Answer(request); }
-    void OnLayoutResized() override { ++resizedLayouts; }
+    bool OnWinMgr(WinMgrNotify& request) override { return MinSizes.Answer(request); }
+    void OnLayoutResized() override { ++ResizedLayouts; }
 
     wxRect Rect(int id) const { return ClientPanel()->FindWindow(id)->GetRect(); }
 
-    MainDlgMinSizes minSizes;
-    int resizedLayouts = 0;
+    MainDlgMinSizes MinSizes;
+    int ResizedLayouts = 0;
 };
 
 class SizeableDlgTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dlg = new TemplateDlg;
-        dlg->Show();
-        ASSERT_TRUE(PumpUntil([this] { return dlg->IsShownOnScreen(); }));
+        Dlg = new TemplateDlg;
+        Dlg->Show();
+        ASSERT_TRUE(PumpUntil([this] { return Dlg->IsShownOnScreen(); }));
         PumpEvents();
-        templateClient = dlg->GetClientSize();
+        TemplateClient = Dlg->GetClientSize();
         for (const DlgControl& c : DrevantaDlgTemplate)
-            initial[c.Id] = dlg->Rect(c.Id);
+            Initial[c.Id] = Dlg->Rect(c.Id);
     }
     void TearDown() override {
-        dlg->Destroy();
+        Dlg->Destroy();
         PumpEvents();
     }
 
     bool ResizeClient(wxSize size) {
-        dlg->SetClientSize(size);
-        return PumpUntil([&] { return dlg->ClientPanel()->GetSize() == dlg->GetClientSize(); });
+        Dlg->SetClientSize(size);
+        return PumpUntil([&] { return Dlg->ClientPanel()->GetSize() == Dlg->GetClientSize(); });
     }
 
-    TemplateDlg* dlg = nullptr;
-    wxSize templateClient;
-    std::map<int, wxRect> initial;
+    TemplateDlg* Dlg = nullptr;
+    wxSize TemplateClient;
+    std::map<int, wxRect> Initial;
 };
 
 TEST_F(SizeableDlgTest, WideningMovesButtonsAndStretchesFields) {
     const int extra = 200;
-    ASSERT_TRUE(ResizeClient(templateClient + wxSize(extra, 0)));
-    ASSERT_EQ(dlg->GetClientSize().x, templateClient.x + extra);
-    EXPECT_GT(dlg->resizedLayouts, 0);
+    ASSERT_TRUE(ResizeClient(TemplateClient + wxSize(extra, 0)));
+    ASSERT_EQ(Dlg->GetClientSize().x, TemplateClient.x + extra);
+    EXPECT_GT(Dlg->ResizedLayouts, 0);
     for (int id : {IDC_DRIVE_COMBO, IDC_LOG_FILE_EDIT, IDC_LOG_EDIT, IDC_CURRENT_OPERATION,
                    IDC_LAST_ERROR, IDC_ERROR_COUNT, IDC_MAP})
-        EXPECT_EQ(dlg->Rect(id).width, initial[id].width + extra) << id;
+        EXPECT_EQ(Dlg->Rect(id).width, Initial[id].width + extra) << id;
     for (int id : {IDC_START_BUTTON, IDC_STOP_BUTTON, IDC_REFRESH_BUTTON, IDC_BROWSE_BUTTON,
                    IDC_CLEAR_LOG_BUTTON}) {
-        EXPECT_EQ(dlg->Rect(id).GetSize(), initial[id].GetSize()) << id;
-        EXPECT_EQ(dlg->Rect(id).x, initial[id].x + extra) << id;
+        EXPECT_EQ(Dlg->Rect(id).GetSize(), Initial[id].GetSize()) << id;
+        EXPECT_EQ(Dlg->Rect(id).x, Initial[id].x + extra) << id;
     }
-    EXPECT_EQ(dlg->Rect(IDC_MAP_LABEL).width, 123);
+    EXPECT_EQ(Dlg->Rect(IDC_MAP_LABEL).width, 123);
 }
 
 TEST_F(SizeableDlgTest, HeighteningGoesToTheLogPane) {
     const int extra = 150;
-    ASSERT_TRUE(ResizeClient(templateClient + wxSize(0, extra)));
-    EXPECT_EQ(dlg->Rect(IDC_LOG_EDIT).height, initial[IDC_LOG_EDIT].height + extra);
-    EXPECT_EQ(dlg->Rect(IDC_MAP).y, initial[IDC_MAP].y + extra);
-    EXPECT_EQ(dlg->Rect(IDC_START_BUTTON), initial[IDC_START_BUTTON]);
+    ASSERT_TRUE(ResizeClient(TemplateClient + wxSize(0, extra)));
+    EXPECT_EQ(Dlg->Rect(IDC_LOG_EDIT).height, Initial[IDC_LOG_EDIT].height + extra);
+    EXPECT_EQ(Dlg->Rect(IDC_MAP).y, Initial[IDC_MAP].y + extra);
+    EXPECT_EQ(Dlg->Rect(IDC_START_BUTTON), Initial[IDC_START_BUTTON]);
 }
 
 TEST_F(SizeableDlgTest, WindowCannotShrinkBelowTheLayoutMinimum) {
-    const LayoutSize minimum = dlg->WinMgr().RootSizes().minimum;
-    EXPECT_EQ(dlg->GetMinClientSize(), wxSize(minimum.width, minimum.height));
-    EXPECT_LT(minimum.width, templateClient.x);
-    EXPECT_LT(minimum.height, templateClient.y);
+    const LayoutSize minimum = Dlg->WinMgr().RootSizes().Minimum;
+    EXPECT_EQ(Dlg->GetMinClientSize(), wxSize(minimum.Width, minimum.Height));
+    EXPECT_LT(minimum.Width, TemplateClient.x);
+    EXPECT_LT(minimum.Height, TemplateClient.y);
 
-    dlg->SetClientSize(wxSize(100, 100));
-    PumpUntil([&] { return dlg->ClientPanel()->GetSize() == dlg->GetClientSize(); });
-    EXPECT_EQ(dlg->GetClientSize(), wxSize(minimum.width, minimum.height));
+    Dlg->SetClientSize(wxSize(100, 100));
+    PumpUntil([&] { return Dlg->ClientPanel()->GetSize() == Dlg->GetClientSize(); });
+    EXPECT_EQ(Dlg->GetClientSize(), wxSize(minimum.Width, minimum.Height));
     // Buttons stay whole; one in a row with a taller control takes the row's height.
     for (int id : {IDC_START_BUTTON, IDC_STOP_BUTTON, IDC_REFRESH_BUTTON, IDC_BROWSE_BUTTON,
                    IDC_CLEAR_LOG_BUTTON}) {
-        EXPECT_EQ(dlg->Rect(id).width, initial[IDC_START_BUTTON].width) << id;
-        EXPECT_GE(dlg->Rect(id).height, initial[IDC_START_BUTTON].height) << id;
+        EXPECT_EQ(Dlg->Rect(id).width, Initial[IDC_START_BUTTON].width) << id;
+        EXPECT_GE(Dlg->Rect(id).height, Initial[IDC_START_BUTTON].height) << id;
     }
 }
 

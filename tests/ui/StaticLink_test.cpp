@@ -14,17 +14,17 @@ namespace {
 class StaticLinkTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        frame = new wxFrame(nullptr, wxID_ANY, "Links");
-        previousOpener = CStaticLink::SetOpener([this](const wxString& target) {
-            opened.push_back(target);
-            return openSucceeds;
+        Frame = new wxFrame(nullptr, wxID_ANY, "Links");
+        PreviousOpener = CStaticLink::SetOpener([this](const wxString& target) {
+            Opened.push_back(target);
+            return OpenSucceeds;
         });
-        previousSignal = CStaticLink::SetFailureSignal([this] { ++beeps; });
+        PreviousSignal = CStaticLink::SetFailureSignal([this] { ++Beeps; });
     }
     void TearDown() override {
-        CStaticLink::SetOpener(previousOpener);
-        CStaticLink::SetFailureSignal(previousSignal);
-        frame->Destroy();
+        CStaticLink::SetOpener(PreviousOpener);
+        CStaticLink::SetFailureSignal(PreviousSignal);
+        Frame->Destroy();
         PumpEvents();
     }
 
@@ -34,16 +34,16 @@ protected:
         link->GetEventHandler()->ProcessEvent(down);
     }
 
-    wxFrame* frame = nullptr;
-    std::vector<wxString> opened;
-    bool openSucceeds = true;
-    int beeps = 0;
-    CStaticLink::Opener previousOpener;
-    std::function<void()> previousSignal;
+    wxFrame* Frame = nullptr;
+    std::vector<wxString> Opened;
+    bool OpenSucceeds = true;
+    int Beeps = 0;
+    CStaticLink::Opener PreviousOpener;
+    std::function<void()> PreviousSignal;
 };
 
 TEST_F(StaticLinkTest, UnvisitedLinkIsBlueUnderlinedWithAHandCursor) {
-    auto* link = new CStaticLink(frame, 1048, "README file");
+    auto* link = new CStaticLink(Frame, 1048, "README file");
     EXPECT_EQ(link->GetForegroundColour(), wxColour(0, 0, 255));
     EXPECT_TRUE(link->GetFont().GetUnderlined());
     EXPECT_TRUE(link->GetCursor().IsOk());
@@ -51,39 +51,39 @@ TEST_F(StaticLinkTest, UnvisitedLinkIsBlueUnderlinedWithAHandCursor) {
 }
 
 TEST_F(StaticLinkTest, ClickWithoutTargetOpensTheOwnTextAndTurnsPurple) {
-    auto* link = new CStaticLink(frame, 1048, "/usr/share/doc/drevanta/README.md");
+    auto* link = new CStaticLink(Frame, 1048, "/usr/share/doc/drevanta/README.md");
     Click(link);
-    ASSERT_EQ(opened.size(), 1u);
-    EXPECT_EQ(opened[0], "/usr/share/doc/drevanta/README.md");
+    ASSERT_EQ(Opened.size(), 1u);
+    EXPECT_EQ(Opened[0], "/usr/share/doc/drevanta/README.md");
     EXPECT_EQ(link->LinkTarget(), "/usr/share/doc/drevanta/README.md");
     EXPECT_TRUE(link->Visited());
     EXPECT_EQ(link->GetForegroundColour(), wxColour(128, 0, 128));
-    EXPECT_EQ(beeps, 0);
+    EXPECT_EQ(Beeps, 0);
 }
 
 TEST_F(StaticLinkTest, GivenTargetIsOpenedInsteadOfTheText) {
-    auto* link = new CStaticLink(frame, 1046, "documentation");
+    auto* link = new CStaticLink(Frame, 1046, "documentation");
     link->SetLinkTarget("/opt/drevanta/README.md");
     Click(link);
-    ASSERT_EQ(opened.size(), 1u);
-    EXPECT_EQ(opened[0], "/opt/drevanta/README.md");
+    ASSERT_EQ(Opened.size(), 1u);
+    EXPECT_EQ(Opened[0], "/opt/drevanta/README.md");
 }
 
 TEST_F(StaticLinkTest, FailedOpenBeepsAndStaysBlue) {
-    openSucceeds = false;
-    auto* link = new CStaticLink(frame, 1047, "/no/program/for/this");
+    OpenSucceeds = false;
+    auto* link = new CStaticLink(Frame, 1047, "/no/program/for/this");
     Click(link);
-    EXPECT_EQ(opened.size(), 1u);
-    EXPECT_EQ(beeps, 1);
+    EXPECT_EQ(Opened.size(), 1u);
+    EXPECT_EQ(Beeps, 1);
     EXPECT_FALSE(link->Visited());
     EXPECT_EQ(link->GetForegroundColour(), wxColour(0, 0, 255));
 }
 
 TEST_F(StaticLinkTest, EmptyLinkBeepsWithoutOpening) {
-    auto* link = new CStaticLink(frame, 1047, "");
+    auto* link = new CStaticLink(Frame, 1047, "");
     Click(link);
-    EXPECT_TRUE(opened.empty());
-    EXPECT_EQ(beeps, 1);
+    EXPECT_TRUE(Opened.empty());
+    EXPECT_EQ(Beeps, 1);
 }
 
 } // namespace

@@ -20,17 +20,17 @@ public:
         ASSERT_TRUE(wxEntryStart(argc, argv)) << "no display: run the window tests under xvfb-run";
         ASSERT_TRUE(wxTheApp->CallOnInit());
         // Tests dispatch events themselves; an active loop lets them and modal windows do so.
-        m_loop = std::make_unique<wxGUIEventLoop>();
-        wxEventLoopBase::SetActive(m_loop.get());
+        MLoop = std::make_unique<wxGUIEventLoop>();
+        wxEventLoopBase::SetActive(MLoop.get());
     }
     void TearDown() override {
         wxEventLoopBase::SetActive(nullptr);
-        m_loop.reset();
+        MLoop.reset();
         wxEntryCleanup();
     }
 
 private:
-    std::unique_ptr<wxGUIEventLoop> m_loop;
+    std::unique_ptr<wxGUIEventLoop> MLoop;
 };
 
 const ::testing::Environment* const wxEnvironment =

@@ -38,13 +38,13 @@ public:
 
     // The entry of a control, or null when the map holds none.
     const LayoutEntry* FindControl(int32_t controlId) const;
-    const LayoutEntry& Entry(int32_t index) const { return m_map[index]; }
+    const LayoutEntry& Entry(int32_t index) const { return MMap[index]; }
 
 private:
     int32_t LinkGroup(int32_t first);
     int32_t FirstChild(int32_t group) const;
     bool ControlOf(const LayoutEntry& e) const;
 
-    LayoutEntry* m_map;
-    WinMgrHost* m_host;
+    LayoutEntry* MMap;
+    WinMgrHost* MHost;
 };

@@ -5,28 +5,28 @@
 #include <cstdint>
 
 struct LayoutRect {
-    int32_t left = 0;
-    int32_t top = 0;
-    int32_t right = 0;
-    int32_t bottom = 0;
+    int32_t Left = 0;
+    int32_t Top = 0;
+    int32_t Right = 0;
+    int32_t Bottom = 0;
 
-    int32_t Width() const { return right - left; }
-    int32_t Height() const { return bottom - top; }
+    int32_t Width() const { return Right - Left; }
+    int32_t Height() const { return Bottom - Top; }
     bool operator==(const LayoutRect&) const = default;
 };
 
 struct LayoutSize {
-    int32_t width = 0;
-    int32_t height = 0;
+    int32_t Width = 0;
+    int32_t Height = 0;
     bool operator==(const LayoutSize&) const = default;
 };
 
 // Size information of one entry; a control asked through the size request may change any of them.
 struct LayoutSizes {
-    LayoutSize available;
-    LayoutSize desired;
-    LayoutSize minimum;
-    LayoutSize maximum;
+    LayoutSize Available;
+    LayoutSize Desired;
+    LayoutSize Minimum;
+    LayoutSize Maximum;
 };
 
 // The largest size a layout entry may have.
@@ -50,20 +50,20 @@ inline constexpr int32_t NoControl = 0;      // a group or a blank filler
 inline constexpr int32_t SpacerControl = -1; // a blank spacer
 
 struct LayoutEntry {
-    int32_t next = -1;     // index of the next entry in the same group, -1 for none
-    int32_t previous = -1; // index of the previous entry in the same group, -1 for none
-    LayoutRect rect;       // place in the dialog's client area, computed by the layout
-    uint16_t flags = 0;    // 0 ends the map
-    int32_t controlId = NoControl;
+    int32_t Next = -1;     // index of the next entry in the same group, -1 for none
+    int32_t Previous = -1; // index of the previous entry in the same group, -1 for none
+    LayoutRect Rect;       // place in the dialog's client area, computed by the layout
+    uint16_t Flags = 0;    // 0 ends the map
+    int32_t ControlId = NoControl;
     // FixedSize: the size; FitSize leaf: template width (low 16 bits) and height (high 16 bits);
     // group: horizontal margin (signed, low 16 bits) and vertical margin (signed, high 16 bits).
-    int32_t value = 0;
+    int32_t Value = 0;
 
-    uint16_t SizeKind() const { return flags & SizeKindMask; }
-    uint16_t Role() const { return flags & GroupRoleMask; }
+    uint16_t SizeKind() const { return Flags & SizeKindMask; }
+    uint16_t Role() const { return Flags & GroupRoleMask; }
     bool IsGroup() const { return Role() == VerticalGroup || Role() == HorizontalGroup; }
-    int16_t MarginX() const { return static_cast<int16_t>(value & 0xFFFF); }
-    int16_t MarginY() const { return static_cast<int16_t>((value >> 16) & 0xFFFF); }
+    int16_t MarginX() const { return static_cast<int16_t>(Value & 0xFFFF); }
+    int16_t MarginY() const { return static_cast<int16_t>((Value >> 16) & 0xFFFF); }
 };
 
 // Builders for map tables.
@@ -75,8 +75,8 @@ constexpr int32_t PackPair(int32_t low, int32_t high) {
 constexpr LayoutEntry LayoutGroupEntry(uint16_t role, uint16_t kind, int16_t marginX = 0,
                                        int16_t marginY = 0) {
     LayoutEntry e;
-    e.flags = static_cast<uint16_t>(role | kind);
-    e.value = PackPair(marginX, marginY);
+    e.Flags = static_cast<uint16_t>(role | kind);
+    e.Value = PackPair(marginX, marginY);
     return e;
 }
 
@@ -90,15 +90,15 @@ constexpr LayoutEntry BeginHGroup(uint16_t kind, int16_t marginX = 0, int16_t ma
 
 constexpr LayoutEntry EndGroup() {
     LayoutEntry e;
-    e.flags = GroupEnd;
+    e.Flags = GroupEnd;
     return e;
 }
 
 constexpr LayoutEntry LayoutLeaf(uint16_t kind, int32_t controlId, int32_t value = 0) {
     LayoutEntry e;
-    e.flags = kind;
-    e.controlId = controlId;
-    e.value = value;
+    e.Flags = kind;
+    e.ControlId = controlId;
+    e.Value = value;
     return e;
 }
 

@@ -144,26 +144,26 @@ void MainDlgMinSizes::Take(const RectOf& rectOf) {
     const LayoutRect drive = rectOf(IDC_DRIVE_COMBO);
     const LayoutRect testType = rectOf(IDC_TEST_TYPE_COMBO);
     const LayoutRect pane = rectOf(IDC_LOG_EDIT);
-    m_sizes[ButtonSizes] = {start.Width(), start.Height()};
-    m_sizes[CheckBoxSizes] = {0, rectOf(IDC_INFINITE_CHECK).Height()};
-    m_sizes[LabelSizes] = {0, rectOf(IDC_DRIVE_LABEL).Height()};
-    m_sizes[FieldSizes] = {0, rectOf(IDC_SPEED).Height()};
-    m_sizes[DriveListSizes] = {drive.Width() * 3 / 4, drive.Height()};
-    m_sizes[TestTypeListSizes] = {testType.Width(), testType.Height()};
-    m_sizes[LogPaneSizes] = {pane.Width() / 2, pane.Height() / 2};
+    MSizes[ButtonSizes] = {start.Width(), start.Height()};
+    MSizes[CheckBoxSizes] = {0, rectOf(IDC_INFINITE_CHECK).Height()};
+    MSizes[LabelSizes] = {0, rectOf(IDC_DRIVE_LABEL).Height()};
+    MSizes[FieldSizes] = {0, rectOf(IDC_SPEED).Height()};
+    MSizes[DriveListSizes] = {drive.Width() * 3 / 4, drive.Height()};
+    MSizes[TestTypeListSizes] = {testType.Width(), testType.Height()};
+    MSizes[LogPaneSizes] = {pane.Width() / 2, pane.Height() / 2};
 }
 
 void MainDlgMinSizes::Take(const CWinMgr& winMgr) {
     Take([&winMgr](int32_t controlId) {
         const LayoutEntry* e = winMgr.FindControl(controlId);
-        return e != nullptr ? e->rect : LayoutRect{};
+        return e != nullptr ? e->Rect : LayoutRect{};
     });
 }
 
 bool MainDlgMinSizes::Answer(WinMgrNotify& request) const {
-    const int kind = KindOf(request.controlId);
+    const int kind = KindOf(request.ControlId);
     if (kind < 0)
         return false;
-    request.sizes.minimum = m_sizes[kind];
+    request.Sizes.Minimum = MSizes[kind];
     return true;
 }

@@ -37,5 +37,5 @@ private:
     };
     static int KindOf(int32_t controlId);
 
-    LayoutSize m_sizes[KindCount] = {};
+    LayoutSize MSizes[KindCount] = {};
 };

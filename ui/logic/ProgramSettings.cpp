@@ -27,65 +27,65 @@ lString SettingsFileName() {
 }
 
 ProgramSettings::ProgramSettings(const lString& fileName, bool multiInstance)
-    : m_fileName(fileName), m_multiInstance(multiInstance),
-      m_table{{
-          {KeyWinPosX, &m_winPosX, cfgSigned, SignedMinimum, SignedMaximum, "100",
+    : MFileName(fileName), MMultiInstance(multiInstance),
+      MTable{{
+          {KeyWinPosX, &MWinPosX, cfgSigned, SignedMinimum, SignedMaximum, "100",
            "Window left upper X coordinate", 0},
-          {KeyWinPosY, &m_winPosY, cfgSigned, SignedMinimum, SignedMaximum, "100",
+          {KeyWinPosY, &MWinPosY, cfgSigned, SignedMinimum, SignedMaximum, "100",
            "Window left upper Y coordinate", 0},
-          {KeyWinWidth, &m_winWidth, 0, 0, 4294967295u, "800", "Window width", 0},
-          {KeyWinHeight, &m_winHeight, 0, 0, 4294967295u, "600", "Window height", 0},
-          {KeyLogFn, &m_logFn, cfgString, 0, LogFnMaxLength, "", "Log file name", 0},
-          {KeyLogEnable, &m_logEnable, 0, 0, 1, "0", "Enable file logging", 0},
+          {KeyWinWidth, &MWinWidth, 0, 0, 4294967295u, "800", "Window width", 0},
+          {KeyWinHeight, &MWinHeight, 0, 0, 4294967295u, "600", "Window height", 0},
+          {KeyLogFn, &MLogFn, cfgString, 0, LogFnMaxLength, "", "Log file name", 0},
+          {KeyLogEnable, &MLogEnable, 0, 0, 1, "0", "Enable file logging", 0},
           {nullptr, nullptr, 0, 0, 0, nullptr, nullptr, 0},
       }} {}
 
 std::optional<LoadedSettings> ProgramSettings::Load(std::span<const ScreenArea> screens) {
-    if (m_multiInstance)
+    if (MMultiInstance)
         return std::nullopt;
-    m_config = std::make_unique<lConfig>(m_table.data(), lString());
-    if (!FileExists(m_fileName))
+    MConfig = std::make_unique<lConfig>(MTable.data(), lString());
+    if (!FileExists(MFileName))
         return std::nullopt;
-    const lString error = m_config->ParseFile(m_fileName);
+    const lString error = MConfig->ParseFile(MFileName);
     if (error.Length() != 0) {
         LmWarning(error);
         // A fresh object sets the defaults again, also over the lines before the bad one.
-        m_config.reset();
-        m_config = std::make_unique<lConfig>(m_table.data(), lString());
+        MConfig.reset();
+        MConfig = std::make_unique<lConfig>(MTable.data(), lString());
         return std::nullopt;
     }
     LoadedSettings loaded;
-    loaded.placement = RestoredPlacement({m_winPosX, m_winPosY, m_winWidth, m_winHeight}, screens);
-    loaded.logEnable = m_logEnable != 0;
-    loaded.logFn = m_logFn;
+    loaded.Placement = RestoredPlacement({MWinPosX, MWinPosY, MWinWidth, MWinHeight}, screens);
+    loaded.LogEnable = MLogEnable != 0;
+    loaded.LogFn = MLogFn;
     return loaded;
 }
 
 void ProgramSettings::Store(const char* key1, const char* key2) {
-    m_config->BisAttr(key1);
-    m_config->BisAttr(key2);
-    m_config->StoreFile(m_fileName);
+    MConfig->BisAttr(key1);
+    MConfig->BisAttr(key2);
+    MConfig->StoreFile(MFileName);
 }
 
 void ProgramSettings::SaveWindowPos(const WindowState& window) {
-    if (!m_config || !window.normal)
+    if (!MConfig || !window.Normal)
         return;
-    m_winPosX = window.rect.x;
-    m_winPosY = window.rect.y;
+    MWinPosX = window.Rect.X;
+    MWinPosY = window.Rect.Y;
     Store(KeyWinPosX, KeyWinPosY);
 }
 
 void ProgramSettings::SaveWindowSize(const WindowState& window) {
-    if (!m_config || !window.normal)
+    if (!MConfig || !window.Normal)
         return;
-    m_winWidth = static_cast<uint32_t>(window.rect.width);
-    m_winHeight = static_cast<uint32_t>(window.rect.height);
+    MWinWidth = static_cast<uint32_t>(window.Rect.Width);
+    MWinHeight = static_cast<uint32_t>(window.Rect.Height);
     Store(KeyWinWidth, KeyWinHeight);
 }
 
 void ProgramSettings::StoreAtClose(bool logBoxTicked) {
-    if (!m_config)
+    if (!MConfig)
         return;
-    m_logEnable = logBoxTicked ? 1 : 0;
+    MLogEnable = logBoxTicked ? 1 : 0;
     Store(KeyLogFn, KeyLogEnable);
 }

@@ -17,16 +17,16 @@ lString SettingsFileName();
 
 // What a successfully read settings file asks the window to show.
 struct LoadedSettings {
-    ScreenArea placement; // outer rectangle, already brought onto a screen
-    bool logEnable = false;
-    lString logFn;
+    ScreenArea Placement; // outer rectangle, already brought onto a screen
+    bool LogEnable = false;
+    lString LogFn;
 };
 
 // A window's outer rectangle and whether it is in its normal state (neither minimised nor
 // maximised); only a normal placement is stored.
 struct WindowState {
-    ScreenArea rect;
-    bool normal = true;
+    ScreenArea Rect;
+    bool Normal = true;
 };
 
 class ProgramSettings {
@@ -48,21 +48,21 @@ public:
     void StoreAtClose(bool logBoxTicked);
 
     // The log file last opened successfully; stored at close.
-    void SetLogFn(const lString& name) { m_logFn = name; }
-    const lString& LogFn() const { return m_logFn; }
+    void SetLogFn(const lString& name) { MLogFn = name; }
+    const lString& LogFn() const { return MLogFn; }
 
 private:
     void Store(const char* key1, const char* key2);
 
-    lString m_fileName;
-    bool m_multiInstance;
+    lString MFileName;
+    bool MMultiInstance;
     // The variables the keyword table binds.
-    int32_t m_winPosX = 0;
-    int32_t m_winPosY = 0;
-    uint32_t m_winWidth = 0;
-    uint32_t m_winHeight = 0;
-    lString m_logFn;
-    uint32_t m_logEnable = 0;
-    std::array<lCfgDef, 7> m_table;
-    std::unique_ptr<lConfig> m_config; // null until loaded, and in multi-instance mode
+    int32_t MWinPosX = 0;
+    int32_t MWinPosY = 0;
+    uint32_t MWinWidth = 0;
+    uint32_t MWinHeight = 0;
+    lString MLogFn;
+    uint32_t MLogEnable = 0;
+    std::array<lCfgDef, 7> MTable;
+    std::unique_ptr<lConfig> MConfig; // null until loaded, and in multi-instance mode
 };

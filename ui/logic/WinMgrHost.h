@@ -12,16 +12,16 @@ inline constexpr uint32_t WinMgrSizeRequest = 1;
 
 // The size request record: which control is asked and the sizes it may fill in.
 struct WinMgrNotify {
-    const void* source = nullptr; // always null
-    int32_t controlId = NoControl;
-    uint32_t code = WinMgrSizeRequest;
-    LayoutSizes sizes;
+    const void* Source = nullptr; // always null
+    int32_t ControlId = NoControl;
+    uint32_t Code = WinMgrSizeRequest;
+    LayoutSizes Sizes;
 };
 
 // One control's new place, for a batch of moves.
 struct ControlMove {
-    int32_t controlId;
-    LayoutRect rect;
+    int32_t ControlId;
+    LayoutRect Rect;
 };
 
 class WinMgrHost {

@@ -17,7 +17,7 @@ int64_t Gap(int64_t a0, int64_t a1, int64_t b0, int64_t b1) {
 }
 
 struct Span64 {
-    int64_t x0, y0, x1, y1;
+    int64_t X0, Y0, X1, Y1;
 };
 
 Span64 SpanOf(int32_t x, int32_t y, uint64_t width, uint64_t height) {
@@ -25,8 +25,8 @@ Span64 SpanOf(int32_t x, int32_t y, uint64_t width, uint64_t height) {
 }
 
 int64_t OverlapArea(const Span64& w, const ScreenArea& s) {
-    return Overlap(w.x0, w.x1, s.x, int64_t{s.x} + s.width) *
-           Overlap(w.y0, w.y1, s.y, int64_t{s.y} + s.height);
+    return Overlap(w.X0, w.X1, s.X, int64_t{s.X} + s.Width) *
+           Overlap(w.Y0, w.Y1, s.Y, int64_t{s.Y} + s.Height);
 }
 
 // The screen the window overlaps most, else the one nearest to it.
@@ -36,8 +36,8 @@ const ScreenArea& ScreenOf(const Span64& w, std::span<const ScreenArea> screens)
     double bestDistance = std::numeric_limits<double>::max();
     for (const ScreenArea& s : screens) {
         const int64_t overlap = OverlapArea(w, s);
-        const double dx = static_cast<double>(Gap(w.x0, w.x1, s.x, int64_t{s.x} + s.width));
-        const double dy = static_cast<double>(Gap(w.y0, w.y1, s.y, int64_t{s.y} + s.height));
+        const double dx = static_cast<double>(Gap(w.X0, w.X1, s.X, int64_t{s.X} + s.Width));
+        const double dy = static_cast<double>(Gap(w.Y0, w.Y1, s.Y, int64_t{s.Y} + s.Height));
         const double distance = dx * dx + dy * dy;
         if (overlap > bestOverlap ||
             (overlap == 0 && bestOverlap == 0 && distance < bestDistance)) {
@@ -52,23 +52,23 @@ const ScreenArea& ScreenOf(const Span64& w, std::span<const ScreenArea> screens)
 } // namespace
 
 ScreenArea RestoredPlacement(const StoredPlacement& stored, std::span<const ScreenArea> screens) {
-    const uint32_t width = std::max(stored.width, MinRestoredWidth);
-    const uint32_t height = std::max(stored.height, MinRestoredHeight);
+    const uint32_t width = std::max(stored.Width, MinRestoredWidth);
+    const uint32_t height = std::max(stored.Height, MinRestoredHeight);
     if (screens.empty())
-        return {stored.x, stored.y, static_cast<int32_t>(std::min(width, MaxSide)),
+        return {stored.X, stored.Y, static_cast<int32_t>(std::min(width, MaxSide)),
                 static_cast<int32_t>(std::min(height, MaxSide))};
 
-    const ScreenArea& screen = ScreenOf(SpanOf(stored.x, stored.y, width, height), screens);
-    ScreenArea placed{stored.x, stored.y,
-                      static_cast<int32_t>(std::min<uint32_t>(width, screen.width)),
-                      static_cast<int32_t>(std::min<uint32_t>(height, screen.height))};
-    const Span64 fitted = SpanOf(placed.x, placed.y, placed.width, placed.height);
+    const ScreenArea& screen = ScreenOf(SpanOf(stored.X, stored.Y, width, height), screens);
+    ScreenArea placed{stored.X, stored.Y,
+                      static_cast<int32_t>(std::min<uint32_t>(width, screen.Width)),
+                      static_cast<int32_t>(std::min<uint32_t>(height, screen.Height))};
+    const Span64 fitted = SpanOf(placed.X, placed.Y, placed.Width, placed.Height);
     const bool visible = std::any_of(screens.begin(), screens.end(), [&](const ScreenArea& s) {
         return OverlapArea(fitted, s) > 0;
     });
     if (!visible) {
-        placed.x = std::clamp(placed.x, screen.x, screen.x + screen.width - placed.width);
-        placed.y = std::clamp(placed.y, screen.y, screen.y + screen.height - placed.height);
+        placed.X = std::clamp(placed.X, screen.X, screen.X + screen.Width - placed.Width);
+        placed.Y = std::clamp(placed.Y, screen.Y, screen.Y + screen.Height - placed.Height);
     }
     return placed;
 }

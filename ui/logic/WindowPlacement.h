@@ -6,19 +6,19 @@
 
 // A screen's area, or a window's outer rectangle, in screen coordinates.
 struct ScreenArea {
-    int32_t x = 0;
-    int32_t y = 0;
-    int32_t width = 0;
-    int32_t height = 0;
+    int32_t X = 0;
+    int32_t Y = 0;
+    int32_t Width = 0;
+    int32_t Height = 0;
     bool operator==(const ScreenArea&) const = default;
 };
 
 // A window's stored outer placement; a negative size in the file reads as a huge unsigned one.
 struct StoredPlacement {
-    int32_t x = 0;
-    int32_t y = 0;
-    uint32_t width = 0;
-    uint32_t height = 0;
+    int32_t X = 0;
+    int32_t Y = 0;
+    uint32_t Width = 0;
+    uint32_t Height = 0;
 };
 
 // Smallest size a stored window opens at: the outer size of the main dialog's template.

@@ -16,53 +16,53 @@ class TemplateHost : public WinMgrHost {
 public:
     TemplateHost() {
         for (const DlgControl& c : DrevantaDlgTemplate)
-            controls[c.Id] = {TemplateRect(c), !c.Hidden};
+            Controls[c.Id] = {TemplateRect(c), !c.Hidden};
     }
 
-    bool ControlExists(int32_t id) const override { return controls.count(id) != 0; }
-    bool ControlVisible(int32_t id) const override { return controls.at(id).visible; }
-    bool DialogVisible() const override { return dialogVisible; }
-    LayoutRect ControlRect(int32_t id) const override { return controls.at(id).rect; }
-    bool RequestSizes(WinMgrNotify& request) override { return minSizes.Answer(request); }
+    bool ControlExists(int32_t id) const override { return Controls.count(id) != 0; }
+    bool ControlVisible(int32_t id) const override { return Controls.at(id).Visible; }
+    bool DialogVisible() const override { return Shown; }
+    LayoutRect ControlRect(int32_t id) const override { return Controls.at(id).Rect; }
+    bool RequestSizes(WinMgrNotify& request) override { return MinSizes.Answer(request); }
     void MoveControls(std::span<const ControlMove> moves, std::span<const LayoutRect>) override {
         for (const ControlMove& m : moves)
-            controls.at(m.controlId).rect = m.rect;
+            Controls.at(m.ControlId).Rect = m.Rect;
     }
 
     struct Control {
-        LayoutRect rect;
-        bool visible;
+        LayoutRect Rect;
+        bool Visible;
     };
-    std::map<int32_t, Control> controls;
-    bool dialogVisible = false;
-    MainDlgMinSizes minSizes;
+    std::map<int32_t, Control> Controls;
+    bool Shown = false;
+    MainDlgMinSizes MinSizes;
 };
 
 // The dialog's initialisation as the window performs it, then the dialog is shown.
 class MainDlgLayoutTest : public ::testing::Test {
 protected:
-    MainDlgLayoutTest() : map(MainDlgLayoutMap()), winMgr(map.data(), host) {
-        winMgr.ReadControlRects();
-        winMgr.TakeFitSizes();
-        winMgr.Layout(templateClient);
-        host.minSizes.Take([this](int32_t id) { return host.ControlRect(id); });
-        firstLayout = host.controls;
-        host.dialogVisible = true;
-        winMgr.Layout(templateClient);
-        initial = host.controls;
+    MainDlgLayoutTest() : Map(MainDlgLayoutMap()), WinMgr(Map.data(), Host) {
+        WinMgr.ReadControlRects();
+        WinMgr.TakeFitSizes();
+        WinMgr.Layout(TemplateClient);
+        Host.MinSizes.Take([this](int32_t id) { return Host.ControlRect(id); });
+        FirstLayout = Host.Controls;
+        Host.Shown = true;
+        WinMgr.Layout(TemplateClient);
+        InitialControls = Host.Controls;
     }
 
-    LayoutRect Rect(int32_t id) const { return host.controls.at(id).rect; }
-    LayoutRect Initial(int32_t id) const { return initial.at(id).rect; }
-    void Resize(int32_t width, int32_t height) { winMgr.Layout({0, 0, width, height}); }
+    LayoutRect Rect(int32_t id) const { return Host.Controls.at(id).Rect; }
+    LayoutRect Initial(int32_t id) const { return InitialControls.at(id).Rect; }
+    void Resize(int32_t width, int32_t height) { WinMgr.Layout({0, 0, width, height}); }
 
-    const LayoutRect templateClient{0, 0, DluToPixelsX(DrevantaDlgWidth),
+    const LayoutRect TemplateClient{0, 0, DluToPixelsX(DrevantaDlgWidth),
                                     DluToPixelsY(DrevantaDlgHeight)};
-    TemplateHost host;
-    std::vector<LayoutEntry> map;
-    CWinMgr winMgr;
-    std::map<int32_t, TemplateHost::Control> firstLayout; // laid out before the dialog is shown
-    std::map<int32_t, TemplateHost::Control> initial;     // at the template size, shown
+    TemplateHost Host;
+    std::vector<LayoutEntry> Map;
+    CWinMgr WinMgr;
+    std::map<int32_t, TemplateHost::Control> FirstLayout;     // laid out before the dialog is shown
+    std::map<int32_t, TemplateHost::Control> InitialControls; // at the template size, shown
 };
 
 const int32_t Buttons[] = {IDC_START_BUTTON, IDC_STOP_BUTTON, IDC_REFRESH_BUTTON, IDC_BROWSE_BUTTON,
@@ -73,100 +73,100 @@ const int32_t LabelColumn[] = {IDC_CURRENT_OPERATION_LABEL, IDC_LAST_ERROR_LABEL
                                IDC_ERROR_COUNT_LABEL, IDC_MAP_LABEL, IDC_LEGEND_LABEL};
 
 TEST_F(MainDlgLayoutTest, RootMarginsKeepTheEdgesFree) {
-    const int32_t w = templateClient.Width(), h = templateClient.Height();
-    EXPECT_EQ(Rect(IDC_DRIVE_LABEL).left, 12);
-    EXPECT_EQ(Rect(IDC_DRIVE_LABEL).top, 8);
-    EXPECT_EQ(Rect(IDC_START_BUTTON).right, w - 12);
-    EXPECT_EQ(Rect(IDC_LOG_EDIT).right, w - 12);
-    EXPECT_EQ(Rect(IDC_PROMO_TAIL).bottom, h - 8);
-    EXPECT_EQ(Rect(IDC_CURRENT_OPERATION_LABEL).left, 12);
+    const int32_t w = TemplateClient.Width(), h = TemplateClient.Height();
+    EXPECT_EQ(Rect(IDC_DRIVE_LABEL).Left, 12);
+    EXPECT_EQ(Rect(IDC_DRIVE_LABEL).Top, 8);
+    EXPECT_EQ(Rect(IDC_START_BUTTON).Right, w - 12);
+    EXPECT_EQ(Rect(IDC_LOG_EDIT).Right, w - 12);
+    EXPECT_EQ(Rect(IDC_PROMO_TAIL).Bottom, h - 8);
+    EXPECT_EQ(Rect(IDC_CURRENT_OPERATION_LABEL).Left, 12);
     EXPECT_EQ(Rect(IDC_CURRENT_OPERATION_LABEL).Width(), 123);
-    EXPECT_EQ(Rect(IDC_CURRENT_OPERATION).left, 12 + 123);
+    EXPECT_EQ(Rect(IDC_CURRENT_OPERATION).Left, 12 + 123);
 }
 
 TEST_F(MainDlgLayoutTest, WideningStretchesListsFieldsPaneAndMapOnly) {
     const int32_t extra = 240;
-    Resize(templateClient.Width() + extra, templateClient.Height());
+    Resize(TemplateClient.Width() + extra, TemplateClient.Height());
     EXPECT_EQ(Rect(IDC_DRIVE_COMBO).Width(), Initial(IDC_DRIVE_COMBO).Width() + extra);
     for (int32_t id : StretchingFields)
         EXPECT_EQ(Rect(id).Width(), Initial(id).Width() + extra) << id;
     for (int32_t id : Buttons) {
         EXPECT_EQ(Rect(id).Width(), Initial(id).Width()) << id;
-        EXPECT_EQ(Rect(id).left, Initial(id).left + extra) << id;
+        EXPECT_EQ(Rect(id).Left, Initial(id).Left + extra) << id;
     }
     for (int32_t id :
          {IDC_INFINITE_CHECK, IDC_WRITE_LOG_CHECK, IDC_TEST_TYPE_COMBO, IDC_TEST_TYPE_LABEL})
         EXPECT_EQ(Rect(id).Width(), Initial(id).Width()) << id;
     for (int32_t id : LabelColumn)
         EXPECT_EQ(Rect(id).Width(), 123) << id;
-    for (const auto& [id, c] : host.controls)
-        EXPECT_EQ(c.rect.Height(), initial.at(id).rect.Height()) << id;
+    for (const auto& [id, c] : Host.Controls)
+        EXPECT_EQ(c.Rect.Height(), InitialControls.at(id).Rect.Height()) << id;
 }
 
 TEST_F(MainDlgLayoutTest, HeighteningGivesAllExtraHeightToTheLogPane) {
     const int32_t extra = 300;
-    Resize(templateClient.Width(), templateClient.Height() + extra);
+    Resize(TemplateClient.Width(), TemplateClient.Height() + extra);
     EXPECT_EQ(Rect(IDC_LOG_EDIT).Height(), Initial(IDC_LOG_EDIT).Height() + extra);
-    EXPECT_EQ(Rect(IDC_LOG_EDIT).top, Initial(IDC_LOG_EDIT).top);
-    for (const auto& [id, c] : host.controls) {
+    EXPECT_EQ(Rect(IDC_LOG_EDIT).Top, Initial(IDC_LOG_EDIT).Top);
+    for (const auto& [id, c] : Host.Controls) {
         if (id == IDC_LOG_EDIT || id == IDC_COMMON_STATE || id == IDC_COMMON_STATE_LABEL)
             continue;
-        EXPECT_EQ(c.rect.Height(), initial.at(id).rect.Height()) << id;
-        EXPECT_EQ(c.rect.Width(), initial.at(id).rect.Width()) << id;
-        const bool below = initial.at(id).rect.top > Initial(IDC_LOG_EDIT).top;
-        EXPECT_EQ(c.rect.top, initial.at(id).rect.top + (below ? extra : 0)) << id;
+        EXPECT_EQ(c.Rect.Height(), InitialControls.at(id).Rect.Height()) << id;
+        EXPECT_EQ(c.Rect.Width(), InitialControls.at(id).Rect.Width()) << id;
+        const bool below = InitialControls.at(id).Rect.Top > Initial(IDC_LOG_EDIT).Top;
+        EXPECT_EQ(c.Rect.Top, InitialControls.at(id).Rect.Top + (below ? extra : 0)) << id;
     }
 }
 
 TEST_F(MainDlgLayoutTest, MinimumKeepsButtonsWholeAndListsAtTheirShare) {
-    const LayoutSize minimum = winMgr.RootSizes().minimum;
-    Resize(minimum.width, minimum.height);
+    const LayoutSize minimum = WinMgr.RootSizes().Minimum;
+    Resize(minimum.Width, minimum.Height);
     for (int32_t id : Buttons) {
         EXPECT_EQ(Rect(id).Width(), Initial(IDC_START_BUTTON).Width()) << id;
         EXPECT_EQ(Rect(id).Height(), Initial(IDC_START_BUTTON).Height()) << id;
     }
     // The minimum sizes come from the first layout, before the dialog was shown.
-    EXPECT_EQ(Rect(IDC_DRIVE_COMBO).Width(), firstLayout.at(IDC_DRIVE_COMBO).rect.Width() * 3 / 4);
+    EXPECT_EQ(Rect(IDC_DRIVE_COMBO).Width(), FirstLayout.at(IDC_DRIVE_COMBO).Rect.Width() * 3 / 4);
     EXPECT_EQ(Rect(IDC_TEST_TYPE_COMBO).Width(), Initial(IDC_TEST_TYPE_COMBO).Width());
-    EXPECT_EQ(Rect(IDC_LOG_EDIT).Width(), minimum.width - 24);
-    EXPECT_EQ(Rect(IDC_LOG_EDIT).Height(), firstLayout.at(IDC_LOG_EDIT).rect.Height() / 2);
+    EXPECT_EQ(Rect(IDC_LOG_EDIT).Width(), minimum.Width - 24);
+    EXPECT_EQ(Rect(IDC_LOG_EDIT).Height(), FirstLayout.at(IDC_LOG_EDIT).Rect.Height() / 2);
     // The negative spacers have given way where the room is tight: the refresh button touches
     // the drive list, and the log label sits right under the log file row.
-    EXPECT_EQ(Rect(IDC_REFRESH_BUTTON).left, Rect(IDC_DRIVE_COMBO).right);
-    EXPECT_EQ(Rect(IDC_LOG_LABEL).top,
-              std::max(Rect(IDC_BROWSE_BUTTON).bottom, Rect(IDC_WRITE_LOG_CHECK).bottom));
-    EXPECT_EQ(Rect(IDC_CLEAR_LOG_BUTTON).top, Rect(IDC_LOG_EDIT).bottom);
+    EXPECT_EQ(Rect(IDC_REFRESH_BUTTON).Left, Rect(IDC_DRIVE_COMBO).Right);
+    EXPECT_EQ(Rect(IDC_LOG_LABEL).Top,
+              std::max(Rect(IDC_BROWSE_BUTTON).Bottom, Rect(IDC_WRITE_LOG_CHECK).Bottom));
+    EXPECT_EQ(Rect(IDC_CLEAR_LOG_BUTTON).Top, Rect(IDC_LOG_EDIT).Bottom);
     // Nothing overlaps the root margins.
-    for (const auto& [id, c] : host.controls) {
+    for (const auto& [id, c] : Host.Controls) {
         if (id == IDC_COMMON_STATE || id == IDC_COMMON_STATE_LABEL)
             continue;
-        EXPECT_GE(c.rect.left, 12) << id;
-        EXPECT_LE(c.rect.right, minimum.width - 12) << id;
-        EXPECT_LE(c.rect.bottom, minimum.height - 8) << id;
+        EXPECT_GE(c.Rect.Left, 12) << id;
+        EXPECT_LE(c.Rect.Right, minimum.Width - 12) << id;
+        EXPECT_LE(c.Rect.Bottom, minimum.Height - 8) << id;
     }
 }
 
 TEST_F(MainDlgLayoutTest, ShrinkingBelowTheMinimumNeverGrowsTheMinimum) {
-    const LayoutSize minimum = winMgr.RootSizes().minimum;
-    Resize(minimum.width / 2, minimum.height / 2);
-    EXPECT_EQ(winMgr.RootSizes().minimum, minimum);
-    Resize(templateClient.Width(), templateClient.Height());
-    for (const auto& [id, c] : host.controls)
-        EXPECT_EQ(c.rect, initial.at(id).rect) << id;
+    const LayoutSize minimum = WinMgr.RootSizes().Minimum;
+    Resize(minimum.Width / 2, minimum.Height / 2);
+    EXPECT_EQ(WinMgr.RootSizes().Minimum, minimum);
+    Resize(TemplateClient.Width(), TemplateClient.Height());
+    for (const auto& [id, c] : Host.Controls)
+        EXPECT_EQ(c.Rect, InitialControls.at(id).Rect) << id;
 }
 
 TEST_F(MainDlgLayoutTest, HiddenSpeedRowTakesNoHeightOnceShown) {
     EXPECT_EQ(Rect(IDC_SPEED).Height(), 0);
     EXPECT_EQ(Rect(IDC_SPEED_LABEL).Height(), 0);
     EXPECT_EQ(Rect(IDC_SPEED_LABEL).Width(), 123);
-    EXPECT_EQ(Rect(IDC_SPEED_LABEL).right, Rect(IDC_SPEED).left);
+    EXPECT_EQ(Rect(IDC_SPEED_LABEL).Right, Rect(IDC_SPEED).Left);
     // The row is as high as "Clear log" and its filler takes that height.
     EXPECT_EQ(Rect(IDC_CLEAR_LOG_BUTTON).Height(), Initial(IDC_CLEAR_LOG_BUTTON).Height());
-    EXPECT_EQ(Rect(IDC_SPEED).top, Rect(IDC_CLEAR_LOG_BUTTON).bottom);
+    EXPECT_EQ(Rect(IDC_SPEED).Top, Rect(IDC_CLEAR_LOG_BUTTON).Bottom);
 }
 
 TEST_F(MainDlgLayoutTest, HiddenControlsOutsideTheMapNeverMove) {
-    Resize(templateClient.Width() + 100, templateClient.Height() + 100);
+    Resize(TemplateClient.Width() + 100, TemplateClient.Height() + 100);
     for (int32_t id : {IDC_COMMON_STATE, IDC_COMMON_STATE_LABEL})
         EXPECT_EQ(Rect(id), Initial(id)) << id;
 }
@@ -174,10 +174,10 @@ TEST_F(MainDlgLayoutTest, HiddenControlsOutsideTheMapNeverMove) {
 TEST(MainDlgMinSizes, AnswersZeroUntilTakenThenTheTableOfMinimums) {
     MainDlgMinSizes minSizes;
     WinMgrNotify request;
-    request.controlId = IDC_START_BUTTON;
-    request.sizes.minimum = {5, 5};
+    request.ControlId = IDC_START_BUTTON;
+    request.Sizes.Minimum = {5, 5};
     ASSERT_TRUE(minSizes.Answer(request));
-    EXPECT_EQ(request.sizes.minimum, (LayoutSize{0, 0}));
+    EXPECT_EQ(request.Sizes.Minimum, (LayoutSize{0, 0}));
 
     minSizes.Take([](int32_t id) -> LayoutRect {
         switch (id) {
@@ -200,8 +200,8 @@ TEST(MainDlgMinSizes, AnswersZeroUntilTakenThenTheTableOfMinimums) {
         }
     });
     const struct {
-        int32_t id;
-        LayoutSize minimum;
+        int32_t Id;
+        LayoutSize Minimum;
     } cases[] = {
         {IDC_START_BUTTON, {75, 23}},
         {IDC_STOP_BUTTON, {75, 23}},
@@ -229,15 +229,15 @@ TEST(MainDlgMinSizes, AnswersZeroUntilTakenThenTheTableOfMinimums) {
         {IDC_LOG_EDIT, {348, 93}},
     };
     for (const auto& c : cases) {
-        request.controlId = c.id;
-        request.sizes.minimum = {1, 1};
-        EXPECT_TRUE(minSizes.Answer(request)) << c.id;
-        EXPECT_EQ(request.sizes.minimum, c.minimum) << c.id;
+        request.ControlId = c.Id;
+        request.Sizes.Minimum = {1, 1};
+        EXPECT_TRUE(minSizes.Answer(request)) << c.Id;
+        EXPECT_EQ(request.Sizes.Minimum, c.Minimum) << c.Id;
     }
     for (int32_t id :
          {IDC_LOG_FILE_EDIT, IDC_SPEED_LABEL, IDC_CURRENT_OPERATION_LABEL, IDC_LEGEND_LABEL,
           IDC_PROMO_LINK, IDC_PROMO_TAIL, IDC_BLOCK_SIZE, IDC_COMMON_STATE}) {
-        request.controlId = id;
+        request.ControlId = id;
         EXPECT_FALSE(minSizes.Answer(request)) << id;
     }
 }

@@ -26,17 +26,17 @@ class ProgramSettingsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         TakeReports();
-        dir = fs::temp_directory_path() /
+        Dir = fs::temp_directory_path() /
               ("drevanta-settings-" + std::to_string(getpid()) + "-" +
                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        file = (dir / "Drevanta.Ini").string();
+        fs::remove_all(Dir);
+        fs::create_directories(Dir);
+        File = (Dir / "Drevanta.Ini").string();
     }
-    void TearDown() override { fs::remove_all(dir); }
+    void TearDown() override { fs::remove_all(Dir); }
 
     std::vector<std::string> Lines() const {
-        std::ifstream in(file, std::ios::binary);
+        std::ifstream in(File, std::ios::binary);
         std::vector<std::string> lines;
         for (std::string line; std::getline(in, line);) {
             if (!line.empty() && line.back() == '\r') // lines end with CR LF
@@ -46,16 +46,16 @@ protected:
         return lines;
     }
     void Write(const std::string& content) const {
-        std::ofstream(file, std::ios::binary) << content;
+        std::ofstream(File, std::ios::binary) << content;
     }
     std::optional<LoadedSettings> LoadFile(bool multiInstance = false) {
-        settings = std::make_unique<ProgramSettings>(lString(file.c_str()), multiInstance);
-        return settings->Load({&Screen, 1});
+        Settings = std::make_unique<ProgramSettings>(lString(File.c_str()), multiInstance);
+        return Settings->Load({&Screen, 1});
     }
 
-    fs::path dir;
-    std::string file;
-    std::unique_ptr<ProgramSettings> settings;
+    fs::path Dir;
+    std::string File;
+    std::unique_ptr<ProgramSettings> Settings;
 };
 
 const std::regex StampLine("; Configuration was stored by Drevanta \\d{1,2}-[A-Z][a-z]{2}-\\d{2} "
@@ -63,8 +63,8 @@ const std::regex StampLine("; Configuration was stored by Drevanta \\d{1,2}-[A-Z
 
 TEST_F(ProgramSettingsTest, FirstRunWithoutMoveWritesTheWindowLinesCommentedOut) {
     EXPECT_FALSE(LoadFile());
-    EXPECT_FALSE(fs::exists(file)); // created at the first move, resize or close
-    settings->StoreAtClose(false);
+    EXPECT_FALSE(fs::exists(File)); // created at the first move, resize or close
+    Settings->StoreAtClose(false);
     const std::vector<std::string> lines = Lines();
     ASSERT_EQ(lines.size(), 10u);
     EXPECT_EQ(lines[0], ";");
@@ -82,10 +82,10 @@ TEST_F(ProgramSettingsTest, FirstRunWithoutMoveWritesTheWindowLinesCommentedOut)
 
 TEST_F(ProgramSettingsTest, MovedResizedWindowAndUsedLogFileAreStoredAndReadBack) {
     LoadFile();
-    settings->SaveWindowPos({{120, 80, 800, 600}, true});
-    settings->SaveWindowSize({{120, 80, 800, 600}, true});
-    settings->SetLogFn("/media/logs/Test.Log");
-    settings->StoreAtClose(true);
+    Settings->SaveWindowPos({{120, 80, 800, 600}, true});
+    Settings->SaveWindowSize({{120, 80, 800, 600}, true});
+    Settings->SetLogFn("/media/logs/Test.Log");
+    Settings->StoreAtClose(true);
     const std::vector<std::string> lines = Lines();
     ASSERT_EQ(lines.size(), 10u);
     EXPECT_EQ(lines[3], "WinPosX              = 120          ; Window left upper X coordinate");
@@ -97,18 +97,18 @@ TEST_F(ProgramSettingsTest, MovedResizedWindowAndUsedLogFileAreStoredAndReadBack
 
     const std::optional<LoadedSettings> loaded = LoadFile();
     ASSERT_TRUE(loaded);
-    EXPECT_EQ(loaded->placement, (ScreenArea{120, 80, 800, 600}));
-    EXPECT_TRUE(loaded->logEnable);
-    EXPECT_STREQ(loaded->logFn.CStr(), "/media/logs/Test.Log");
-    EXPECT_STREQ(settings->LogFn().CStr(), "/media/logs/Test.Log");
+    EXPECT_EQ(loaded->Placement, (ScreenArea{120, 80, 800, 600}));
+    EXPECT_TRUE(loaded->LogEnable);
+    EXPECT_STREQ(loaded->LogFn.CStr(), "/media/logs/Test.Log");
+    EXPECT_STREQ(Settings->LogFn().CStr(), "/media/logs/Test.Log");
 }
 
 TEST_F(ProgramSettingsTest, SmallSizesOpenAtTheTemplateSize) {
     Write("WinWidth = 300\nWinHeight = 0\n");
     const std::optional<LoadedSettings> loaded = LoadFile();
     ASSERT_TRUE(loaded);
-    EXPECT_EQ(loaded->placement, (ScreenArea{100, 100, 727, 506}));
-    EXPECT_FALSE(loaded->logEnable);
+    EXPECT_EQ(loaded->Placement, (ScreenArea{100, 100, 727, 506}));
+    EXPECT_FALSE(loaded->LogEnable);
 }
 
 TEST_F(ProgramSettingsTest, OutOfRangeValueWarnsAndKeepsTheDefaults) {
@@ -116,12 +116,12 @@ TEST_F(ProgramSettingsTest, OutOfRangeValueWarnsAndKeepsTheDefaults) {
     EXPECT_FALSE(LoadFile());
     const std::vector<std::string> reports = TakeReports();
     ASSERT_EQ(reports.size(), 1u);
-    const std::string expected = "Drevanta -- *Warning* - Error in config file \"" + file +
+    const std::string expected = "Drevanta -- *Warning* - Error in config file \"" + File +
                                  "\" in line 5. -- Too high numeric value \"2\" -- max. 1. enabled";
     EXPECT_NE(reports[0].find(expected), std::string::npos) << reports[0];
     // The lines before the bad one are not applied either.
-    EXPECT_STREQ(settings->LogFn().CStr(), "");
-    settings->StoreAtClose(false);
+    EXPECT_STREQ(Settings->LogFn().CStr(), "");
+    Settings->StoreAtClose(false);
     EXPECT_EQ(Lines()[3], "; WinPosX              = ; 100      ; Window left upper X coordinate");
     EXPECT_EQ(Lines()[7], "LogFn                =              ; Log file name");
 }
@@ -143,11 +143,11 @@ TEST_F(ProgramSettingsTest, GarbageNeverCrashesAndIsReplacedAtTheNextStore) {
         Write(content);
         EXPECT_FALSE(LoadFile()) << content.substr(0, 40);
         EXPECT_EQ(TakeReports().size(), 1u) << content.substr(0, 40);
-        settings->StoreAtClose(false);
+        Settings->StoreAtClose(false);
         const std::optional<LoadedSettings> reloaded = LoadFile();
         ASSERT_TRUE(reloaded);
-        EXPECT_EQ(reloaded->placement, (ScreenArea{100, 100, 800, 600}));
-        EXPECT_FALSE(reloaded->logEnable);
+        EXPECT_EQ(reloaded->Placement, (ScreenArea{100, 100, 800, 600}));
+        EXPECT_FALSE(reloaded->LogEnable);
         EXPECT_TRUE(TakeReports().empty());
     }
 }
@@ -156,40 +156,40 @@ TEST_F(ProgramSettingsTest, NegativeSizesAreHugeAndFittedToTheScreen) {
     Write("WinWidth = -5\nWinHeight = -1\nWinPosX = 10\nWinPosY = 20\n");
     const std::optional<LoadedSettings> loaded = LoadFile();
     ASSERT_TRUE(loaded);
-    EXPECT_EQ(loaded->placement, (ScreenArea{10, 20, 1600, 1200}));
+    EXPECT_EQ(loaded->Placement, (ScreenArea{10, 20, 1600, 1200}));
 }
 
 TEST_F(ProgramSettingsTest, MultiInstanceNeitherReadsNorWrites) {
     Write("LogEnable = 1\n");
     EXPECT_FALSE(LoadFile(true));
-    settings->SaveWindowPos({{1, 2, 800, 600}, true});
-    settings->SaveWindowSize({{1, 2, 800, 600}, true});
-    settings->StoreAtClose(true);
+    Settings->SaveWindowPos({{1, 2, 800, 600}, true});
+    Settings->SaveWindowSize({{1, 2, 800, 600}, true});
+    Settings->StoreAtClose(true);
     EXPECT_EQ(Lines(), std::vector<std::string>{"LogEnable = 1"});
 
-    fs::remove(file);
+    fs::remove(File);
     LoadFile(true);
-    settings->StoreAtClose(true);
-    EXPECT_FALSE(fs::exists(file));
+    Settings->StoreAtClose(true);
+    EXPECT_FALSE(fs::exists(File));
 }
 
 TEST_F(ProgramSettingsTest, MinimisedOrMaximisedWindowKeepsItsNormalPlacement) {
     LoadFile();
-    settings->SaveWindowPos({{120, 80, 800, 600}, true});
-    settings->SaveWindowSize({{120, 80, 800, 600}, true});
-    settings->SaveWindowPos({{0, 0, 1600, 1200}, false});
-    settings->SaveWindowSize({{0, 0, 1600, 1200}, false});
-    settings->SaveWindowPos({{-32000, -32000, 160, 28}, false});
-    settings->StoreAtClose(false);
+    Settings->SaveWindowPos({{120, 80, 800, 600}, true});
+    Settings->SaveWindowSize({{120, 80, 800, 600}, true});
+    Settings->SaveWindowPos({{0, 0, 1600, 1200}, false});
+    Settings->SaveWindowSize({{0, 0, 1600, 1200}, false});
+    Settings->SaveWindowPos({{-32000, -32000, 160, 28}, false});
+    Settings->StoreAtClose(false);
     const std::optional<LoadedSettings> loaded = LoadFile();
     ASSERT_TRUE(loaded);
-    EXPECT_EQ(loaded->placement, (ScreenArea{120, 80, 800, 600}));
+    EXPECT_EQ(loaded->Placement, (ScreenArea{120, 80, 800, 600}));
 }
 
 TEST_F(ProgramSettingsTest, TickedLogBoxWithoutTestStoresTheUnchangedName) {
     Write("LogFn = /var/tmp/old.log\n");
     ASSERT_TRUE(LoadFile());
-    settings->StoreAtClose(true);
+    Settings->StoreAtClose(true);
     EXPECT_EQ(Lines()[7], "LogFn                = /var/tmp/old.log ; Log file name");
     EXPECT_EQ(Lines()[8], "LogEnable            = 1            ; Enable file logging");
 }
@@ -198,13 +198,13 @@ TEST_F(ProgramSettingsTest, TickedLogBoxWithoutTestStoresTheUnchangedName) {
 // a complete one.
 TEST_F(ProgramSettingsTest, InterruptedSavingNeverLeavesATornFile) {
     LoadFile();
-    settings->StoreAtClose(false);
+    Settings->StoreAtClose(false);
     for (int round = 0; round < 5; ++round) {
         const pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
             for (int32_t x = 0;; ++x)
-                settings->SaveWindowPos({{x, x, 800, 600}, true});
+                Settings->SaveWindowPos({{x, x, 800, 600}, true});
         }
         // Read while the child rewrites the file: from its first save on, then 300 times more.
         int savedReads = 0;
@@ -228,18 +228,18 @@ TEST_F(ProgramSettingsTest, InterruptedSavingNeverLeavesATornFile) {
 
 TEST(ProgramFilesBase, BesideTheProgramWhenItsFolderIsWritable) {
     const struct {
-        const char* base;
-        bool writable;
-        const char* configDir;
-        const char* expected;
+        const char* Base;
+        bool Writable;
+        const char* ConfigDir;
+        const char* Expected;
     } cases[] = {
         {"/opt/drevanta/drevanta", true, "/home/u/.config", "/opt/drevanta/drevanta"},
         {"/usr/bin/drevanta", false, "/home/u/.config", "/home/u/.config/drevanta/drevanta"},
         {"/usr/bin/drevanta", false, "", "/usr/bin/drevanta"},
     };
     for (const auto& c : cases)
-        EXPECT_STREQ(ChooseProgramFilesBase(c.base, c.writable, c.configDir).CStr(), c.expected)
-            << c.base;
+        EXPECT_STREQ(ChooseProgramFilesBase(c.Base, c.Writable, c.ConfigDir).CStr(), c.Expected)
+            << c.Base;
 
     EnsureLibraryOpen();
     const fs::path folder =

@@ -12,32 +12,32 @@ namespace {
 // Controls as plain rectangles; every control asks for the minimum set in `minimums`.
 class RectHost : public WinMgrHost {
 public:
-    bool ControlExists(int32_t id) const override { return rects.count(id) != 0; }
-    bool ControlVisible(int32_t id) const override { return hidden.count(id) == 0; }
-    bool DialogVisible() const override { return dialogVisible; }
-    LayoutRect ControlRect(int32_t id) const override { return rects.at(id); }
+    bool ControlExists(int32_t id) const override { return Rects.count(id) != 0; }
+    bool ControlVisible(int32_t id) const override { return Hidden.count(id) == 0; }
+    bool DialogVisible() const override { return Shown; }
+    LayoutRect ControlRect(int32_t id) const override { return Rects.at(id); }
     bool RequestSizes(WinMgrNotify& request) override {
-        ++requests;
-        lastAvailable = request.sizes.available;
-        auto m = minimums.find(request.controlId);
-        if (m == minimums.end())
+        ++Requests;
+        LastAvailable = request.Sizes.Available;
+        auto m = Minimums.find(request.ControlId);
+        if (m == Minimums.end())
             return false;
-        request.sizes.minimum = m->second;
+        request.Sizes.Minimum = m->second;
         return true;
     }
     void MoveControls(std::span<const ControlMove> moves, std::span<const LayoutRect> b) override {
         for (const ControlMove& m : moves)
-            rects.at(m.controlId) = m.rect;
-        blanks.assign(b.begin(), b.end());
+            Rects.at(m.ControlId) = m.Rect;
+        Blanks.assign(b.begin(), b.end());
     }
 
-    std::map<int32_t, LayoutRect> rects;
-    std::map<int32_t, LayoutSize> minimums;
-    std::map<int32_t, bool> hidden;
-    bool dialogVisible = true;
-    int requests = 0;
-    LayoutSize lastAvailable;
-    std::vector<LayoutRect> blanks;
+    std::map<int32_t, LayoutRect> Rects;
+    std::map<int32_t, LayoutSize> Minimums;
+    std::map<int32_t, bool> Hidden;
+    bool Shown = true;
+    int Requests = 0;
+    LayoutSize LastAvailable;
+    std::vector<LayoutRect> Blanks;
 };
 
 LayoutRect Sized(int32_t width, int32_t height) {
@@ -56,12 +56,12 @@ TEST(WinMgr, LinksSkipNestedGroups) {
                                     EndLayoutMap()};
     RectHost host;
     CWinMgr winMgr(map.data(), host);
-    EXPECT_EQ(map[1].next, 2);
-    EXPECT_EQ(map[2].next, 6); // past the nested group's end
-    EXPECT_EQ(map[6].previous, 2);
-    EXPECT_EQ(map[6].next, -1);
-    EXPECT_EQ(map[3].next, 4);
-    EXPECT_EQ(map[4].next, -1);
+    EXPECT_EQ(map[1].Next, 2);
+    EXPECT_EQ(map[2].Next, 6); // past the nested group's end
+    EXPECT_EQ(map[6].Previous, 2);
+    EXPECT_EQ(map[6].Next, -1);
+    EXPECT_EQ(map[3].Next, 4);
+    EXPECT_EQ(map[4].Next, -1);
 }
 
 TEST(WinMgr, FixedFitAndOnlyTheLastRestGrow) {
@@ -74,61 +74,61 @@ TEST(WinMgr, FixedFitAndOnlyTheLastRestGrow) {
                                     EndGroup(),
                                     EndLayoutMap()};
     RectHost host;
-    host.rects = {{1, Sized(5, 5)}, {2, Sized(30, 5)}, {3, Sized(25, 7)}, {4, Sized(50, 5)}};
-    host.minimums = {{2, {8, 0}}};
+    host.Rects = {{1, Sized(5, 5)}, {2, Sized(30, 5)}, {3, Sized(25, 7)}, {4, Sized(50, 5)}};
+    host.Minimums = {{2, {8, 0}}};
     CWinMgr winMgr(map.data(), host);
     winMgr.ReadControlRects();
     winMgr.TakeFitSizes();
     winMgr.Layout({0, 0, 300, 60});
     // Negative margins shrink the room but add nothing to the minimum.
-    EXPECT_EQ(host.rects.at(1), (LayoutRect{10, 5, 50, 55}));
-    EXPECT_EQ(host.rects.at(2), (LayoutRect{50, 5, 58, 55})); // a Rest that is not last: minimum
-    EXPECT_EQ(host.rects.at(3), (LayoutRect{58, 5, 83, 55}));
-    EXPECT_EQ(host.rects.at(4), (LayoutRect{83, 5, 284, 55}));
+    EXPECT_EQ(host.Rects.at(1), (LayoutRect{10, 5, 50, 55}));
+    EXPECT_EQ(host.Rects.at(2), (LayoutRect{50, 5, 58, 55})); // a Rest that is not last: minimum
+    EXPECT_EQ(host.Rects.at(3), (LayoutRect{58, 5, 83, 55}));
+    EXPECT_EQ(host.Rects.at(4), (LayoutRect{83, 5, 284, 55}));
     const LayoutSizes sizes = winMgr.RootSizes();
-    EXPECT_EQ(sizes.minimum, (LayoutSize{20 + 40 + 8, 0}));
-    EXPECT_EQ(host.lastAvailable, (LayoutSize{300, 60}));
+    EXPECT_EQ(sizes.Minimum, (LayoutSize{20 + 40 + 8, 0}));
+    EXPECT_EQ(host.LastAvailable, (LayoutSize{300, 60}));
 
     // Too narrow: the spacer and the last Rest give way first, nothing overlaps.
     winMgr.Layout({0, 0, 90, 60});
-    EXPECT_EQ(host.rects.at(3), (LayoutRect{58, 5, 80, 55}));
-    EXPECT_EQ(host.rects.at(4).Width(), 0);
+    EXPECT_EQ(host.Rects.at(3), (LayoutRect{58, 5, 80, 55}));
+    EXPECT_EQ(host.Rects.at(4).Width(), 0);
 }
 
 TEST(WinMgr, HiddenControlTakesNoSpaceOnceTheDialogIsShown) {
     std::vector<LayoutEntry> map = {BeginVGroup(RestSize), FitControl(1), FitControl(2),
                                     RestFiller(),          EndGroup(),    EndLayoutMap()};
     RectHost host;
-    host.rects = {{1, Sized(50, 20)}, {2, Sized(50, 30)}};
-    host.hidden = {{1, true}};
-    host.dialogVisible = false;
+    host.Rects = {{1, Sized(50, 20)}, {2, Sized(50, 30)}};
+    host.Hidden = {{1, true}};
+    host.Shown = false;
     CWinMgr winMgr(map.data(), host);
     winMgr.ReadControlRects();
     winMgr.TakeFitSizes();
     winMgr.Layout({0, 0, 100, 100});
-    EXPECT_EQ(host.rects.at(1).Height(), 20);
-    EXPECT_EQ(host.rects.at(2).top, 20);
+    EXPECT_EQ(host.Rects.at(1).Height(), 20);
+    EXPECT_EQ(host.Rects.at(2).Top, 20);
 
-    host.dialogVisible = true;
-    const int requestsBefore = host.requests;
+    host.Shown = true;
+    const int requestsBefore = host.Requests;
     winMgr.Layout({0, 0, 100, 100});
-    EXPECT_EQ(host.rects.at(1).Height(), 0);
-    EXPECT_EQ(host.rects.at(2), (LayoutRect{0, 0, 100, 30}));
-    EXPECT_GT(host.requests, requestsBefore); // the visible control is still asked
+    EXPECT_EQ(host.Rects.at(1).Height(), 0);
+    EXPECT_EQ(host.Rects.at(2), (LayoutRect{0, 0, 100, 30}));
+    EXPECT_GT(host.Requests, requestsBefore); // the visible control is still asked
     // The filler's area is repainted blank.
-    EXPECT_NE(std::find(host.blanks.begin(), host.blanks.end(), LayoutRect{0, 30, 100, 100}),
-              host.blanks.end());
+    EXPECT_NE(std::find(host.Blanks.begin(), host.Blanks.end(), LayoutRect{0, 30, 100, 100}),
+              host.Blanks.end());
 }
 
 TEST(WinMgr, MarginsNeverExceedHalfTheGroup) {
     std::vector<LayoutEntry> map = {BeginVGroup(RestSize, 40, 40), RestControl(1), EndGroup(),
                                     EndLayoutMap()};
     RectHost host;
-    host.rects = {{1, Sized(10, 10)}};
+    host.Rects = {{1, Sized(10, 10)}};
     CWinMgr winMgr(map.data(), host);
     winMgr.Layout({0, 0, 50, 200});
-    EXPECT_EQ(host.rects.at(1), (LayoutRect{25, 40, 25, 160}));
-    EXPECT_EQ(winMgr.RootSizes().minimum, (LayoutSize{80, 80}));
+    EXPECT_EQ(host.Rects.at(1), (LayoutRect{25, 40, 25, 160}));
+    EXPECT_EQ(winMgr.RootSizes().Minimum, (LayoutSize{80, 80}));
 }
 
 } // namespace

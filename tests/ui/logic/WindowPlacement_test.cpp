@@ -12,10 +12,10 @@ TEST(RestoredPlacement, KeepsWhatFitsAndMendsWhatCannotBeReached) {
     const std::vector<ScreenArea> one = {{0, 0, 1920, 1080}};
     const std::vector<ScreenArea> two = {{0, 0, 1920, 1080}, {1920, 200, 1280, 1024}};
     const struct {
-        const char* what;
-        std::vector<ScreenArea> screens;
-        StoredPlacement stored;
-        ScreenArea expected;
+        const char* What;
+        std::vector<ScreenArea> Screens;
+        StoredPlacement Stored;
+        ScreenArea Expected;
     } cases[] = {
         {"kept", one, {120, 80, 800, 600}, {120, 80, 800, 600}},
         {"small sizes grow to the template size", one, {10, 10, 300, 0}, {10, 10, 727, 506}},
@@ -32,7 +32,7 @@ TEST(RestoredPlacement, KeepsWhatFitsAndMendsWhatCannotBeReached) {
         {"no screens: sizes limited", {}, {7, 8, 4294967295u, 600}, {7, 8, 32767, 600}},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(RestoredPlacement(c.stored, c.screens), c.expected) << c.what;
+        EXPECT_EQ(RestoredPlacement(c.Stored, c.Screens), c.Expected) << c.What;
 }
 
 } // namespace
