@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -82,7 +83,11 @@ TEST_F(RealDevice, UnpluggedDriveFailsThenCannotBeOpened) {
         std::printf("unplugged: %s\n", d.ErrText.CStr());
         EXPECT_NE(d.ErrCode, 0u);
     }
-    std::this_thread::sleep_for(std::chrono::seconds(2));
+    // The kernel takes the node away some time after the drive has gone.
+    const std::filesystem::path node = Name.rfind("/dev/", 0) == 0 ? Name : "/dev/" + Name;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (std::filesystem::exists(node) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
     lDirIo again(lString(Name.c_str()), Flags);
     std::printf("reopen: %s\n", again.ErrText.CStr());
     EXPECT_EQ(again.ErrCode, static_cast<std::uint32_t>(ENOENT));

@@ -3,6 +3,7 @@
 
 #include "engine/CluStt.h"
 #include "engine/TestType.h"
+#include "tests/ui/WxTestHelpers.h"
 #include "ui/logic/DrevantaDlgIds.h"
 #include "ui/mapcontrol.h"
 
@@ -11,6 +12,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 
 #include <wx/checkbox.h>
@@ -289,12 +291,22 @@ TEST_F(DialogTest, TickingTheLogBoxWithAnEmptyNameFillsInTheDefault) {
 TEST_F(DialogTest, EnterAndEscDoNotCloseTheWindow) {
     Open("sim:8m");
     Dialog->Raise();
-    Control(IDC_TEST_TYPE_COMBO).SetFocus();
-    RunEventsFor(50ms);
+    wxWindow& list = Control(IDC_TEST_TYPE_COMBO);
+    list.SetFocus();
+    ASSERT_TRUE(RunEventsUntil([&] { return wxWindow::FindFocus() == &list; }, 10s));
+    // Every key reaches the dialog's hook first; this one only notes it and passes it on, so the
+    // check below runs once the dialog has handled both keys rather than after a guessed time.
+    auto seen = std::make_shared<std::vector<int>>(); // the dialog outlives this test body
+    Dialog->Bind(wxEVT_CHAR_HOOK, [seen](wxKeyEvent& event) {
+        seen->push_back(event.GetKeyCode());
+        event.Skip();
+    });
     wxUIActionSimulator keys;
     keys.Char(WXK_ESCAPE);
     keys.Char(WXK_RETURN);
-    RunEventsFor(200ms);
+    ASSERT_TRUE(RunEventsUntil([&] { return seen->size() >= 2; }, 10s)) << "keys never arrived";
+    PumpEvents(); // whatever the keys posted
+    EXPECT_EQ(*seen, (std::vector<int>{WXK_ESCAPE, WXK_RETURN}));
     EXPECT_FALSE(Dialog->HasClosed());
     EXPECT_TRUE(Dialog->IsShown());
 }

@@ -18,7 +18,6 @@ protected:
         Frame = new wxFrame(nullptr, wxID_ANY, "log", wxDefaultPosition, wxSize(400, 300));
         Pane = new logedit(Frame, wxID_ANY, wxPoint(0, 0), wxSize(400, 300));
         Frame->Show();
-        RunEventsFor(30ms);
     }
     ~LogEditTest() override { Frame->Destroy(); }
 
@@ -98,11 +97,11 @@ TEST_F(LogEditTest, SelectionKeepsItsPositionsAcrossAppendsAndTrims) {
 TEST_F(LogEditTest, ViewAtTheBottomFollowsAndAScrolledViewStays) {
     for (int i = 0; i < 200; ++i)
         Pane->AppendLine(wxString::Format("line %03d\r\n", i));
-    RunEventsFor(50ms);
-    EXPECT_TRUE(Pane->IsAtBottom());
+    // The toolkit scrolls a following view once it has laid the new text out.
+    EXPECT_TRUE(RunEventsUntil([this] { return Pane->IsAtBottom(); }, 10s));
     Pane->AppendLine("line 200\r\n");
-    RunEventsFor(50ms);
-    EXPECT_TRUE(Pane->IsAtBottom()) << "a view at the bottom follows new lines";
+    EXPECT_TRUE(RunEventsUntil([this] { return Pane->IsAtBottom(); }, 10s))
+        << "a view at the bottom follows new lines";
 
     const long top = ShownTop(0);
     ASSERT_FALSE(Pane->IsAtBottom());
@@ -119,8 +118,13 @@ TEST_F(LogEditTest, ScrolledViewKeepsItsTextWhenTheStartIsCutOff) {
     ASSERT_FALSE(Pane->IsAtBottom());
     const wxString topText = Pane->GetRange(top, top + 8);
     Pane->AppendLine("00999999\r\n"); // the pane is over the limit: the start is cut
+    const auto topTextShown = [&] {
+        const long first = Pane->FirstVisibleIndex();
+        return Pane->GetRange(first, first + 8) == topText;
+    };
+    EXPECT_TRUE(RunEventsUntil(topTextShown, 10s));
     const long after = SettledTop();
-    EXPECT_EQ(Pane->GetRange(after, after + 8), topText);
+    EXPECT_EQ(Pane->GetRange(after, after + 8), topText) << "and it stays";
 }
 
 TEST_F(LogEditTest, CtrlASelectsEverything) {

@@ -53,15 +53,19 @@ protected:
         return RunScript(Command(arguments));
     }
 
+    // A shell command that succeeds once the process whose id the shell variable holds shows
+    // its window, and fails when none appears within 30 seconds.
+    static std::string WindowShown(const std::string& pidVariable) {
+        return "timeout 30 sh -c 'until xdotool search --onlyvisible --all --pid \"$0\" --name "
+               "\"^Drevanta v\" >/dev/null 2>&1; do sleep 0.2; done' \"$" +
+               pidVariable + "\"";
+    }
+
     // Starts the program in the background, waits for its window, runs then, and ends it.
     static platform::ChildResult WithWindow(const std::vector<std::string>& arguments,
                                             const std::string& then = "true") {
-        return RunScript(Command(arguments) +
-                         " & pid=$!; "
-                         "timeout 30 sh -c 'until xdotool search --onlyvisible --all --pid "
-                         "\"$0\" --name \"^Drevanta v\" >/dev/null 2>&1; do sleep 0.2; done' "
-                         "$pid && echo WINDOW; " +
-                         then + "; kill $pid; wait $pid 2>/dev/null; true");
+        return RunScript(Command(arguments) + " & pid=$!; " + WindowShown("pid") +
+                         " && echo WINDOW; " + then + "; kill $pid; wait $pid 2>/dev/null; true");
     }
 
     static std::string Help(const std::string& message = {}) {
@@ -120,9 +124,8 @@ TEST_F(ProgramKeysTest, TestModeWithoutDriveTellsSoAndOpensTheWindow) {
 
 TEST_F(ProgramKeysTest, ASecondCopyIsRefusedUnlessMult) {
     const std::string second = Command({}) + "; echo \"exit $?\"";
-    const std::string withMult = Command({"/Mult"}) +
-                                 " & mult=$!; "
-                                 "sleep 3; kill -0 $mult && echo RUNNING; kill $mult";
+    const std::string withMult = Command({"/Mult"}) + " & mult=$!; " + WindowShown("mult") +
+                                 " && echo RUNNING; kill $mult; wait $mult 2>/dev/null";
     const platform::ChildResult run = WithWindow({}, second + "; " + withMult);
     EXPECT_EQ(run.Output, "WINDOW\n\nDrevanta -- *Fatal* - Same copy of the Drevanta is "
                           "already/still active\nexit 2\nRUNNING\n");

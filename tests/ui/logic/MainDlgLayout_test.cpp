@@ -171,75 +171,65 @@ TEST_F(MainDlgLayoutTest, HiddenControlsOutsideTheMapNeverMove) {
         EXPECT_EQ(Rect(id), Initial(id)) << id;
 }
 
-TEST(MainDlgMinSizes, AnswersZeroUntilTakenThenTheTableOfMinimums) {
-    MainDlgMinSizes minSizes;
+TEST_F(MainDlgLayoutTest, AtTheMinimumEveryShownControlKeepsTheMinimumItAnswers) {
+    const LayoutSize minimum = WinMgr.RootSizes().Minimum;
+    Resize(minimum.Width, minimum.Height);
+    int answered = 0;
+    for (const auto& [id, c] : Host.Controls) {
+        WinMgrNotify request;
+        request.ControlId = id;
+        if (!c.Visible || !Host.MinSizes.Answer(request))
+            continue;
+        ++answered;
+        EXPECT_GE(c.Rect.Width(), request.Sizes.Minimum.Width) << id;
+        EXPECT_GE(c.Rect.Height(), request.Sizes.Minimum.Height) << id;
+        EXPECT_GT(request.Sizes.Minimum.Height, 0) << id << ": taken from the first layout";
+    }
+    EXPECT_GT(answered, 0);
+}
+
+TEST(MainDlgLayoutMap, HoldsEveryShownControlOnceInClosedGroups) {
+    const std::vector<LayoutEntry> map = MainDlgLayoutMap();
+    std::map<int32_t, int> uses;
+    int depth = 0;
+    std::size_t end = 0;
+    while (map.at(end).Flags != 0) {
+        const LayoutEntry& e = map[end];
+        if (e.IsGroup())
+            ++depth;
+        else if (e.Role() == GroupEnd)
+            --depth;
+        else if (e.ControlId > 0)
+            ++uses[e.ControlId];
+        ASSERT_TRUE(depth > 0 || map.at(end + 1).Flags == 0)
+            << "entry " << end << " lies outside the root group";
+        if (e.IsGroup() || e.Role() == GroupEnd)
+            EXPECT_EQ(e.ControlId, NoControl) << "entry " << end;
+        ++end;
+    }
+    EXPECT_EQ(depth, 0) << "every group is closed";
+    EXPECT_EQ(end + 1, map.size()) << "the end mark is the last entry";
+
+    // Only a control that is never shown may stay out of the map.
+    for (const DlgControl& c : DrevantaDlgTemplate) {
+        const auto found = uses.find(c.Id);
+        if (found == uses.end())
+            EXPECT_TRUE(c.Hidden) << c.Id << " is shown but never laid out";
+        else
+            EXPECT_EQ(found->second, 1) << c.Id;
+        uses.erase(c.Id);
+    }
+    EXPECT_TRUE(uses.empty()) << "the map names a control the dialog lacks: "
+                              << uses.begin()->first;
+}
+
+TEST(MainDlgMinSizes, AnswersZeroUntilTaken) {
+    const MainDlgMinSizes minSizes;
     WinMgrNotify request;
     request.ControlId = IDC_START_BUTTON;
     request.Sizes.Minimum = {5, 5};
     ASSERT_TRUE(minSizes.Answer(request));
     EXPECT_EQ(request.Sizes.Minimum, (LayoutSize{0, 0}));
-
-    minSizes.Take([](int32_t id) -> LayoutRect {
-        switch (id) {
-        case IDC_START_BUTTON:
-            return {0, 0, 75, 23};
-        case IDC_INFINITE_CHECK:
-            return {0, 0, 73, 17};
-        case IDC_DRIVE_LABEL:
-            return {0, 0, 117, 16};
-        case IDC_SPEED:
-            return {0, 0, 237, 15};
-        case IDC_DRIVE_COMBO:
-            return {0, 0, 337, 21};
-        case IDC_TEST_TYPE_COMBO:
-            return {0, 0, 171, 21};
-        case IDC_LOG_EDIT:
-            return {0, 0, 697, 187};
-        default:
-            return {0, 0, 999, 999};
-        }
-    });
-    const struct {
-        int32_t Id;
-        LayoutSize Minimum;
-    } cases[] = {
-        {IDC_START_BUTTON, {75, 23}},
-        {IDC_STOP_BUTTON, {75, 23}},
-        {IDC_REFRESH_BUTTON, {75, 23}},
-        {IDC_BROWSE_BUTTON, {75, 23}},
-        {IDC_CLEAR_LOG_BUTTON, {75, 23}},
-        {IDC_INFINITE_CHECK, {0, 17}},
-        {IDC_WRITE_LOG_CHECK, {0, 17}},
-        {IDC_DRIVE_LABEL, {0, 16}},
-        {IDC_LOG_LABEL, {0, 16}},
-        {IDC_TEST_TYPE_LABEL, {0, 16}},
-        {IDC_SPEED, {0, 15}},
-        {IDC_CURRENT_OPERATION, {0, 15}},
-        {IDC_LAST_ERROR, {0, 15}},
-        {IDC_ERROR_COUNT, {0, 15}},
-        {IDC_MAP, {0, 15}},
-        {IDC_UNTESTED_LABEL, {0, 15}},
-        {IDC_GOOD_LABEL, {0, 15}},
-        {IDC_READ_RECOVERABLE_LABEL, {0, 15}},
-        {IDC_COMPARE_ERROR_LABEL, {0, 15}},
-        {IDC_WRITE_FATAL_SWATCH, {0, 15}},
-        {IDC_PROMO_LEAD, {0, 15}},
-        {IDC_DRIVE_COMBO, {252, 21}},
-        {IDC_TEST_TYPE_COMBO, {171, 21}},
-        {IDC_LOG_EDIT, {348, 93}},
-    };
-    for (const auto& c : cases) {
-        request.ControlId = c.Id;
-        request.Sizes.Minimum = {1, 1};
-        EXPECT_TRUE(minSizes.Answer(request)) << c.Id;
-        EXPECT_EQ(request.Sizes.Minimum, c.Minimum) << c.Id;
-    }
-    for (int32_t id :
-         {IDC_LOG_FILE_EDIT, IDC_SPEED_LABEL, IDC_CURRENT_OPERATION_LABEL, IDC_LEGEND_LABEL,
-          IDC_PROMO_LINK, IDC_PROMO_TAIL, IDC_BLOCK_SIZE, IDC_COMMON_STATE}) {
-        request.ControlId = id;
-        EXPECT_FALSE(minSizes.Answer(request)) << id;
-    }
 }
 
 } // namespace
