@@ -2,8 +2,6 @@
 
 #include "platform/device.h"
 
-#include <cerrno>
-
 #include "platform/sim/sim.h"
 #include "platform/sim/sim_name.h"
 #include "platform/system_devices.h"
@@ -23,7 +21,7 @@ Device::~Device() {
 }
 
 int Device::Lock() {
-    return Backend ? Backend->Lock() : EBADF;
+    return Backend ? Backend->Lock() : kErrDeviceNotOpen;
 }
 
 ScsiResult Device::Execute(const ScsiCommand& command) {
@@ -31,7 +29,7 @@ ScsiResult Device::Execute(const ScsiCommand& command) {
         return Backend->Execute(command);
     ScsiResult result;
     result.Outcome = ScsiOutcome::SystemError;
-    result.SystemError = EBADF;
+    result.SystemError = kErrDeviceNotOpen;
     return result;
 }
 

@@ -14,6 +14,13 @@
 namespace platform {
 
 const std::uint32_t kDeviceFailureCode = EIO;
+const int kErrDeviceNotOpen = EBADF;
+const int kErrNoSuchDevice = ENOENT;
+const int kErrInvalidRequest = EINVAL;
+const int kErrDeviceGone = ENODEV;
+const int kErrDeviceBusy = EBUSY;
+const int kErrNotPermitted = EPERM;
+const int kErrOutOfMemory = ENOMEM;
 
 namespace {
 
