@@ -14,6 +14,16 @@ namespace platform {
 // are recorded, so that callers can tell them from failures of the request itself.
 extern const std::uint32_t kDeviceFailureCode;
 
+// System error codes of device requests, given by each system's backend; the simulated devices
+// answer with them too, so their failures read like a real disk's.
+extern const int kErrDeviceNotOpen;  // the handle holds no open device
+extern const int kErrNoSuchDevice;   // no device of that name (any more)
+extern const int kErrInvalidRequest; // a malformed name or command
+extern const int kErrDeviceGone;     // the device has been unplugged
+extern const int kErrDeviceBusy;     // mounted, or claimed by another handle
+extern const int kErrNotPermitted;   // the system refuses the request
+extern const int kErrOutOfMemory;
+
 // Every command is given up after this long.
 inline constexpr std::uint32_t kScsiTimeoutMs = 3000;
 inline constexpr std::size_t kMaxSenseBytes = 32;
@@ -45,7 +55,7 @@ struct ScsiResult {
     std::uint16_t HostStatus = 0;
     std::uint16_t DriverStatus = 0;
     std::uint32_t Transferred = 0; // bytes moved
-    int SystemError = 0;           // errno for SystemError and DeviceGone
+    int SystemError = 0;           // system error code for SystemError and DeviceGone
     std::uint8_t SenseLength = 0;
     std::array<std::uint8_t, kMaxSenseBytes> Sense{};
 };
@@ -55,7 +65,7 @@ class DeviceBackend {
 public:
     virtual ~DeviceBackend() = default;
     virtual ScsiResult Execute(const ScsiCommand& command) = 0;
-    // 0 or an errno.
+    // 0 or a system error code.
     virtual int Lock() = 0;
     virtual int Close() = 0;
 };
@@ -72,11 +82,11 @@ public:
     ~Device();
 
     bool IsOpen() const { return Backend != nullptr; }
-    // Exclusive claim held until the device is closed: fails with EBUSY while the disk or one of
-    // its partitions is mounted or claimed by another handle.
+    // Exclusive claim held until the device is closed: fails with kErrDeviceBusy while the disk or
+    // one of its partitions is mounted or claimed by another handle.
     int Lock();
     ScsiResult Execute(const ScsiCommand& command);
-    // 0 or an errno; the device is closed either way.
+    // 0 or a system error code; the device is closed either way.
     int Close();
 
 private:

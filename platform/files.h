@@ -9,14 +9,14 @@
 
 namespace platform {
 
-// System error codes that callers test by name (Linux errno values).
-inline constexpr int kErrPathNotFound = 2;     // ENOENT: a directory of the path is missing
-inline constexpr int kErrInvalidAccess = 9;    // EBADF: the handle lacks the access asked for
-inline constexpr int kErrFileExists = 17;      // EEXIST: a file that must be new exists
-inline constexpr int kErrAlreadyExists = 17;   // EEXIST: the directory to create exists
-inline constexpr int kErrInvalidArgument = 22; // EINVAL
-inline constexpr int kErrDiskFull = 28;        // ENOSPC
-inline constexpr int kErrNoMoreFiles = 61;     // ENODATA: a directory listing has ended
+// System error codes that callers test by name; each system's backend gives the values.
+extern const int kErrPathNotFound;    // a directory of the path is missing
+extern const int kErrInvalidAccess;   // the handle lacks the access asked for
+extern const int kErrFileExists;      // a file that must be new exists
+extern const int kErrAlreadyExists;   // the directory to create exists
+extern const int kErrInvalidArgument; // a request the system call refuses as malformed
+extern const int kErrDiskFull;        // no room left on the medium
+extern const int kErrNoMoreFiles;     // a directory listing has ended
 
 enum class Disposition {
     OpenAlways,       // open, or create if missing

@@ -4,7 +4,6 @@
 // INQUIRY, READ CAPACITY(10)/(16), READ(10)/(16) and WRITE(10)/(16) as a disk would.
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <optional>
@@ -61,7 +60,7 @@ inline ScsiResult SystemFailure(int error) {
 }
 
 inline ScsiResult Gone() {
-    return {.Outcome = ScsiOutcome::DeviceGone, .SystemError = ENODEV};
+    return {.Outcome = ScsiOutcome::DeviceGone, .SystemError = kErrDeviceGone};
 }
 
 // A transfer that moved fewer bytes than asked.
@@ -113,13 +112,13 @@ class EmulatedDisk : public DeviceBackend {
 public:
     ScsiResult Execute(const ScsiCommand& command) override {
         if (command.Cdb.empty())
-            return SystemFailure(EINVAL);
+            return SystemFailure(kErrInvalidRequest);
         if (auto refusal = Refuse(command))
             return *refusal;
         if (auto transfer = DecodeBlockTransfer(command.Cdb)) {
             if (transfer->Write != (command.Direction == DataDirection::ToDevice) &&
                 command.Length != 0)
-                return SystemFailure(EINVAL);
+                return SystemFailure(kErrInvalidRequest);
             return Transfer(*transfer, command);
         }
         switch (command.Cdb[0]) {
@@ -161,7 +160,7 @@ protected:
         // A device reporting no block length moves nothing, whatever the command claims.
         if (static_cast<std::uint64_t>(transfer.Count) * g.LbnSize != command.Length ||
             (g.LbnSize == 0 && transfer.Count != 0))
-            return SystemFailure(EINVAL);
+            return SystemFailure(kErrInvalidRequest);
         return std::nullopt;
     }
 

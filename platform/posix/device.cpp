@@ -1,4 +1,4 @@
-// Opening devices by name on Linux, and the handle that owns a backend.
+// Opening Linux disks by name.
 
 #include "platform/device.h"
 
@@ -9,12 +9,18 @@
 #include <string>
 
 #include "platform/posix/device_backends.h"
-#include "platform/sim/sim.h"
-#include "platform/sim/sim_name.h"
+#include "platform/system_devices.h"
 
 namespace platform {
 
 const std::uint32_t kDeviceFailureCode = EIO;
+const int kErrDeviceNotOpen = EBADF;
+const int kErrNoSuchDevice = ENOENT;
+const int kErrInvalidRequest = EINVAL;
+const int kErrDeviceGone = ENODEV;
+const int kErrDeviceBusy = EBUSY;
+const int kErrNotPermitted = EPERM;
+const int kErrOutOfMemory = ENOMEM;
 
 namespace {
 
@@ -29,42 +35,7 @@ bool AcceptableName(std::string_view name) {
 
 } // namespace
 
-Device& Device::operator=(Device&& other) noexcept {
-    if (this != &other) {
-        Close();
-        Backend = std::move(other.Backend);
-    }
-    return *this;
-}
-
-Device::~Device() {
-    Close();
-}
-
-int Device::Lock() {
-    return Backend ? Backend->Lock() : EBADF;
-}
-
-ScsiResult Device::Execute(const ScsiCommand& command) {
-    if (Backend)
-        return Backend->Execute(command);
-    ScsiResult result;
-    result.Outcome = ScsiOutcome::SystemError;
-    result.SystemError = EBADF;
-    return result;
-}
-
-int Device::Close() {
-    if (!Backend)
-        return 0;
-    const int error = Backend->Close();
-    Backend.reset();
-    return error;
-}
-
-DeviceOpenResult OpenDevice(std::string_view name) {
-    if (sim::IsSimName(name))
-        return sim::Open(name);
+DeviceOpenResult OpenSystemDevice(std::string_view name) {
     if (!AcceptableName(name))
         return {Device(), ENOENT};
     const std::string path = name.substr(0, kDevPrefix.size()) == kDevPrefix

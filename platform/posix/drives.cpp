@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "platform/posix/device_sysfs.h"
-#include "platform/sim/sim_name.h"
+#include "platform/system_devices.h"
 
 namespace platform {
 namespace {
@@ -53,9 +53,7 @@ std::vector<DiskEntry> ListWholeDisks(const std::string& sysRoot) {
     return disks;
 }
 
-DriveKind KindOfDevice(std::string_view name, const std::string& sysRoot) {
-    if (sim::IsSimName(name))
-        return DriveKind::Removable;
+DriveKind KindOfSystemDevice(std::string_view name, const std::string& sysRoot) {
     constexpr std::string_view kDev = "/dev/";
     if (name.substr(0, kDev.size()) == kDev)
         name.remove_prefix(kDev.size());

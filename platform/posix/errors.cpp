@@ -5,10 +5,6 @@
 
 namespace platform {
 
-namespace {
-constexpr const char* UnresolvedText = "Unresolved error code ";
-}
-
 int LastError() {
     return errno;
 }
@@ -22,15 +18,6 @@ std::string SystemMessage(int code) {
     // shares no buffer between threads.
     const char* text = strerrordesc_np(code);
     return text != nullptr ? std::string(text) : std::string();
-}
-
-std::string ErrorText(int code) {
-    const std::string number = std::to_string(static_cast<unsigned>(code));
-    std::string text = SystemMessage(code);
-    if (text.empty()) {
-        text = UnresolvedText + number + ".";
-    }
-    return text + "(" + number + ".)";
 }
 
 } // namespace platform

@@ -9,10 +9,13 @@
 
 namespace platform {
 
-static_assert(kErrPathNotFound == ENOENT && kErrInvalidAccess == EBADF &&
-              kErrFileExists == EEXIST && kErrAlreadyExists == EEXIST &&
-              kErrInvalidArgument == EINVAL && kErrDiskFull == ENOSPC &&
-              kErrNoMoreFiles == ENODATA);
+const int kErrPathNotFound = ENOENT;
+const int kErrInvalidAccess = EBADF;
+const int kErrFileExists = EEXIST;
+const int kErrAlreadyExists = EEXIST;
+const int kErrInvalidArgument = EINVAL;
+const int kErrDiskFull = ENOSPC;
+const int kErrNoMoreFiles = ENODATA;
 
 namespace {
 

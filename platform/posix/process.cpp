@@ -20,10 +20,6 @@ constexpr const char* SelfCmdLine = "/proc/self/cmdline";
 constexpr const char* SelfStatus = "/proc/self/status";
 constexpr const char* TracerField = "TracerPid:";
 
-bool NeedsQuotes(const std::string& argument) {
-    return argument.empty() || argument.find_first_of(" \t") != std::string::npos;
-}
-
 bool DebuggerAttached() {
     std::ifstream status(SelfStatus);
     std::string word;
@@ -63,25 +59,6 @@ std::vector<std::string> ProgramArguments() {
         start = end + 1;
     }
     return arguments;
-}
-
-std::string JoinCommandLine(const std::vector<std::string>& arguments) {
-    std::string line;
-    for (const std::string& argument : arguments) {
-        if (!line.empty()) {
-            line += ' ';
-        }
-        if (NeedsQuotes(argument)) {
-            line += '"' + argument + '"';
-        } else {
-            line += argument;
-        }
-    }
-    return line;
-}
-
-std::string CommandLineText() {
-    return JoinCommandLine(ProgramArguments());
 }
 
 std::uint32_t CodeLocation(const void* address) {

@@ -1,8 +1,6 @@
 #include "platform/threads.h"
 
-#include <chrono>
 #include <pthread.h>
-#include <thread>
 #include <type_traits>
 
 namespace platform {
@@ -66,29 +64,6 @@ void Thread::Detach() {
         pthread_detach(Handle);
     }
     Started = false;
-}
-
-void SleepMs(std::uint32_t milliseconds) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
-}
-
-void StopSignal::Raise() {
-    {
-        std::lock_guard<std::mutex> guard(Lock);
-        IsRaised = true;
-    }
-    Changed.notify_all();
-}
-
-bool StopSignal::Raised() const {
-    std::lock_guard<std::mutex> guard(Lock);
-    return IsRaised;
-}
-
-bool StopSignal::WaitMs(std::uint32_t milliseconds) {
-    std::unique_lock<std::mutex> guard(Lock);
-    return Changed.wait_for(guard, std::chrono::milliseconds(milliseconds),
-                            [this] { return IsRaised; });
 }
 
 } // namespace platform

@@ -8,7 +8,8 @@
 
 namespace platform::sim {
 
-// ENOENT once the device has vanished, EINVAL for a name outside the grammar.
+// kErrNoSuchDevice once the device has vanished, kErrInvalidRequest for a name outside the
+// grammar.
 DeviceOpenResult Open(std::string_view name);
 
 // Forgets the device's data and state; the next open starts afresh.

@@ -22,9 +22,9 @@ public:
 
     int Lock() override {
         if (!Disk)
-            return EBADF;
+            return kErrDeviceNotOpen;
         if (Disk->Gone())
-            return ENODEV;
+            return kErrDeviceGone;
         const int error = Disk->Lock();
         Locked = error == 0;
         return error;
@@ -37,13 +37,13 @@ public:
             Disk->Unlock();
         const bool fails = Disk->FaultFor(Command::Close) != nullptr;
         Disk.reset();
-        return fails ? EIO : 0;
+        return fails ? static_cast<int>(kDeviceFailureCode) : 0;
     }
 
 protected:
     std::optional<ScsiResult> Refuse(const ScsiCommand&) override {
         if (!Disk)
-            return scsi::SystemFailure(EBADF);
+            return scsi::SystemFailure(kErrDeviceNotOpen);
         if (const std::uint32_t ms = Disk->SlowMs(); ms != 0) {
             std::this_thread::sleep_for(std::chrono::milliseconds(std::min(ms, kScsiTimeoutMs)));
             if (ms >= kScsiTimeoutMs)
@@ -102,7 +102,7 @@ Registry& TheRegistry() {
 DeviceOpenResult Open(std::string_view name) {
     auto spec = ParseSimSpec(name);
     if (!spec)
-        return {Device(), EINVAL};
+        return {Device(), kErrInvalidRequest};
     const std::string key = Key(name);
     std::shared_ptr<SimDisk> disk;
     {
@@ -114,7 +114,7 @@ DeviceOpenResult Open(std::string_view name) {
         disk = entry;
     }
     if (disk->Gone())
-        return {Device(), ENOENT};
+        return {Device(), kErrNoSuchDevice};
     return {Device(std::make_unique<SimHandle>(std::move(disk))), 0};
 }
 

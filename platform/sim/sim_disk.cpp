@@ -34,7 +34,7 @@ ScsiResult FaultAnswer(FaultKind kind, bool write) {
     case FaultKind::Transport:
         return scsi::ShortTransfer(0);
     case FaultKind::System:
-        return scsi::SystemFailure(EPERM);
+        return scsi::SystemFailure(kErrNotPermitted);
     case FaultKind::Status:
         break;
     }
@@ -67,7 +67,7 @@ bool SimDisk::Gone() {
 int SimDisk::Lock() {
     std::lock_guard lock(Mutex);
     if (Locked)
-        return EBUSY;
+        return kErrDeviceBusy;
     Locked = true;
     return 0;
 }
@@ -125,7 +125,7 @@ ScsiResult SimDisk::Transfer(const scsi::BlockTransfer& t, std::uint8_t* buffer)
     try {
         Move(t, buffer);
     } catch (const std::bad_alloc&) {
-        return scsi::SystemFailure(ENOMEM);
+        return scsi::SystemFailure(kErrOutOfMemory);
     }
     ScsiResult result;
     result.Transferred = static_cast<std::uint32_t>(t.Count * StoreLbnSize);

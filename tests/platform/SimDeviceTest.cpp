@@ -153,9 +153,9 @@ TEST_F(SimDevice, VanishesAfterItsIoBudget) {
     EXPECT_EQ(Read(d, 0, 128, buf.data()).Outcome, ScsiOutcome::Good);
     auto r = Read(d, 0, 1, buf.data());
     EXPECT_EQ(r.Outcome, ScsiOutcome::DeviceGone);
-    EXPECT_EQ(r.SystemError, ENODEV);
+    EXPECT_EQ(r.SystemError, kErrDeviceGone);
     EXPECT_EQ(ReadCapacity(d).Result.Outcome, ScsiOutcome::DeviceGone);
-    EXPECT_EQ(OpenDevice(name).Error, ENOENT);
+    EXPECT_EQ(OpenDevice(name).Error, kErrNoSuchDevice);
 }
 
 TEST_F(SimDevice, LbnSizeAndTypeShowInTheAnswers) {
@@ -179,9 +179,9 @@ TEST_F(SimDevice, CommandFaultsAnswerTheWayTheNameAsks) {
     std::vector<std::uint8_t> buf(512);
     auto r = Read(d, 0, 1, buf.data());
     EXPECT_EQ(r.Outcome, ScsiOutcome::SystemError);
-    EXPECT_EQ(r.SystemError, EPERM);
+    EXPECT_EQ(r.SystemError, kErrNotPermitted);
     EXPECT_EQ(Write(d, 0, 1, buf.data()).Outcome, ScsiOutcome::Good);
-    EXPECT_EQ(d.Close(), EIO);
+    EXPECT_EQ(d.Close(), static_cast<int>(kDeviceFailureCode));
     EXPECT_FALSE(d.IsOpen());
 }
 
@@ -189,7 +189,7 @@ TEST_F(SimDevice, LockIsExclusiveUntilTheHolderCloses) {
     Device first = Open("sim:1m");
     Device second = Open("sim:1m");
     EXPECT_EQ(first.Lock(), 0);
-    EXPECT_EQ(second.Lock(), EBUSY);
+    EXPECT_EQ(second.Lock(), kErrDeviceBusy);
     first = Device();
     EXPECT_EQ(second.Lock(), 0);
 }
@@ -215,19 +215,19 @@ TEST_F(SimDevice, WrongBufferLengthIsRefusedNotOverrun) {
     std::uint8_t buf[512];
     auto r = d.Execute({cdb, DataDirection::FromDevice, buf, sizeof buf});
     EXPECT_EQ(r.Outcome, ScsiOutcome::SystemError);
-    EXPECT_EQ(r.SystemError, EINVAL);
+    EXPECT_EQ(r.SystemError, kErrInvalidRequest);
 
     // With a reported block length of 0 the command's length is 0 too: nothing may be moved.
     Device zero = Open("sim:1m,lbn=0");
     std::uint8_t guard[1024];
     std::fill(std::begin(guard), std::end(guard), 0xAB);
     r = zero.Execute({cdb, DataDirection::FromDevice, guard, 0});
-    EXPECT_EQ(r.SystemError, EINVAL);
+    EXPECT_EQ(r.SystemError, kErrInvalidRequest);
     EXPECT_EQ(guard[0], 0xAB);
 }
 
 TEST_F(SimDevice, NamesOutsideTheGrammarDoNotOpen) {
-    EXPECT_EQ(OpenDevice("sim:64q").Error, EINVAL);
+    EXPECT_EQ(OpenDevice("sim:64q").Error, kErrInvalidRequest);
 }
 
 // A test thread writes and reads one device while another thread identifies it, as the window

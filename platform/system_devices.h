@@ -1,0 +1,19 @@
+#pragma once
+// What each system's backend supplies behind OpenDevice and KindOfDevice, which answer the
+// simulated devices themselves and pass every other name on. Only the platform includes this.
+
+#include <string>
+#include <string_view>
+
+#include "platform/device.h"
+#include "platform/drives.h"
+
+namespace platform {
+
+// Opens a disk of this system by name; the name is never a simulated device's.
+DeviceOpenResult OpenSystemDevice(std::string_view name);
+
+// The kind of a disk of this system given by name; Unknown when there is no such disk.
+DriveKind KindOfSystemDevice(std::string_view name, const std::string& sysRoot);
+
+} // namespace platform
