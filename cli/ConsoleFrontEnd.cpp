@@ -62,13 +62,9 @@ uint32_t TestExitCode(TestEnd end, const ErrorCounters& counters) {
     return end == TestEnd::Completed && !ErrorsFound(counters) ? ExitTestPassed : ExitTestFailed;
 }
 
-bool WritesToDrive(TestType type) {
-    return type == TestWrite || type == TestWriteReadCompare;
-}
-
 // The erase question of the Start command, on the terminal.
 bool EraseAllowed(const StartupFlags& flags, TestType type) {
-    if (flags.NoWriteWarning || !WritesToDrive(type))
+    if (flags.NoWriteWarning || !TestTypeWritesToDrive(type))
         return true;
     if (!platform::StdInIsTerminal()) {
         PrintTo(stderr, std::string(NoTerminalToConfirmText));

@@ -34,7 +34,7 @@ void CDrevantaDlg::OnBnClickedStartButton() {
         return;
     }
     const int type = TestTypeList->GetSelection();
-    if ((type == TestWrite || type == TestWriteReadCompare) && Flags.NoWriteWarning == 0 &&
+    if (TestTypeWritesToDrive(static_cast<uint32_t>(type)) && Flags.NoWriteWarning == 0 &&
         !Prompts.AskYesNo(ToWxDisplay(EraseWarningText)))
         return;
     if (LogFile != nullptr)
