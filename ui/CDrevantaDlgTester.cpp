@@ -1,8 +1,8 @@
 // The Start command and the dialog's side of the test thread's calls.
 #include "ui/CDrevantaDlg.h"
 
-#include "device/lDirIo.h"
 #include "engine/ClusterMarking.h"
+#include "engine/DriveSize.h"
 #include "engine/TestType.h"
 #include "lmlib/LmReport.h"
 #include "ui/TextConversion.h"
@@ -102,12 +102,7 @@ TestSettings& CDrevantaDlg::GetSettings(TestSettings& settings) {
     settings.PassMask = TestTypePassMask(static_cast<uint32_t>(type));
     if (drive == wxNOT_FOUND)
         LmInternal("No drive selected.");
-    {
-        // Without dioNoFatal: a device that cannot be identified now ends the program.
-        lDirIo device(settings.DriveName, dioRead);
-        settings.LbnCount = device.GetSize(settings.LbnSize);
-    }
-    Map.Size(settings.LbnCount, settings.LbnSize);
+    ProbeDriveSize(settings, Map);
     RunOnUiThread(*this, [&] { ShowBlockSize(settings.LbnCount, settings.LbnSize); });
     return settings;
 }
