@@ -5,6 +5,7 @@
 #include "engine/DriveSize.h"
 #include "engine/TestType.h"
 #include "lmlib/LmReport.h"
+#include "startup/EraseWarning.h"
 #include "ui/TextConversion.h"
 #include "ui/UiThreadCall.h"
 #include "ui/logic/DrevantaDlgIds.h"
@@ -17,9 +18,6 @@ namespace {
 
 constexpr const char* TestRunningText = "Test already running.";
 constexpr const char* DriveGoneText = "Desired drive is disappeared.";
-constexpr const char* EraseWarningText =
-    "This test will erase all existing data on this flash drive/card.\r\n"
-    "                 Do you want to continue?";
 constexpr int TimerPeriodMs = 100;
 
 } // namespace
