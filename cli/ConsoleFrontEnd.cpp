@@ -12,8 +12,8 @@
 #include "platform/terminal.h"
 #include "platform/threads.h"
 #include "startup/CommandLineKeys.h"
-#include "startup/SingleInstance.h"
 #include "startup/StartupFlags.h"
+#include "startup/TesterStart.h"
 
 #include <cstdio>
 #include <iostream>
@@ -23,7 +23,6 @@
 
 namespace {
 
-constexpr const char* ProgramDisplayName = "Drevanta";
 constexpr const char* NotConfirmedText = "Test cancelled: the drive was not erased.";
 constexpr const char* LogFileFailedText = "Can't open the log file: ";
 // How often the main thread looks for the end of the test and for Ctrl+C.
@@ -33,13 +32,6 @@ constexpr uint32_t PollMs = 50;
 // C runtime's own flush.
 void FlushStdOut() {
     std::fflush(stdout);
-}
-
-std::vector<std::string> Arguments(const LmState& state) {
-    std::vector<std::string> arguments;
-    for (uint32_t i = 1; i < state.ArgC; ++i)
-        arguments.emplace_back(state.Arg(i).CStr());
-    return arguments;
 }
 
 void PrintTo(std::FILE* stream, const std::string& text) {
@@ -62,13 +54,9 @@ uint32_t TestExitCode(TestEnd end, const ErrorCounters& counters) {
     return end == TestEnd::Completed && !ErrorsFound(counters) ? ExitTestPassed : ExitTestFailed;
 }
 
-bool WritesToDrive(TestType type) {
-    return type == TestWrite || type == TestWriteReadCompare;
-}
-
 // The erase question of the Start command, on the terminal.
 bool EraseAllowed(const StartupFlags& flags, TestType type) {
-    if (flags.NoWriteWarning || !WritesToDrive(type))
+    if (flags.NoWriteWarning || !TestTypeWritesToDrive(type))
         return true;
     if (!platform::StdInIsTerminal()) {
         PrintTo(stderr, std::string(NoTerminalToConfirmText));
@@ -118,18 +106,12 @@ uint32_t RunTest(ConsoleOutput& output, ConsoleLog& log, ConsoleTestChoice choic
 } // namespace
 
 uint32_t RunConsoleFrontEnd() {
-    LmLib::LmInit();
-    LmState& state = *LmLib::State();
-    // A test may run for hours.
-    state.GeneralTimeout = 0;
-    state.ProgramName = ProgramDisplayName;
-    LmLib::LmAddCloseHook(FlushStdOut);
-
     StartupFlags& flags = ProcessStartupFlags();
     ConsoleOptions options;
     CommandLineKeys keys(flags, ConsoleHelpText());
     AddConsoleKeys(keys, options);
-    const KeyResult keyResult = keys.ApplyAll(Arguments(state));
+    const KeyResult keyResult = StartTester(keys);
+    LmLib::LmAddCloseHook(FlushStdOut);
     switch (keyResult.Outcome) {
     case KeyOutcome::Help:
         PrintTo(stdout, keyResult.Text);
@@ -174,8 +156,7 @@ uint32_t RunConsoleFrontEnd() {
     choice.DriveText = drive->Text;
     if (!EraseAllowed(flags, choice.Type))
         return ExitTestFailed;
-    if (!flags.MultiInstance)
-        TrRegister(state.ProgramName);
+    RegisterSingleInstance(flags);
 
     const uint32_t code = RunTest(output, log, std::move(choice));
     log.CloseFile();

@@ -17,7 +17,7 @@ constexpr std::string_view DemoHintEnd = " /TestMode:Full";
 } // namespace
 
 std::string ConsoleHelpText() {
-    return std::string(KeysHelpText) + std::string(ConsoleKeysHelpText);
+    return KeysHelpText() + std::string(ConsoleKeysHelpText);
 }
 
 void AddConsoleKeys(CommandLineKeys& keys, ConsoleOptions& options) {

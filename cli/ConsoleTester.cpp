@@ -1,7 +1,7 @@
 #include "cli/ConsoleTester.h"
 
-#include "device/lDirIo.h"
 #include "engine/ClusterMarking.h"
+#include "engine/DriveSize.h"
 
 ConsoleTester::ConsoleTester(ConsoleLog& log, TestRun& run, ConsoleTestChoice choice)
     : Log(log), Run(run), Choice(std::move(choice)) {}
@@ -36,10 +36,6 @@ TestSettings& ConsoleTester::GetSettings(TestSettings& settings) {
     settings.Infinite = Choice.Infinite ? 1 : 0;
     settings.DriveText = Choice.DriveText;
     settings.DriveName = Choice.DriveName;
-    {
-        lDirIo device(settings.DriveName, dioRead);
-        settings.LbnCount = device.GetSize(settings.LbnSize);
-    }
-    Map.Size(settings.LbnCount, settings.LbnSize);
+    ProbeDriveSize(settings, Map);
     return settings;
 }

@@ -1,12 +1,10 @@
 #pragma once
 
+#include "startup/EraseWarning.h"
+
 #include <iosfwd>
 #include <string_view>
 
-// Asked before a test that writes, unless /NoWriteWarning was given.
-inline constexpr std::string_view EraseWarningText =
-    "This test will erase all existing data on this flash drive/card.\r\n"
-    "                 Do you want to continue?";
 // Without a terminal nobody can answer; the test is refused rather than started unasked.
 inline constexpr std::string_view NoTerminalToConfirmText =
     "This test will erase all existing data on the drive, and there is no terminal to confirm "

@@ -1,5 +1,6 @@
 #include "startup/CommandLineKeys.h"
 
+#include "engine/TestType.h"
 #include "startup/KeysHelp.h"
 
 namespace {
@@ -16,6 +17,15 @@ std::string LowerAscii(std::string_view text) {
     return lower;
 }
 
+// The test type whose mode word is mode (lower case), as StartupFlags::AutoTestMode counts it;
+// 0 when no type has that word.
+int32_t AutoTestModeOf(const std::string& mode) {
+    for (uint32_t type = 0; type < TestTypeCount; ++type)
+        if (LowerAscii(TestTypeRows[type].ModeWord) == mode)
+            return static_cast<int32_t>(type + 1);
+    return 0;
+}
+
 std::string_view AfterFirstColon(std::string_view text) {
     auto colon = text.find(':');
     return colon == std::string_view::npos ? std::string_view{} : text.substr(colon + 1);
@@ -24,7 +34,7 @@ std::string_view AfterFirstColon(std::string_view text) {
 } // namespace
 
 CommandLineKeys::CommandLineKeys(StartupFlags& flags, std::string_view helpText)
-    : Flags(flags), HelpText(helpText.empty() ? KeysHelpText : helpText) {}
+    : Flags(flags), HelpText(helpText.empty() ? KeysHelpText() : helpText) {}
 
 void CommandLineKeys::AddFlagKey(std::string_view name, FlagAction action) {
     ExtraKeys.push_back({LowerAscii(name), false, std::move(action), {}});
@@ -76,16 +86,12 @@ KeyResult CommandLineKeys::ApplyCommonKey(std::string_view raw, const std::strin
         Flags.CmdLineDriveName = std::string(name);
     } else if (key.find(TestModeKey) != std::string::npos) {
         const std::string mode(AfterFirstColon(key));
-        if (mode == "read")
-            Flags.AutoTestMode = 1;
-        else if (mode == "write")
-            Flags.AutoTestMode = 2;
-        else if (mode == "full")
-            Flags.AutoTestMode = 3;
-        else
+        const int32_t autoTestMode = AutoTestModeOf(mode);
+        if (autoTestMode == 0)
             return HelpResult(KeyOutcome::KeyError,
                               "Undefined test mode \"" + mode +
-                                  "\".\r\nAvailable modes: \"Read\", \"Write\", \"Full\".");
+                                  "\".\r\nAvailable modes: " + TestModeWords("\"", ", ") + ".");
+        Flags.AutoTestMode = autoTestMode;
     } else if (key == "?" || key == "help") {
         return HelpResult(KeyOutcome::Help, {});
     } else {

@@ -1,5 +1,34 @@
 #include "startup/KeysHelp.h"
 
+#include "engine/TestType.h"
+
+const std::string& KeysHelpText() {
+    static const std::string text =
+        "Available command line keys:\r\n"
+        "\t/Mult\t\t\t- Multi instance mode;\r\n"
+        "\t/Debug\t\t\t- Logging state of all removable devices;\r\n"
+        "\t/AllDiskTypes\t\t- Don't isolate removable drives;\r\n"
+        "\t/Drive:<drive name>\t- Select specified drive, D: for example;\r\n"
+        "\t/TestMode:<mode>\t- Start test with specified drive and mode: " +
+        TestModeWords("", " or ") +
+        ";\r\n"
+        "\t/NoWriteWarning\t- No erase data confirmation;\r\n"
+        "\t/Help\t\t\t- Show this message.";
+    return text;
+}
+
+std::string TestModeWords(std::string_view quote, std::string_view lastSeparator) {
+    std::string words;
+    for (uint32_t type = 0; type < TestTypeCount; ++type) {
+        if (type != 0)
+            words += type + 1 == TestTypeCount ? lastSeparator : std::string_view(", ");
+        words += quote;
+        words += TestTypeRows[type].ModeWord;
+        words += quote;
+    }
+    return words;
+}
+
 std::string ComposeKeysHelp(std::string_view message, std::string_view helpText) {
     std::string text(message);
     if (!text.empty())

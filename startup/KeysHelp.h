@@ -3,16 +3,13 @@
 #include <string>
 #include <string_view>
 
-// The list of keys shown by /Help and after every key error.
-inline constexpr std::string_view KeysHelpText =
-    "Available command line keys:\r\n"
-    "\t/Mult\t\t\t- Multi instance mode;\r\n"
-    "\t/Debug\t\t\t- Logging state of all removable devices;\r\n"
-    "\t/AllDiskTypes\t\t- Don't isolate removable drives;\r\n"
-    "\t/Drive:<drive name>\t- Select specified drive, D: for example;\r\n"
-    "\t/TestMode:<mode>\t- Start test with specified drive and mode: Read, Write or Full;\r\n"
-    "\t/NoWriteWarning\t- No erase data confirmation;\r\n"
-    "\t/Help\t\t\t- Show this message.";
+// The list of keys shown by /Help and after every key error; it names the test modes of the
+// test-type table.
+const std::string& KeysHelpText();
+
+// The test modes' words in the table's order, each between quote, separated by ", " and the
+// last one by lastSeparator: ("", " or ") gives Read, Write or Full.
+std::string TestModeWords(std::string_view quote, std::string_view lastSeparator);
 
 // Shown when /TestMode: came without a drive; the program then opens without starting a test.
 inline constexpr std::string_view MissingDriveText =
@@ -20,4 +17,4 @@ inline constexpr std::string_view MissingDriveText =
 
 // The text of the help box: the message (if any), a blank line, then the help text. A front-end
 // with keys of its own passes its longer help text.
-std::string ComposeKeysHelp(std::string_view message, std::string_view helpText = KeysHelpText);
+std::string ComposeKeysHelp(std::string_view message, std::string_view helpText = KeysHelpText());

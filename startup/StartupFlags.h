@@ -10,7 +10,7 @@ struct StartupFlags {
     int32_t DebugMode = 0;
     int32_t AllDiskTypes = 0;
     int32_t NoWriteWarning = 0;
-    // 0: no test starts by itself; 1 Read, 2 Write, 3 Full (the test-type list's order + 1).
+    // 0: no test starts by itself; otherwise the TestType of the /TestMode: word + 1.
     int32_t AutoTestMode = 0;
     // Keeps the case it was typed in: Linux device paths are case-sensitive.
     std::string CmdLineDriveName;

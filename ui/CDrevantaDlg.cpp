@@ -179,8 +179,8 @@ void CDrevantaDlg::OnInitDialog() {
     LmLib::State()->OwnerWindow.store(static_cast<wxWindow*>(this));
     SetIcons(wxArtProvider::GetIconBundle(wxART_HARDDISK, wxART_FRAME_ICON));
     // The pane has no length limit of its own here; it trims itself.
-    for (uint32_t type = 0; type < TestTypeCount; ++type)
-        TestTypeList->Append(TestTypeName(type));
+    for (const TestTypeRow& row : TestTypeRows)
+        TestTypeList->Append(row.ListName);
     TestTypeList->SetSelection(wxNOT_FOUND);
     AddCmdLineDrive();
     RefreshDriveList();

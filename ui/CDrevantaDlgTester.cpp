@@ -1,10 +1,11 @@
 // The Start command and the dialog's side of the test thread's calls.
 #include "ui/CDrevantaDlg.h"
 
-#include "device/lDirIo.h"
 #include "engine/ClusterMarking.h"
+#include "engine/DriveSize.h"
 #include "engine/TestType.h"
 #include "lmlib/LmReport.h"
+#include "startup/EraseWarning.h"
 #include "ui/TextConversion.h"
 #include "ui/UiThreadCall.h"
 #include "ui/logic/DrevantaDlgIds.h"
@@ -17,9 +18,6 @@ namespace {
 
 constexpr const char* TestRunningText = "Test already running.";
 constexpr const char* DriveGoneText = "Desired drive is disappeared.";
-constexpr const char* EraseWarningText =
-    "This test will erase all existing data on this flash drive/card.\r\n"
-    "                 Do you want to continue?";
 constexpr int TimerPeriodMs = 100;
 
 } // namespace
@@ -34,7 +32,7 @@ void CDrevantaDlg::OnBnClickedStartButton() {
         return;
     }
     const int type = TestTypeList->GetSelection();
-    if ((type == TestWrite || type == TestWriteReadCompare) && Flags.NoWriteWarning == 0 &&
+    if (TestTypeWritesToDrive(static_cast<uint32_t>(type)) && Flags.NoWriteWarning == 0 &&
         !Prompts.AskYesNo(ToWxDisplay(EraseWarningText)))
         return;
     if (LogFile != nullptr)
@@ -102,12 +100,7 @@ TestSettings& CDrevantaDlg::GetSettings(TestSettings& settings) {
     settings.PassMask = TestTypePassMask(static_cast<uint32_t>(type));
     if (drive == wxNOT_FOUND)
         LmInternal("No drive selected.");
-    {
-        // Without dioNoFatal: a device that cannot be identified now ends the program.
-        lDirIo device(settings.DriveName, dioRead);
-        settings.LbnCount = device.GetSize(settings.LbnSize);
-    }
-    Map.Size(settings.LbnCount, settings.LbnSize);
+    ProbeDriveSize(settings, Map);
     RunOnUiThread(*this, [&] { ShowBlockSize(settings.LbnCount, settings.LbnSize); });
     return settings;
 }

@@ -2,20 +2,13 @@
 
 #include "lmlib/LmState.h"
 #include "platform/console.h"
-#include "startup/CommandLineKeys.h"
-#include "startup/SingleInstance.h"
 #include "startup/StartupFlags.h"
+#include "startup/TesterStart.h"
 #include "ui/CDrevantaDlg.h"
 #include "ui/ReportMessageBox.h"
 #include "ui/TextConversion.h"
 
 #include <wx/msgdlg.h>
-
-namespace {
-
-constexpr const char* ProgramDisplayName = "Drevanta";
-
-} // namespace
 
 void ShowStartupText(const std::string& text) {
     const LmState& lm = *LmLib::State();
@@ -32,27 +25,18 @@ void ShowStartupText(const std::string& text) {
 bool CDrevantaApp::OnInit() {
     // Reports from here on show the toolkit's message box when there is no console.
     InstallReportMessageBox();
-    LmLib::LmInit();
-    LmState& lm = *LmLib::State();
-    // A test may run for hours: no general task time-out.
-    lm.GeneralTimeout = 0;
-    lm.ProgramName = ProgramDisplayName;
-
     StartupFlags& flags = ProcessStartupFlags();
     CommandLineKeys keys(flags);
-    for (uint32_t i = 1; i < lm.ArgC; ++i) {
-        const KeyResult result = keys.Apply(lm.Arg(i).CStr());
-        if (result.Outcome != KeyOutcome::Run) {
-            ShowStartupText(result.Text);
-            ExitInstance();
-            return false;
-        }
+    const KeyResult result = StartTester(keys);
+    if (result.Outcome != KeyOutcome::Run) {
+        ShowStartupText(result.Text);
+        ExitInstance();
+        return false;
     }
-    const KeyResult notice = keys.CheckAutoTestDrive();
-    if (!notice.Text.empty())
-        ShowStartupText(notice.Text);
-    if (flags.MultiInstance == 0)
-        TrRegister(lm.ProgramName);
+    // A test mode without a drive: the window opens without starting a test.
+    if (!result.Text.empty())
+        ShowStartupText(result.Text);
+    RegisterSingleInstance(flags);
 
     auto* dialog = new CDrevantaDlg(flags);
     SetTopWindow(dialog);

@@ -4,6 +4,7 @@
 #include "cli/ConsoleKeys.h"
 #include "cli/ConsoleText.h"
 #include "cli/EraseConfirmation.h"
+#include "engine/TestType.h"
 #include "tests/cli/CliProcess.h"
 
 #include <gmock/gmock.h>
@@ -212,14 +213,20 @@ TEST_F(ConsoleFrontEnd, WithoutADriveItNamesTheSimulatedDemoDrive) {
     EXPECT_THAT(r.Out, IsEmpty());
 }
 
+// Every test type, by its mode word: one that writes is refused before anything runs, the others
+// are never asked about.
 TEST_F(ConsoleFrontEnd, WriteTestWithoutTerminalOrNoWriteWarningIsRefusedBeforeAnythingRuns) {
-    const CliResult r = RunCli(Dir, {"/Drive:sim:1m", "/TestMode:Write"});
-    EXPECT_EQ(r.ExitCode, 1);
-    EXPECT_EQ(r.Err, ConsoleText(NoTerminalToConfirmText) + "\n");
-    EXPECT_THAT(r.Out, IsEmpty());
-
-    // A read test is never asked about.
-    EXPECT_EQ(RunCli(Dir, {"/Drive:sim:1m", "/TestMode:Read"}).ExitCode, 0);
+    for (uint32_t type = 0; type < TestTypeCount; ++type) {
+        const std::string mode = TestTypeRows[type].ModeWord;
+        const CliResult r = RunCli(Dir, {"/Drive:sim:1m", "/TestMode:" + mode});
+        if (TestTypeWritesToDrive(type)) {
+            EXPECT_EQ(r.ExitCode, 1) << mode;
+            EXPECT_EQ(r.Err, ConsoleText(NoTerminalToConfirmText) + "\n") << mode;
+            EXPECT_THAT(r.Out, IsEmpty()) << mode;
+        } else {
+            EXPECT_EQ(r.ExitCode, 0) << mode << ": " << r.Err;
+        }
+    }
 }
 
 TEST_F(ConsoleFrontEnd, DriveThatDoesNotAnswerIsRefusedWithTheDeviceSentence) {

@@ -1,8 +1,11 @@
 #include "startup/CommandLineKeys.h"
+#include "engine/TestType.h"
 #include "startup/KeysHelp.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -21,7 +24,7 @@ Parsed Parse(const std::vector<std::string>& args) {
 }
 
 std::string WithHelp(const std::string& message) {
-    return message + "\r\n\r\n" + std::string(KeysHelpText);
+    return message + "\r\n\r\n" + KeysHelpText();
 }
 
 TEST(CommandLineKeys, NoArgumentsLeavesEveryFlagZero) {
@@ -43,11 +46,25 @@ TEST(CommandLineKeys, SwitchesInAnyCaseWithEitherPrefix) {
     EXPECT_EQ(run.Flags.NoWriteWarning, 1);
 }
 
+// The help is put together from the test-type table: its text must stay what it always was.
+TEST(CommandLineKeys, HelpTextOfTheThreeTestModes) {
+    EXPECT_EQ(KeysHelpText(),
+              "Available command line keys:\r\n"
+              "\t/Mult\t\t\t- Multi instance mode;\r\n"
+              "\t/Debug\t\t\t- Logging state of all removable devices;\r\n"
+              "\t/AllDiskTypes\t\t- Don't isolate removable drives;\r\n"
+              "\t/Drive:<drive name>\t- Select specified drive, D: for example;\r\n"
+              "\t/TestMode:<mode>\t- Start test with specified drive and mode: Read, Write or "
+              "Full;\r\n"
+              "\t/NoWriteWarning\t- No erase data confirmation;\r\n"
+              "\t/Help\t\t\t- Show this message.");
+}
+
 TEST(CommandLineKeys, HelpKeysShowTheHelpAloneAndStopAtOnce) {
     for (const char* key : {"-HELP", "/Help", "/?"}) {
         Parsed run = Parse({key, "/mult"});
         EXPECT_EQ(run.Result.Outcome, KeyOutcome::Help) << key;
-        EXPECT_EQ(run.Result.Text, std::string(KeysHelpText)) << key;
+        EXPECT_EQ(run.Result.Text, KeysHelpText()) << key;
         EXPECT_EQ(run.Flags.MultiInstance, 0) << key;
     }
 }
@@ -110,6 +127,30 @@ TEST(CommandLineKeys, TestModeWithDriveInEitherOrder) {
         EXPECT_EQ(run.Result.Outcome, KeyOutcome::Run);
         EXPECT_EQ(run.Result.Text, "");
         EXPECT_EQ(run.Flags.AutoTestMode, c.Mode);
+    }
+}
+
+std::string Recased(std::string text, bool upper) {
+    for (char& c : text)
+        c = static_cast<char>(upper ? std::toupper(static_cast<unsigned char>(c))
+                                    : std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// Every row of the test-type table is a test mode, chosen by its word in any case, and every
+// list of the modes names it.
+TEST(CommandLineKeys, EveryTestTypeIsATestModeNamedInItsHelp) {
+    const KeyResult unknown = Parse({"/TestMode:Verify"}).Result;
+    for (uint32_t type = 0; type < TestTypeCount; ++type) {
+        const std::string word = TestTypeRows[type].ModeWord;
+        for (const std::string& key : {"/TestMode:" + word, "/TESTMODE:" + Recased(word, true),
+                                       "-testmode:" + Recased(word, false)}) {
+            Parsed run = Parse({"/Drive:E:", key});
+            EXPECT_EQ(run.Result.Outcome, KeyOutcome::Run) << key;
+            EXPECT_EQ(run.Flags.AutoTestMode, static_cast<int32_t>(type + 1)) << key;
+        }
+        EXPECT_THAT(unknown.Text, testing::HasSubstr("\"" + word + "\"")) << word;
+        EXPECT_THAT(KeysHelpText(), testing::HasSubstr(word)) << word;
     }
 }
 

@@ -121,6 +121,27 @@ TEST_F(DialogTest, StartAsksBeforeErasingAndNoMeansNoTest) {
     ASSERT_TRUE(WaitForTestEnd());
 }
 
+// The list shows the test types in the table's order, and Start asks before exactly the types
+// that write to the drive.
+TEST_F(DialogTest, TestTypeListAndEraseQuestionFollowTheTestTypes) {
+    Open("sim:8m");
+    auto& list = static_cast<wxChoice&>(Control(IDC_TEST_TYPE_COMBO));
+    ASSERT_EQ(list.GetCount(), TestTypeCount);
+    AnswerYes = false;
+    for (uint32_t type = 0; type < TestTypeCount; ++type) {
+        const char* name = TestTypeRows[type].ListName;
+        EXPECT_EQ(list.GetString(type), name);
+        const bool writes = TestTypeWritesToDrive(type);
+        Asked.clear();
+        SelectTestType(static_cast<int>(type));
+        Click(IDC_START_BUTTON);
+        EXPECT_EQ(Asked.size(), writes ? 1u : 0u) << name;
+        EXPECT_EQ(Dialog->GetState(), writes ? Ready : Testing) << name;
+        if (!writes)
+            ASSERT_TRUE(WaitForTestEnd()) << name;
+    }
+}
+
 TEST_F(DialogTest, NoWriteWarningSkipsTheQuestion) {
     Flags.NoWriteWarning = 1;
     Open("sim:8m");

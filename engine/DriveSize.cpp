@@ -1,0 +1,14 @@
+#include "engine/DriveSize.h"
+
+#include "device/lDirIo.h"
+#include "engine/CluStt.h"
+#include "engine/TestSettings.h"
+
+void ProbeDriveSize(TestSettings& settings, CluStt& map) {
+    {
+        // Closed before the test thread opens the drive for its first pass.
+        lDirIo device(settings.DriveName, dioRead);
+        settings.LbnCount = device.GetSize(settings.LbnSize);
+    }
+    map.Size(settings.LbnCount, settings.LbnSize);
+}

@@ -1,0 +1,33 @@
+#include "engine/CluStt.h"
+#include "engine/DriveSize.h"
+#include "engine/TestSettings.h"
+#include "platform/sim/sim.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(DriveSize, TakesTheGeometryFromTheDeviceAndSizesTheMap) {
+    struct Case {
+        const char* Drive;
+        uint64_t LbnCount;
+        uint32_t LbnSize;
+        uint32_t MapEntries; // one per whole 64 KiB, and one more
+    } cases[] = {
+        {"sim:1m", 2048, 512, 17},
+        {"sim:2m,lbn=4096", 512, 4096, 33},
+    };
+    for (const Case& c : cases) {
+        TestSettings settings;
+        settings.DriveName = c.Drive;
+        CluStt map;
+        ProbeDriveSize(settings, map);
+        EXPECT_EQ(settings.LbnCount, c.LbnCount) << c.Drive;
+        EXPECT_EQ(settings.LbnSize, c.LbnSize) << c.Drive;
+        EXPECT_EQ(map.LbnSize(), c.LbnSize) << c.Drive;
+        EXPECT_EQ(map.CluSttSize(), c.MapEntries) << c.Drive;
+        platform::sim::Discard(c.Drive);
+    }
+}
+
+} // namespace
