@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/FuzzSupport.h"
 #include "lmlib/LmCommandLine.h"
 #include "lmlib/LmHelpers.h"
 #include "lmlib/LmState.h"
@@ -13,21 +14,9 @@
 
 namespace {
 
-void Require(bool condition) {
-    if (!condition)
-        std::abort();
-}
-
-lString Text(const std::string& s) {
-    lString out;
-    for (const char c : s)
-        out += c;
-    return out;
-}
-
-std::string Std(const lString& s) {
-    return std::string(s.CStr(), s.Length());
-}
+using fuzzsupport::Require;
+using fuzzsupport::Std;
+using fuzzsupport::Text;
 
 std::vector<std::string> Split(const std::string& commandLine) {
     std::vector<std::string> arguments;

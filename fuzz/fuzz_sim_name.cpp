@@ -5,16 +5,14 @@
 #include <optional>
 #include <string>
 
+#include "fuzz/FuzzSupport.h"
 #include "platform/sim/sim_name.h"
 
 namespace {
 
-using namespace platform::sim;
+using fuzzsupport::Require;
 
-void Require(bool condition) {
-    if (!condition)
-        std::abort();
-}
+using namespace platform::sim;
 
 // Everything a spec holds, as text, so two specs compare in one step.
 std::string Describe(const SimSpec& s) {

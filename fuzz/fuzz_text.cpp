@@ -4,23 +4,15 @@
 #include <cstdlib>
 #include <string>
 
+#include "fuzz/FuzzSupport.h"
 #include "lmlib/LmHelpers.h"
 #include "lmlib/LmState.h"
 #include "lmlib/lMatNam.h"
 
 namespace {
 
-void Require(bool condition) {
-    if (!condition)
-        std::abort();
-}
-
-lString Text(const std::string& s) {
-    lString out;
-    for (const char c : s)
-        out += c;
-    return out;
-}
+using fuzzsupport::Require;
+using fuzzsupport::Text;
 
 bool HasWildcard(const std::string& s) {
     return s.find_first_of("*?") != std::string::npos;

@@ -132,6 +132,8 @@ lString SFormatV(const char* format, va_list args) {
             conversion = *++p;
         }
         ++p;
+        // Branches that differ only in the type va_arg reads look identical to the clone check.
+        // NOLINTBEGIN(bugprone-branch-clone)
         switch (conversion) {
         case '%':
             out += '%';
@@ -191,6 +193,7 @@ lString SFormatV(const char* format, va_list args) {
             out += conversion;
             break;
         }
+        // NOLINTEND(bugprone-branch-clone)
     }
     return out;
 }

@@ -6,6 +6,6 @@ SUDO=""
 export DEBIAN_FRONTEND=noninteractive
 $SUDO apt-get update -qq
 $SUDO apt-get install -y -qq --no-install-recommends \
-  g++ clang cmake ninja-build pkg-config \
+  g++ clang clang-format clang-tidy cmake ninja-build pkg-config \
   libwxgtk3.2-dev libgtest-dev libgmock-dev googletest libbenchmark-dev \
   xvfb xauth x11-utils xdotool imagemagick fonts-dejavu-core e2fsprogs >/dev/null

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Installs, builds and runs every test: the format and include-direction checks, unit and window tests (under Xvfb), the unit tests again
-# with AddressSanitizer and UndefinedBehaviorSanitizer, the engine tests with ThreadSanitizer, the
-# system tests on an emulated stick, and a short run of each fuzz program.
+# Installs, builds and runs every test: the format and include-direction checks, clang-tidy, unit
+# and window tests (under Xvfb), the unit tests again with AddressSanitizer and
+# UndefinedBehaviorSanitizer, the engine tests with ThreadSanitizer, the system tests on an
+# emulated stick, and a short run of each fuzz program.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -9,6 +10,7 @@ bash scripts/install-deps.sh
 bash scripts/check-format.sh
 bash scripts/check-layers.sh
 bash scripts/build.sh
+bash scripts/check-tidy.sh build
 (cd build && xvfb-run -a -s "-screen 0 1600x1200x24" ctest --output-on-failure -j2)
 
 BUILD_DIR=build-asan bash scripts/build.sh -DDREVANTA_SANITIZE=ON -DDREVANTA_GUI=OFF -DDREVANTA_BENCH=OFF

@@ -152,9 +152,10 @@ void CDrevantaDlg::BindEvents() {
         {IDC_BROWSE_BUTTON, &CDrevantaDlg::OnBnClickedBrowseButton},
         {IDC_CLEAR_LOG_BUTTON, &CDrevantaDlg::OnBnClickedClearLogButton},
     };
-    for (const auto& [id, handler] : buttons)
+    for (const auto& button : buttons)
         Bind(
-            wxEVT_BUTTON, [this, handler](wxCommandEvent&) { (this->*handler)(); }, id);
+            wxEVT_BUTTON, [this, handler = button.second](wxCommandEvent&) { (this->*handler)(); },
+            button.first);
     Bind(
         wxEVT_CHECKBOX, [this](wxCommandEvent&) { OnBnClickedWriteLogCheck(); },
         IDC_WRITE_LOG_CHECK);

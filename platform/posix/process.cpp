@@ -73,6 +73,7 @@ std::uint32_t CodeLocation(const void* address) {
 ChildResult RunProgram(const std::vector<std::string>& arguments) {
     ChildResult result;
     std::vector<char*> argv;
+    argv.reserve(arguments.size() + 1);
     for (const std::string& argument : arguments) {
         argv.push_back(const_cast<char*>(argument.c_str()));
     }

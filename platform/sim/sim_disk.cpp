@@ -42,7 +42,7 @@ ScsiResult FaultAnswer(FaultKind kind, bool write) {
                                 write ? scsi::kAscWriteError : scsi::kAscUnrecoveredReadError);
 }
 
-SimDisk::SimDisk(std::string name, SimSpec spec)
+SimDisk::SimDisk(const std::string& name, SimSpec spec)
     : Serial(SerialOf(name)), Spec(std::move(spec)),
       StoreLbnSize(Spec.LbnSize != 0 ? Spec.LbnSize : kStoreLbnSizeForZero),
       Lbns(Spec.SizeBytes / StoreLbnSize),
@@ -52,6 +52,7 @@ SimDisk::SimDisk(std::string name, SimSpec spec)
 
 std::vector<std::vector<std::uint32_t>> SimDisk::Counters(const std::vector<FlakyRange>& ranges) {
     std::vector<std::vector<std::uint32_t>> counters;
+    counters.reserve(ranges.size());
     for (const auto& r : ranges)
         counters.emplace_back(r.Range.Last - r.Range.First + 1, 0);
     return counters;

@@ -19,7 +19,7 @@ ScsiResult FaultAnswer(FaultKind kind, bool write);
 
 class SimDisk {
 public:
-    SimDisk(std::string name, SimSpec spec);
+    SimDisk(const std::string& name, SimSpec spec);
 
     bool Gone();
     int Lock();

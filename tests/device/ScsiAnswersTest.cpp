@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "device/ScsiAnswers.h"
 
@@ -36,7 +38,8 @@ TEST(InquiryIdentity, TrimsEachPieceAndKeepsSeparatorsOfEmptyOnes) {
 
 TEST(InquiryIdentity, ShortAnswerLeavesTheZeroedTailAsEmptyPieces) {
     std::uint8_t data[InquiryAllocation + 1] = {};
-    std::memcpy(data + 8, "Generic Pocket Drive    1.00", 28);
+    const std::string_view identity = "Generic Pocket Drive    1.00";
+    std::copy(identity.begin(), identity.end(), data + 8);
     EXPECT_STREQ(InquiryIdentity(data).CStr(), "Generic, Pocket Drive, 1.00, ");
 }
 

@@ -47,6 +47,7 @@ TEST_F(FakeSys, ListsWholeDisksInNameOrderWithTheirKind) {
 
     const auto disks = ListWholeDisks(Root.string());
     std::vector<std::string> names;
+    names.reserve(disks.size());
     for (const auto& d : disks)
         names.push_back(d.Name);
     EXPECT_EQ(names, (std::vector<std::string>{"sda", "sdb", "sdc", "sr0", "nbd0", "sdaa", "loop2",

@@ -22,7 +22,7 @@ TEST(Thread, MovesTheHandle) {
     platform::Thread first;
     ASSERT_EQ(first.Start([&] { done.Raise(); }), 0);
     platform::Thread second(std::move(first));
-    EXPECT_FALSE(first.Running());
+    EXPECT_FALSE(first.Running()); // NOLINT(bugprone-use-after-move): the moved-from handle
     EXPECT_TRUE(second.Running());
     second.Join();
     EXPECT_TRUE(done.Raised());

@@ -30,7 +30,7 @@ TEST(InstanceGuard, HeldUntilReleasedAndOnlyOnce) {
     EXPECT_EQ(other.Acquire(name + "X").State, platform::GuardState::NotRunning);
 
     platform::InstanceGuard moved = std::move(first);
-    EXPECT_FALSE(first.Held());
+    EXPECT_FALSE(first.Held()); // NOLINT(bugprone-use-after-move): the moved-from guard
     EXPECT_EQ(platform::ProbeInstanceGuard(name).State, platform::GuardState::Running);
     moved.Release();
     EXPECT_EQ(platform::ProbeInstanceGuard(name).State, platform::GuardState::NotRunning);
