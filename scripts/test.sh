@@ -5,25 +5,41 @@
 # emulated stick, and a short run of each fuzz program.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# Each stage's time, for keeping the whole run short.
+last=$SECONDS
+stage_done() {
+  echo "== stage $1: $((SECONDS - last)) s"
+  last=$SECONDS
+}
+
 bash scripts/install-deps.sh
+stage_done packages
 # Source checks first: they take seconds and name the file at fault.
 bash scripts/check-format.sh
 bash scripts/check-layers.sh
+stage_done "source checks"
 bash scripts/build.sh
+stage_done build
 bash scripts/check-tidy.sh build
+stage_done clang-tidy
 (cd build && xvfb-run -a -s "-screen 0 1600x1200x24" ctest --output-on-failure -j2)
+stage_done "unit and window tests"
 
 BUILD_DIR=build-asan bash scripts/build.sh -DDREVANTA_SANITIZE=ON -DDREVANTA_GUI=OFF -DDREVANTA_BENCH=OFF
 (cd build-asan && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j2 -L unit)
+stage_done "ASan and UBSan"
 
 # The engine's threads (test thread, status hand-over, cluster map) under ThreadSanitizer.
 cmake -S . -B build-tsan -G Ninja -DDREVANTA_TSAN=ON -DDREVANTA_GUI=OFF -DDREVANTA_BENCH=OFF >/dev/null
 cmake --build build-tsan --target engine_tests
 TSAN_OPTIONS=halt_on_error=1 build-tsan/tests/engine/engine_tests
+stage_done TSan
 
 if [ -x tests/system/run.sh ]; then
   bash tests/system/run.sh build
 fi
+stage_done "system tests"
 
 # The fuzz programs, briefly, as a smoke run (fuzz/run.sh; FUZZ_SECONDS sets the time per program).
 FUZZ_SECONDS=${FUZZ_SECONDS:-30} bash fuzz/run.sh
+stage_done fuzzing

@@ -5,6 +5,7 @@
 #include "tests/support/ProgramCopy.h"
 #include "tests/support/TempDir.h"
 
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <regex>
@@ -46,17 +47,30 @@ inline std::string CliCommand(const std::vector<std::string>& args) {
     return command + " < /dev/null";
 }
 
+// Shell commands that wait (up to 30 s) until a copy of this test's program holds the
+// single-instance guard: its abstract socket, named after the upper-cased program file name,
+// is listed in /proc/net/unix.
+inline std::string WaitForGuardHeld() {
+    std::string name = CliProgram().filename().string();
+    for (char& c : name)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return "i=0; until awk -v n=\"@drevanta-instance.$(id -u)." + name +
+           "\" '$NF == n { f = 1 } END { exit !f }' /proc/net/unix; do i=$((i + 1)); "
+           "[ $i -le 600 ] || break; sleep 0.05; done; ";
+}
+
 // Runs the program with args in dir. With interruptAfterSeconds it is started in the
 // background and sent SIGINT (Ctrl+C) after that long; it must then end by itself. With
-// alongside, another copy runs with those arguments (in the background, from a second before
-// until it is interrupted after the first has ended); its output is not kept.
+// alongside, another copy runs with those arguments (in the background, from the moment it holds
+// the single-instance guard until it is interrupted after the first has ended); its output is
+// not kept.
 inline CliResult RunCli(const testsupport::TempDir& dir, const std::vector<std::string>& args,
                         int interruptAfterSeconds = 0,
                         const std::vector<std::string>& alongside = {}) {
     const std::string command = CliCommand(args) + " > out.txt 2> err.txt";
     std::string script = "cd " + ShellQuote(dir.Path().string()) + " || exit 1; ";
     if (!alongside.empty())
-        script += CliCommand(alongside) + " > /dev/null 2>&1 & other=$!; sleep 1; ";
+        script += CliCommand(alongside) + " > /dev/null 2>&1 & other=$!; " + WaitForGuardHeld();
     if (interruptAfterSeconds > 0)
         script += command + " & pid=$!; sleep " + std::to_string(interruptAfterSeconds) +
                   "; kill -INT $pid; wait $pid; echo $? > rc.txt";
