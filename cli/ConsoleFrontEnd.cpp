@@ -55,8 +55,8 @@ uint32_t TestExitCode(TestEnd end, const ErrorCounters& counters) {
 }
 
 // The erase question of the Start command, on the terminal.
-bool EraseAllowed(const StartupFlags& flags, TestType type) {
-    if (flags.NoWriteWarning || !TestTypeWritesToDrive(type))
+bool EraseAllowed(const StartupFlags& flags, const ConsoleTestChoice& choice) {
+    if (flags.NoWriteWarning || !TestTypeWritesToDrive(choice.Type))
         return true;
     if (!platform::StdInIsTerminal()) {
         PrintTo(stderr, std::string(NoTerminalToConfirmText));
@@ -64,7 +64,7 @@ bool EraseAllowed(const StartupFlags& flags, TestType type) {
     }
     // The question goes where the user sees it, also when the log lines go to a file.
     std::ostream& question = platform::StdOutIsTerminal() ? std::cout : std::cerr;
-    if (AskEraseConfirmation(std::cin, question))
+    if (AskEraseConfirmation(std::cin, question, choice.DriveText.CStr()))
         return true;
     PrintTo(stderr, NotConfirmedText);
     return false;
@@ -143,6 +143,9 @@ uint32_t RunConsoleFrontEnd() {
         return ExitTestPassed;
     }
 
+    // A second copy is refused before the drive is probed or the erase question asked; the guard
+    // itself is taken only once the test is sure to start.
+    RefuseSecondInstance(flags);
     std::string refusal;
     const std::optional<DriveListEntry> drive = FindCommandLineDrive(flags, trace, refusal);
     if (!drive) {
@@ -154,7 +157,7 @@ uint32_t RunConsoleFrontEnd() {
     choice.Infinite = options.Infinite;
     choice.DriveName = drive->DriveName;
     choice.DriveText = drive->Text;
-    if (!EraseAllowed(flags, choice.Type))
+    if (!EraseAllowed(flags, choice))
         return ExitTestFailed;
     RegisterSingleInstance(flags);
 

@@ -10,6 +10,6 @@ inline constexpr std::string_view NoTerminalToConfirmText =
     "This test will erase all existing data on the drive, and there is no terminal to confirm "
     "it on: give /NoWriteWarning to test without confirmation.";
 
-// Shows the question and reads one line of answer; only "y" or "yes", in any case, say yes.
-// The end of the input says no.
-bool AskEraseConfirmation(std::istream& in, std::ostream& out);
+// Shows the question naming the drive (its drive-list entry) and reads one line of answer; only
+// "y" or "yes", in any case, say yes. The end of the input says no.
+bool AskEraseConfirmation(std::istream& in, std::ostream& out, std::string_view driveText);

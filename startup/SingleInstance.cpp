@@ -31,11 +31,15 @@ bool lTrIsRun(const lString& name) {
     return probe.State == platform::GuardState::Running;
 }
 
+void TrRefuseIfRun(const lString& displayName) {
+    if (lTrIsRun(lString()))
+        RefuseSecondCopy(displayName);
+}
+
 void TrRegister(const lString& displayName) {
     if (TrSemaphore.Held())
         LmInternal("TrRegister is called twice");
-    if (lTrIsRun(lString()))
-        RefuseSecondCopy(displayName);
+    TrRefuseIfRun(displayName);
     const platform::GuardResult created = TrSemaphore.Acquire(GuardName(lString()).CStr());
     // A copy that started in the same instant and won the name is refused like any other.
     if (created.State == platform::GuardState::Running)

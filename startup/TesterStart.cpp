@@ -29,6 +29,11 @@ KeyResult StartTester(CommandLineKeys& keys) {
     return keys.ApplyAll(Arguments(state));
 }
 
+void RefuseSecondInstance(const StartupFlags& flags) {
+    if (flags.MultiInstance == 0)
+        TrRefuseIfRun(LmLib::State()->ProgramName);
+}
+
 void RegisterSingleInstance(const StartupFlags& flags) {
     if (flags.MultiInstance == 0)
         TrRegister(LmLib::State()->ProgramName);

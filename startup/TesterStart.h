@@ -7,6 +7,10 @@
 // line's arguments to keys. Showing the outcome's text is the front-end's own affair.
 KeyResult StartTester(CommandLineKeys& keys);
 
+// Ends this copy with a fatal report when another one runs and /Mult was not given; holds
+// nothing.
+void RefuseSecondInstance(const StartupFlags& flags);
+
 // Holds the single-instance guard unless /Mult asked for more copies; a copy already running
 // ends this one with a fatal report.
 void RegisterSingleInstance(const StartupFlags& flags);

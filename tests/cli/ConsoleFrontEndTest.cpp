@@ -21,6 +21,7 @@ using clitest::RunCli;
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
+using testing::Not;
 using testing::StartsWith;
 
 constexpr const char* Banner =
@@ -184,6 +185,12 @@ TEST_F(ConsoleFrontEnd, SecondCopyIsRefusedByTheSingleInstanceGuardUnlessMult) {
 
     const CliResult mult = RunCli(Dir, {"/Mult", "/Drive:sim:1m", "/TestMode:Read"}, 0, running);
     EXPECT_EQ(mult.ExitCode, 0) << mult.Err;
+
+    // A test that writes is refused as a second copy before its erase question comes up.
+    const CliResult writer = RunCli(Dir, {"/Drive:sim:1m", "/TestMode:Write"}, 0, running);
+    EXPECT_EQ(writer.ExitCode, 2);
+    EXPECT_THAT(writer.Out + writer.Err, HasSubstr("Drevanta -- *Fatal*"));
+    EXPECT_THAT(writer.Err, Not(HasSubstr(ConsoleText(NoTerminalToConfirmText))));
 }
 
 TEST_F(ConsoleFrontEnd, KeysThatEndStartUpPrintTheirTextAndExitCode) {

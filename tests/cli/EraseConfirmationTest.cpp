@@ -12,14 +12,25 @@ struct AnswerCase {
     bool Erase;
 };
 
+constexpr const char* DriveText =
+    R"(sim:1m 1MB, "Drevanta, Simulated disk, 1.0, 0C12BBDD87339731", 512b)";
+
 class EraseAnswer : public testing::TestWithParam<AnswerCase> {};
+
+// The question names the drive as the drive list shows it, so a slip of /Drive: is seen.
+TEST(EraseQuestion, NamesTheDriveByItsDriveListEntry) {
+    std::istringstream in("n\n");
+    std::ostringstream out;
+    AskEraseConfirmation(in, out, DriveText);
+    EXPECT_EQ(out.str(), std::string("This test will erase all existing data on the drive\n\t") +
+                             DriveText + "\nDo you want to continue? [y/N] ");
+}
 
 TEST_P(EraseAnswer, OnlyYesErases) {
     std::istringstream in(GetParam().Input);
     std::ostringstream out;
-    EXPECT_EQ(AskEraseConfirmation(in, out), GetParam().Erase) << '"' << GetParam().Input << '"';
-    EXPECT_EQ(out.str(), "This test will erase all existing data on this flash drive/card.\n"
-                         "                 Do you want to continue? [y/N] ");
+    EXPECT_EQ(AskEraseConfirmation(in, out, DriveText), GetParam().Erase)
+        << '"' << GetParam().Input << '"';
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, EraseAnswer,
