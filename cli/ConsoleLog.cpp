@@ -3,8 +3,6 @@
 #include "lmlib/LmHelpers.h"
 #include "lmlib/lLog.h"
 
-#include <cstdio>
-
 ConsoleLog::ConsoleLog(ConsoleOutput& output) : Output(output) {}
 
 ConsoleLog::~ConsoleLog() {
@@ -35,8 +33,7 @@ void ConsoleLog::LogToFileLocked(char kind, const lString& line) {
     if (File->GetLastError() != 0) {
         const lString error = File->GetErrorText();
         File.reset();
-        Output.Flush();
-        std::fprintf(stderr, "%s\n", error.CStr());
+        Output.ErrorLine({error.CStr(), error.Length()});
     }
 }
 

@@ -1,5 +1,7 @@
 #include "cli/ConsoleOutput.h"
 
+#include "platform/terminal.h"
+
 #include <cstdio>
 
 namespace {
@@ -27,16 +29,41 @@ void ConsoleOutput::EraseStatusLocked() {
     }
 }
 
+// A status line that wrapped could not be erased in place: its first rows would stay on the
+// screen. The width is asked at each drawing, so a resized terminal is followed at once; the
+// last column stays free, as some terminals wrap as soon as it is written. Drawn where the cursor
+// is: at the start of an empty line.
+void ConsoleOutput::DrawStatusLocked() {
+    if (StatusText.empty())
+        return;
+    std::string_view shown = StatusText;
+    const int columns = platform::StdOutColumns();
+    if (columns > 1)
+        shown = shown.substr(0, static_cast<std::size_t>(columns - 1));
+    WriteLocked(shown);
+    StatusShown = true;
+}
+
 void ConsoleOutput::Line(std::string_view text) {
     std::lock_guard<std::mutex> hold(Lock);
     EraseStatusLocked();
     WriteLocked(text);
     WriteLocked("\n");
     if (OnTerminal) {
-        if (!StatusText.empty()) {
-            WriteLocked(StatusText);
-            StatusShown = true;
-        }
+        DrawStatusLocked();
+        std::fflush(stdout);
+    }
+}
+
+void ConsoleOutput::ErrorLine(std::string_view text) {
+    std::lock_guard<std::mutex> hold(Lock);
+    EraseStatusLocked();
+    std::fflush(stdout);
+    std::fwrite(text.data(), 1, text.size(), stderr);
+    std::fputc('\n', stderr);
+    std::fflush(stderr);
+    if (OnTerminal) {
+        DrawStatusLocked();
         std::fflush(stdout);
     }
 }
@@ -46,9 +73,8 @@ void ConsoleOutput::Status(std::string_view text) {
         return;
     std::lock_guard<std::mutex> hold(Lock);
     StatusText = text;
-    WriteLocked(EraseLine);
-    WriteLocked(StatusText);
-    StatusShown = true;
+    EraseStatusLocked();
+    DrawStatusLocked();
     std::fflush(stdout);
 }
 

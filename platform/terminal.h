@@ -7,4 +7,8 @@ namespace platform {
 bool StdInIsTerminal();
 bool StdOutIsTerminal();
 
+// The width in columns of the terminal on standard output as it is now (the user may resize
+// it at any time); 0 when standard output is no terminal or the system cannot tell.
+int StdOutColumns();
+
 } // namespace platform

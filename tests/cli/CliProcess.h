@@ -40,11 +40,16 @@ inline const std::filesystem::path& CliProgram() {
     return copy.Program();
 }
 
-inline std::string CliCommand(const std::vector<std::string>& args) {
+// The program and its arguments, quoted for the shell.
+inline std::string CliInvocation(const std::vector<std::string>& args) {
     std::string command = ShellQuote(CliProgram().string());
     for (const std::string& arg : args)
         command += " " + ShellQuote(arg);
-    return command + " < /dev/null";
+    return command;
+}
+
+inline std::string CliCommand(const std::vector<std::string>& args) {
+    return CliInvocation(args) + " < /dev/null";
 }
 
 // Shell commands that wait (up to 30 s) until a copy of this test's program holds the
@@ -84,6 +89,26 @@ inline CliResult RunCli(const testsupport::TempDir& dir, const std::vector<std::
     result.ExitCode = std::stoi(dir.Read("rc.txt"));
     result.Out = dir.Read("out.txt");
     result.Err = dir.Read("err.txt");
+    return result;
+}
+
+// Runs the program on a pseudo-terminal columns wide (util-linux `script`), after the shell
+// commands in setup; input is what the user types. Standard output and standard error both go
+// to the terminal: Out holds its bytes as written, each "\n" sent as "\r\n".
+inline CliResult RunCliOnTerminal(const testsupport::TempDir& dir,
+                                  const std::vector<std::string>& args, int columns,
+                                  const std::string& setup = {}, const std::string& input = {}) {
+    dir.Write("input.txt", input);
+    const std::string inner = "stty cols " + std::to_string(columns) + " rows 24; " + setup +
+                              " exec " + CliInvocation(args);
+    const std::string script = "cd " + ShellQuote(dir.Path().string()) +
+                               " || exit 1; script -qec " + ShellQuote(inner) +
+                               " /dev/null < input.txt > tty.txt; echo $? > rc.txt";
+    CliResult result;
+    if (std::system(("sh -c " + ShellQuote(script)).c_str()) != 0)
+        return result;
+    result.ExitCode = std::stoi(dir.Read("rc.txt"));
+    result.Out = dir.Read("tty.txt");
     return result;
 }
 

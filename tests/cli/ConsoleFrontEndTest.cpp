@@ -267,4 +267,65 @@ TEST_F(ConsoleFrontEnd, ValuesOfDriveAndLogKeepTheirCase) {
     EXPECT_THAT(log, HasSubstr(" - Total read errors: Fatal=0, Recoverable=0"));
 }
 
+// One line of a terminal's bytes, split where the live status line is erased ("\r\e[K"):
+// every part but the last was drawn and erased again; the last one stays on the screen.
+struct TerminalLine {
+    std::vector<std::string> Erased;
+    std::string Kept;
+};
+
+std::vector<TerminalLine> TerminalLines(const std::string& bytes) {
+    const std::string erase = "\r\x1b[K";
+    std::vector<TerminalLine> lines;
+    std::istringstream in(bytes);
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        TerminalLine split;
+        for (std::size_t at; (at = line.find(erase)) != std::string::npos;) {
+            split.Erased.push_back(line.substr(0, at));
+            line.erase(0, at + erase.size());
+        }
+        split.Kept = line;
+        lines.push_back(split);
+    }
+    return lines;
+}
+
+// A status line wider than the terminal wraps, and erasing it then leaves its first rows behind.
+// The log file is cut short by a file size limit, so its error comes to standard error in the
+// middle of the test, while a status line is shown.
+TEST_F(ConsoleFrontEnd, StatusLineFitsTheTerminalAndAnErrorStartsOnALineOfItsOwn) {
+    const std::regex logLine(R"(\d{2}:\d{2}:\d{2}\.\d{2} - .*)");
+    const std::string fileError = "Could not WriteFlushCache file";
+    for (const int columns : {40, 64}) {
+        SCOPED_TRACE(columns);
+        const CliResult r = clitest::RunCliOnTerminal(
+            Dir,
+            {"/Drive:sim:4m,real=1m", "/TestMode:Full", "/NoWriteWarning",
+             "/Log:" + (Dir / ("cut" + std::to_string(columns) + ".log"))},
+            columns, "ulimit -f 8; trap '' XFSZ;");
+        EXPECT_EQ(r.ExitCode, 1);
+        int statusLines = 0;
+        int errorLines = 0;
+        std::vector<std::string> tooWide; // status lines that wrapped
+        std::vector<std::string> stray;   // kept lines that are neither a log line nor the error
+        for (const TerminalLine& line : TerminalLines(r.Out)) {
+            for (const std::string& status : line.Erased) {
+                statusLines += status.empty() ? 0 : 1;
+                if (status.size() > static_cast<std::size_t>(columns))
+                    tooWide.push_back(status);
+            }
+            if (line.Kept.rfind(fileError, 0) == 0)
+                ++errorLines;
+            else if (!line.Kept.empty() && !std::regex_match(line.Kept, logLine))
+                stray.push_back(line.Kept);
+        }
+        EXPECT_GT(statusLines, 0);
+        EXPECT_THAT(tooWide, IsEmpty()) << tooWide.size() << " too wide, the first: " << tooWide[0];
+        EXPECT_THAT(stray, IsEmpty()) << stray.size() << " stray, the first: " << stray[0];
+        EXPECT_EQ(errorLines, 1);
+    }
+}
+
 } // namespace
