@@ -9,6 +9,7 @@
 #include "cli/InterruptStop.h"
 #include "engine/TestRun.h"
 #include "lmlib/LmState.h"
+#include "platform/process.h"
 #include "platform/terminal.h"
 #include "platform/threads.h"
 #include "startup/CommandLineKeys.h"
@@ -49,9 +50,11 @@ bool ErrorsFound(const ErrorCounters& counters) {
 }
 
 // Only a test that ran every pass to its end passes: an aborted pass logs the same totals
-// lines as a completed one, so the engine's own account of the end decides.
-uint32_t TestExitCode(TestEnd end, const ErrorCounters& counters) {
-    return end == TestEnd::Completed && !ErrorsFound(counters) ? ExitTestPassed : ExitTestFailed;
+// lines as a completed one, so the engine's own account of the end decides. An /Infinite test
+// ends only by the user's stop, which is then its normal end.
+uint32_t TestExitCode(TestEnd end, const ErrorCounters& counters, bool infinite) {
+    const bool ranToItsEnd = end == TestEnd::Completed || (infinite && end == TestEnd::Aborted);
+    return ranToItsEnd && !ErrorsFound(counters) ? ExitTestPassed : ExitTestFailed;
 }
 
 // The erase question of the Start command, on the terminal.
@@ -90,6 +93,7 @@ bool OpenLogFile(ConsoleLog& log, const std::string& name) {
 // Runs the test until it ends or Ctrl+C stops it; returns the exit code.
 uint32_t RunTest(ConsoleOutput& output, ConsoleLog& log, ConsoleTestChoice choice) {
     TestRun run;
+    const bool infinite = choice.Infinite;
     ConsoleTester tester(log, run, std::move(choice));
     InterruptStop interrupt;
     log.Append(NewTestBanner);
@@ -100,7 +104,7 @@ uint32_t RunTest(ConsoleOutput& output, ConsoleLog& log, ConsoleTestChoice choic
         platform::SleepMs(PollMs);
     }
     output.ClearStatus();
-    return TestExitCode(run.LastEnd(), run.Counters);
+    return TestExitCode(run.LastEnd(), run.Counters, infinite);
 }
 
 } // namespace
@@ -110,7 +114,12 @@ uint32_t RunConsoleFrontEnd() {
     ConsoleOptions options;
     CommandLineKeys keys(flags, ConsoleHelpText());
     AddConsoleKeys(keys, options);
-    const KeyResult keyResult = StartTester(keys);
+    KeyResult keyResult = StartTester(keys);
+    if (keyResult.Outcome == KeyOutcome::Run) {
+        KeyResult empty = CheckEmptyArguments(keys, platform::ProgramArguments());
+        if (empty.Outcome != KeyOutcome::Run)
+            keyResult = std::move(empty);
+    }
     LmLib::LmAddCloseHook(FlushStdOut);
     switch (keyResult.Outcome) {
     case KeyOutcome::Help:
@@ -132,7 +141,7 @@ uint32_t RunConsoleFrontEnd() {
     ConsoleLog log(output);
     if (!options.LogFile.empty() && !OpenLogFile(log, options.LogFile))
         return ExitTestFailed;
-    // The probe's trace goes to the log file in debug mode.
+    // The probe's trace goes to the log file in debug mode, without one to standard error.
     DriveTrace* trace = flags.DebugMode ? &log : nullptr;
     if (options.List) {
         PrintDriveList(output, flags, trace);

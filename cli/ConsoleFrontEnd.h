@@ -3,7 +3,8 @@
 #include <cstdint>
 
 // Exit codes of the console front-end besides the library's report codes (2, 3, 4, 6, 7).
-inline constexpr uint32_t ExitTestPassed = 0; // completed without errors; also /Help, /List
+// Completed without errors, or an /Infinite test stopped with none found; also /Help, /List.
+inline constexpr uint32_t ExitTestPassed = 0;
 // Errors found, the test aborted or cut short, or it could not start (key error, no drive,
 // no confirmation).
 inline constexpr uint32_t ExitTestFailed = 1;

@@ -24,6 +24,17 @@ void AddConsoleKeys(CommandLineKeys& keys, ConsoleOptions& options) {
     keys.AddFlagKey("infinite", [&options] { options.Infinite = true; });
     keys.AddFlagKey("list", [&options] { options.List = true; });
     keys.AddValueKey("log", [&options](std::string_view value) { options.LogFile = value; });
+    // "--help" reaches the keys as "-help" after its first "-".
+    keys.AddHelpKey("-help");
+    keys.AddHelpKey("h");
+    keys.RefuseArgumentsThatAreNotKeys();
+}
+
+KeyResult CheckEmptyArguments(CommandLineKeys& keys, const std::vector<std::string>& arguments) {
+    for (std::size_t i = 1; i < arguments.size(); ++i)
+        if (arguments[i].empty())
+            return keys.Apply(arguments[i]);
+    return {};
 }
 
 std::string DemoDriveHint() {

@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The simulated counterfeit drive a new user can test without a spare stick: it claims 2 GiB
 // and keeps 512 MiB, so the compare pass finds errors.
@@ -19,8 +20,13 @@ struct ConsoleOptions {
 // The common help text followed by the console's own keys.
 std::string ConsoleHelpText();
 
-// Registers /Infinite, /Log:<file> and /List on keys, storing into options.
+// Registers /Infinite, /Log:<file> and /List on keys, storing into options, and the console's
+// habits: --help and -h show the help, and an argument that is not a key is a key error.
 void AddConsoleKeys(CommandLineKeys& keys, ConsoleOptions& options);
+
+// The runtime library's command line ends at an empty argument, dropping it and everything after
+// it; the process's own arguments (program path first) still show it. Its key error, or Run.
+KeyResult CheckEmptyArguments(CommandLineKeys& keys, const std::vector<std::string>& arguments);
 
 // The hint shown when no drive was named: how to try the simulated demo drive.
 std::string DemoDriveHint();

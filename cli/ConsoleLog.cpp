@@ -48,7 +48,10 @@ void ConsoleLog::Append(const lString& text) {
 
 void ConsoleLog::DebugLog(const lString& line) {
     std::lock_guard<std::mutex> hold(FileLock);
-    LogToFileLocked(lLog::KindDebug, line);
+    if (File)
+        LogToFileLocked(lLog::KindDebug, line);
+    else
+        Output.ErrorLine({line.CStr(), line.Length()});
 }
 
 void ConsoleLog::Status(const lString& text) {

@@ -11,7 +11,8 @@ class lLog;
 
 // The console's log pane: every line gets the elapsed-time stamp of the window's log pane and
 // goes to standard output and, when one is open, to the log file. Used from the test thread
-// and the main thread. The drive probe's trace lines (/Debug) go to the log file only.
+// and the main thread. The drive probe's trace lines (/Debug) go to the log file only, or to
+// standard error when there is none.
 class ConsoleLog final : public DriveTrace {
 public:
     explicit ConsoleLog(ConsoleOutput& output);

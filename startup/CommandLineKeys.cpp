@@ -37,11 +37,19 @@ CommandLineKeys::CommandLineKeys(StartupFlags& flags, std::string_view helpText)
     : Flags(flags), HelpText(helpText.empty() ? KeysHelpText() : helpText) {}
 
 void CommandLineKeys::AddFlagKey(std::string_view name, FlagAction action) {
-    ExtraKeys.push_back({LowerAscii(name), false, std::move(action), {}});
+    ExtraKeys.push_back({LowerAscii(name), false, false, std::move(action), {}});
 }
 
 void CommandLineKeys::AddValueKey(std::string_view name, ValueAction action) {
-    ExtraKeys.push_back({LowerAscii(name), true, {}, std::move(action)});
+    ExtraKeys.push_back({LowerAscii(name), true, false, {}, std::move(action)});
+}
+
+void CommandLineKeys::AddHelpKey(std::string_view name) {
+    ExtraKeys.push_back({LowerAscii(name), false, true, {}, {}});
+}
+
+void CommandLineKeys::RefuseArgumentsThatAreNotKeys() {
+    NotKeysRefused = true;
 }
 
 KeyResult CommandLineKeys::HelpResult(KeyOutcome outcome, std::string_view message) const {
@@ -49,14 +57,21 @@ KeyResult CommandLineKeys::HelpResult(KeyOutcome outcome, std::string_view messa
 }
 
 KeyResult CommandLineKeys::Apply(std::string_view argument) {
-    if (argument.empty() || (argument[0] != '/' && argument[0] != '-'))
-        return {};
+    if (argument.empty() || (argument[0] != '/' && argument[0] != '-')) {
+        if (!NotKeysRefused)
+            return {};
+        return HelpResult(KeyOutcome::KeyError,
+                          "Argument \"" + std::string(argument) +
+                              "\" is not a key: a key starts with \"/\" or \"-\".");
+    }
     // The argument without its prefix: values are cut from here so they keep their case.
     const std::string_view raw = argument.substr(1);
     const std::string key = LowerAscii(raw);
 
     for (const ExtraKey& extra : ExtraKeys) {
         if (!extra.TakesValue && key == extra.Name) {
+            if (extra.ShowsHelp)
+                return HelpResult(KeyOutcome::Help, {});
             extra.Flag();
             return {};
         }

@@ -22,7 +22,8 @@ struct KeyResult {
 };
 
 // The command-line keys shared by every front-end. A key starts with "/" or "-" and matches in
-// any case; an argument starting otherwise is ignored. A front-end may register keys of its own;
+// any case; an argument starting otherwise is ignored unless the front-end refuses such
+// arguments. A front-end may register keys of its own, help keys among them;
 // they are tested before the common keys, so a value such as "/Log:/tmp/drive:1" is never taken
 // for a drive key, and their values keep their case.
 class CommandLineKeys {
@@ -36,6 +37,11 @@ public:
     void AddFlagKey(std::string_view name, FlagAction action);
     // "/name:value"; the value is the argument's text after the first colon, case kept.
     void AddValueKey(std::string_view name, ValueAction action);
+    // "/name" alone shows the help, as /Help does.
+    void AddHelpKey(std::string_view name);
+    // From now on an argument that is not a key (empty, or not starting with "/" or "-") is a
+    // key error instead of being ignored.
+    void RefuseArgumentsThatAreNotKeys();
 
     // Applies one argument. Help and KeyError end start-up: later arguments must not be applied.
     KeyResult Apply(std::string_view argument);
@@ -49,6 +55,7 @@ private:
     struct ExtraKey {
         std::string Name; // lower case, without the colon
         bool TakesValue;
+        bool ShowsHelp;
         FlagAction Flag;
         ValueAction Value;
     };
@@ -59,4 +66,5 @@ private:
     StartupFlags& Flags;
     std::string HelpText;
     std::vector<ExtraKey> ExtraKeys;
+    bool NotKeysRefused = false;
 };

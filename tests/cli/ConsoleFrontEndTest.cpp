@@ -137,14 +137,20 @@ TEST_F(ConsoleFrontEnd, DriveThatCannotBeOpenedAtTheSecondPassEndsTheTestWithExi
     EXPECT_EQ(Find(lines, "Total errors: .*"), -1);
 }
 
-TEST_F(ConsoleFrontEnd, CtrlCStopsAnInfiniteTestWithTheAbortReportAndExitCode1) {
-    const CliResult r = RunCli(Dir, {"/Drive:sim:64m", "/TestMode:Read", "/Infinite"}, 1);
-    EXPECT_EQ(r.ExitCode, 1) << r.Err;
-    const auto lines = r.LogLines();
+// Ctrl+C is how an /Infinite test ends: the errors found decide the exit code.
+TEST_F(ConsoleFrontEnd, CtrlCStopsAnInfiniteTestWithTheAbortReportAndAnExitCodeOfItsErrors) {
+    const CliResult clean = RunCli(Dir, {"/Drive:sim:64m", "/TestMode:Read", "/Infinite"}, 1);
+    EXPECT_EQ(clean.ExitCode, 0) << clean.Err;
+    const auto lines = clean.LogLines();
     ExpectInOrder(lines, {R"(Aborted "Reading test data" for drive sim:64m 64MB.*)",
                           R"(Tested total \d+\.\d{3}MB in .*)",
                           Quoted("Total read errors: Fatal=0, Recoverable=0")});
     EXPECT_EQ(lines.back(), "Total read errors: Fatal=0, Recoverable=0");
+
+    const CliResult errors =
+        RunCli(Dir, {"/Drive:sim:4m,real=1m", "/TestMode:Full", "/NoWriteWarning", "/Infinite"}, 1);
+    EXPECT_EQ(errors.ExitCode, 1) << errors.Err;
+    EXPECT_GE(Find(errors.LogLines(), R"(Aborted ".*" for drive sim:4m,real=1m .*)"), 0);
 }
 
 TEST_F(ConsoleFrontEnd, ExitCodeFollowsHowTheTestEndedWhateverItsLastLogLine) {
@@ -208,6 +214,51 @@ TEST_F(ConsoleFrontEnd, KeysThatEndStartUpPrintTheirTextAndExitCode) {
     EXPECT_EQ(mode.ExitCode, 1);
     EXPECT_THAT(mode.Err, StartsWith("Undefined test mode \"verify\".\nAvailable modes: \"Read\", "
                                      "\"Write\", \"Full\".\n\n"));
+}
+
+TEST_F(ConsoleFrontEnd, HelpKeysOfTheConsoleHabit) {
+    for (const char* key : {"--help", "-h", "--HELP"}) {
+        const CliResult r = RunCli(Dir, {key, "/Drive:sim:1m", "/TestMode:Read"});
+        EXPECT_EQ(r.ExitCode, 0) << key;
+        EXPECT_EQ(r.Out, ConsoleText(ConsoleHelpText()) + "\n") << key;
+    }
+}
+
+// A script's slip must not run a test other than the one it asked for, nor none with exit code 0.
+// The runtime library's command line ends at an empty argument and drops the rest.
+TEST_F(ConsoleFrontEnd, ArgumentsThatAreNotKeysAreKeyErrors) {
+    const std::string notAKey = "\" is not a key: a key starts with \"/\" or \"-\".\n\n";
+    const struct {
+        std::vector<std::string> Args;
+        std::string Argument;
+    } cases[] = {
+        {{"sdb", "/Drive:sim:1m", "/TestMode:Read"}, "sdb"},
+        {{"/Drive:sim:1m", "/TestMode:Read", ""}, ""},
+        {{"/Drive:sim:1m", "", "/TestMode:Read"}, ""},
+        {{"", "/Help"}, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.Args));
+        const CliResult r = RunCli(Dir, c.Args);
+        EXPECT_EQ(r.ExitCode, 1);
+        EXPECT_THAT(r.Err, StartsWith("Argument \"" + c.Argument + notAKey +
+                                      "Available command line keys:\n"));
+        EXPECT_THAT(r.Out, IsEmpty());
+    }
+}
+
+TEST_F(ConsoleFrontEnd, DebugTracesTheDriveProbeToStandardErrorWithoutALogFile) {
+    const CliResult r = RunCli(Dir, {"/Debug", "/List", "/Drive:sim:1m"});
+    EXPECT_EQ(r.ExitCode, 0);
+    EXPECT_THAT(r.Err,
+                HasSubstr("Removable sim:1m, Detected, 2048:512, \"Drevanta, Simulated disk"));
+    EXPECT_THAT(r.Out, Not(HasSubstr("Detected")));
+
+    // With a log file the trace goes there only.
+    const CliResult logged =
+        RunCli(Dir, {"/Debug", "/List", "/Drive:sim:1m", "/Log:" + (Dir / "debug.log")});
+    EXPECT_THAT(logged.Err, IsEmpty());
+    EXPECT_THAT(Dir.Read("debug.log"), HasSubstr("Removable sim:1m, Detected"));
 }
 
 TEST_F(ConsoleFrontEnd, WithoutADriveItNamesTheSimulatedDemoDrive) {

@@ -193,4 +193,29 @@ TEST(CommandLineKeys, FrontEndKeysComeFirstAndKeepTheirValueCase) {
     EXPECT_EQ(keys.Apply("/help").Text, "Console keys");
 }
 
+// A front-end may take help keys of its own and refuse what the common rules ignore; the common
+// rules stay as they are for a front-end that does neither.
+TEST(CommandLineKeys, FrontEndHelpKeysAndRefusalOfArgumentsThatAreNotKeys) {
+    StartupFlags flags;
+    CommandLineKeys keys(flags, "Console keys");
+    keys.AddHelpKey("-help");
+    keys.RefuseArgumentsThatAreNotKeys();
+    for (const char* help : {"--help", "--Help"}) {
+        const KeyResult result = keys.Apply(help);
+        EXPECT_EQ(result.Outcome, KeyOutcome::Help) << help;
+        EXPECT_EQ(result.Text, "Console keys") << help;
+    }
+    for (const char* word : {"sdb", "E:", ""}) {
+        const KeyResult result = keys.Apply(word);
+        EXPECT_EQ(result.Outcome, KeyOutcome::KeyError) << word;
+        EXPECT_EQ(result.Text, "Argument \"" + std::string(word) +
+                                   "\" is not a key: a key starts with \"/\" or \"-\".\r\n\r\n"
+                                   "Console keys");
+    }
+
+    const Parsed common = Parse({"--help", "sdb"});
+    EXPECT_EQ(common.Result.Outcome, KeyOutcome::KeyError);
+    EXPECT_EQ(common.Result.Text, WithHelp("Undefined key \"/-help\"."));
+}
+
 } // namespace
