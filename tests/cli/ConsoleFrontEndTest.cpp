@@ -147,10 +147,13 @@ TEST_F(ConsoleFrontEnd, CtrlCStopsAnInfiniteTestWithTheAbortReportAndAnExitCodeO
                           Quoted("Total read errors: Fatal=0, Recoverable=0")});
     EXPECT_EQ(lines.back(), "Total read errors: Fatal=0, Recoverable=0");
 
+    // The bad block is the first one read: it is found long before the stop.
     const CliResult errors =
-        RunCli(Dir, {"/Drive:sim:4m,real=1m", "/TestMode:Full", "/NoWriteWarning", "/Infinite"}, 1);
+        RunCli(Dir, {"/Drive:sim:64m,bad=0-0", "/TestMode:Read", "/Infinite"}, 1);
     EXPECT_EQ(errors.ExitCode, 1) << errors.Err;
-    EXPECT_GE(Find(errors.LogLines(), R"(Aborted ".*" for drive sim:4m,real=1m .*)"), 0);
+    ExpectInOrder(errors.LogLines(),
+                  {R"(! Read fatal \(3/3\) error at LBN = 0 .*)",
+                   R"(Aborted "Reading test data" for drive sim:64m,bad=0-0 .*)"});
 }
 
 TEST_F(ConsoleFrontEnd, ExitCodeFollowsHowTheTestEndedWhateverItsLastLogLine) {
