@@ -3,7 +3,7 @@
 #include "lmlib/LmHelpers.h"
 #include "lmlib/lLog.h"
 
-#include <cstdio>
+#include "platform/console.h"
 
 ConsoleLog::ConsoleLog(ConsoleOutput& output) : Output(output) {}
 
@@ -33,11 +33,16 @@ void ConsoleLog::LogToFileLocked(char kind, const lString& line) {
     File->Log(kind, line);
     // A file that failed once is given up; the console keeps every line.
     if (File->GetLastError() != 0) {
-        const lString error = File->GetErrorText();
+        const lString error = File->GetErrorText() + "\n";
         File.reset();
-        Output.Flush();
-        std::fprintf(stderr, "%s\n", error.CStr());
+        Failed = true;
+        platform::WriteStdErr(error.CStr(), error.Length());
     }
+}
+
+bool ConsoleLog::FileFailed() {
+    std::lock_guard<std::mutex> hold(FileLock);
+    return Failed;
 }
 
 void ConsoleLog::Append(const lString& text) {

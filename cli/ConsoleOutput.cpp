@@ -1,6 +1,6 @@
 #include "cli/ConsoleOutput.h"
 
-#include <cstdio>
+#include "platform/console.h"
 
 namespace {
 
@@ -9,36 +9,31 @@ constexpr std::string_view EraseLine = "\r\x1b[K";
 
 } // namespace
 
-ConsoleOutput::ConsoleOutput(bool terminal) : OnTerminal(terminal) {
-    if (!OnTerminal) {
-        static char buffer[1 << 16];
-        std::setvbuf(stdout, buffer, _IOFBF, sizeof buffer);
-    }
+ConsoleOutput::ConsoleOutput(bool terminal) : OnTerminal(terminal) {}
+
+void ConsoleOutput::WriteLocked(const std::string& chunk) {
+    if (Error == 0 && !chunk.empty())
+        Error = platform::WriteStdOut(chunk.data(), chunk.size());
 }
 
-void ConsoleOutput::WriteLocked(std::string_view text) {
-    std::fwrite(text.data(), 1, text.size(), stdout);
-}
-
-void ConsoleOutput::EraseStatusLocked() {
+void ConsoleOutput::EraseStatusLocked(std::string& chunk) {
     if (StatusShown) {
-        WriteLocked(EraseLine);
+        chunk += EraseLine;
         StatusShown = false;
     }
 }
 
 void ConsoleOutput::Line(std::string_view text) {
     std::lock_guard<std::mutex> hold(Lock);
-    EraseStatusLocked();
-    WriteLocked(text);
-    WriteLocked("\n");
-    if (OnTerminal) {
-        if (!StatusText.empty()) {
-            WriteLocked(StatusText);
-            StatusShown = true;
-        }
-        std::fflush(stdout);
+    std::string chunk;
+    EraseStatusLocked(chunk);
+    chunk += text;
+    chunk += '\n';
+    if (OnTerminal && !StatusText.empty()) {
+        chunk += StatusText;
+        StatusShown = true;
     }
+    WriteLocked(chunk);
 }
 
 void ConsoleOutput::Status(std::string_view text) {
@@ -46,20 +41,19 @@ void ConsoleOutput::Status(std::string_view text) {
         return;
     std::lock_guard<std::mutex> hold(Lock);
     StatusText = text;
-    WriteLocked(EraseLine);
-    WriteLocked(StatusText);
+    WriteLocked(std::string(EraseLine) + StatusText);
     StatusShown = true;
-    std::fflush(stdout);
 }
 
 void ConsoleOutput::ClearStatus() {
     std::lock_guard<std::mutex> hold(Lock);
-    EraseStatusLocked();
+    std::string chunk;
+    EraseStatusLocked(chunk);
     StatusText.clear();
-    std::fflush(stdout);
+    WriteLocked(chunk);
 }
 
-void ConsoleOutput::Flush() {
+int ConsoleOutput::WriteError() {
     std::lock_guard<std::mutex> hold(Lock);
-    std::fflush(stdout);
+    return Error;
 }
