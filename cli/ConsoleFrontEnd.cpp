@@ -8,8 +8,11 @@
 #include "cli/EraseConfirmation.h"
 #include "cli/InterruptStop.h"
 #include "engine/TestRun.h"
+#include "lmlib/LmReport.h"
 #include "lmlib/LmState.h"
+#include "platform/console.h"
 #include "platform/process.h"
+#include "platform/std_streams.h"
 #include "platform/terminal.h"
 #include "platform/threads.h"
 #include "startup/CommandLineKeys.h"
@@ -26,11 +29,12 @@ namespace {
 
 constexpr const char* NotConfirmedText = "Test cancelled: the drive was not erased.";
 constexpr const char* LogFileFailedText = "Can't open the log file: ";
+constexpr const char* StdOutFailedText = "Can't write to standard output: ";
 // How often the main thread looks for the end of the test and for Ctrl+C.
 constexpr uint32_t PollMs = 50;
 
-// Standard output is buffered off a terminal; the library's close ends the process without the
-// C runtime's own flush.
+// Text printed through the C stream; the library's close ends the process without the C
+// runtime's own flush.
 void FlushStdOut() {
     std::fflush(stdout);
 }
@@ -79,7 +83,6 @@ void PrintDriveList(ConsoleOutput& output, const StartupFlags& flags, DriveTrace
         output.Line(entry.Text.CStr());
     if (drives.empty())
         output.Line(NoDriveFoundText);
-    output.Flush();
 }
 
 bool OpenLogFile(ConsoleLog& log, const std::string& name) {
@@ -99,7 +102,8 @@ uint32_t RunTest(ConsoleOutput& output, ConsoleLog& log, ConsoleTestChoice choic
     log.Append(NewTestBanner);
     run.Start(tester);
     while (!run.PollEnded()) {
-        if (interrupt.Requested())
+        // Output nobody can read (a closed pipe, a full disk) stops the test like Ctrl+C.
+        if (interrupt.Requested() || output.WriteError() != 0)
             run.RequestStop();
         platform::SleepMs(PollMs);
     }
@@ -107,9 +111,19 @@ uint32_t RunTest(ConsoleOutput& output, ConsoleLog& log, ConsoleTestChoice choic
     return TestExitCode(run.LastEnd(), run.Counters, infinite);
 }
 
+// The exit code once the outputs are done with: a line that could not be written fails the run.
+uint32_t WithOutputsChecked(uint32_t code, ConsoleOutput& output, ConsoleLog& log) {
+    const int error = output.WriteError();
+    // A reader that went away (`| head`) wanted no more; anything else is worth a sentence.
+    if (error != 0 && error != platform::kErrBrokenPipe)
+        PrintTo(stderr, StdOutFailedText + std::string(LmSysErrText(error).CStr()));
+    return error != 0 || log.FileFailed() ? ExitTestFailed : code;
+}
+
 } // namespace
 
 uint32_t RunConsoleFrontEnd() {
+    platform::IgnoreBrokenPipe();
     StartupFlags& flags = ProcessStartupFlags();
     ConsoleOptions options;
     CommandLineKeys keys(flags, ConsoleHelpText());
@@ -145,7 +159,7 @@ uint32_t RunConsoleFrontEnd() {
     DriveTrace* trace = flags.DebugMode ? &log : nullptr;
     if (options.List) {
         PrintDriveList(output, flags, trace);
-        return ExitTestPassed;
+        return WithOutputsChecked(ExitTestPassed, output, log);
     }
     if (flags.AutoTestMode == 0) {
         PrintTo(stdout, ConsoleHelpText() + "\r\n\r\n" + DemoDriveHint());
@@ -172,6 +186,5 @@ uint32_t RunConsoleFrontEnd() {
 
     const uint32_t code = RunTest(output, log, std::move(choice));
     log.CloseFile();
-    output.Flush();
-    return code;
+    return WithOutputsChecked(code, output, log);
 }

@@ -33,8 +33,14 @@ void ConsoleLog::LogToFileLocked(char kind, const lString& line) {
     if (File->GetLastError() != 0) {
         const lString error = File->GetErrorText();
         File.reset();
+        Failed = true;
         Output.ErrorLine({error.CStr(), error.Length()});
     }
+}
+
+bool ConsoleLog::FileFailed() {
+    std::lock_guard<std::mutex> hold(FileLock);
+    return Failed;
 }
 
 void ConsoleLog::Append(const lString& text) {

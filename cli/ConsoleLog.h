@@ -23,6 +23,8 @@ public:
     bool OpenFile(const lString& name, lString& error);
     // Writes the file's stop banner and closes it.
     void CloseFile();
+    // Whether a line could not be written to the file (its error was shown then).
+    bool FileFailed();
 
     void Append(const lString& text);
     void Status(const lString& text);
@@ -35,4 +37,5 @@ private:
     ConsoleOutput& Output;
     std::mutex FileLock;
     std::unique_ptr<lLog> File;
+    bool Failed = false;
 };

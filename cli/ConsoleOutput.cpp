@@ -1,8 +1,7 @@
 #include "cli/ConsoleOutput.h"
 
+#include "platform/console.h"
 #include "platform/terminal.h"
-
-#include <cstdio>
 
 namespace {
 
@@ -11,20 +10,16 @@ constexpr std::string_view EraseLine = "\r\x1b[K";
 
 } // namespace
 
-ConsoleOutput::ConsoleOutput(bool terminal) : OnTerminal(terminal) {
-    if (!OnTerminal) {
-        static char buffer[1 << 16];
-        std::setvbuf(stdout, buffer, _IOFBF, sizeof buffer);
-    }
+ConsoleOutput::ConsoleOutput(bool terminal) : OnTerminal(terminal) {}
+
+void ConsoleOutput::WriteLocked(const std::string& chunk) {
+    if (Error == 0 && !chunk.empty())
+        Error = platform::WriteStdOut(chunk.data(), chunk.size());
 }
 
-void ConsoleOutput::WriteLocked(std::string_view text) {
-    std::fwrite(text.data(), 1, text.size(), stdout);
-}
-
-void ConsoleOutput::EraseStatusLocked() {
+void ConsoleOutput::EraseStatusLocked(std::string& chunk) {
     if (StatusShown) {
-        WriteLocked(EraseLine);
+        chunk += EraseLine;
         StatusShown = false;
     }
 }
@@ -33,39 +28,37 @@ void ConsoleOutput::EraseStatusLocked() {
 // screen. The width is asked at each drawing, so a resized terminal is followed at once; the
 // last column stays free, as some terminals wrap as soon as it is written. Drawn where the cursor
 // is: at the start of an empty line.
-void ConsoleOutput::DrawStatusLocked() {
-    if (StatusText.empty())
+void ConsoleOutput::DrawStatusLocked(std::string& chunk) {
+    if (!OnTerminal || StatusText.empty())
         return;
     std::string_view shown = StatusText;
     const int columns = platform::StdOutColumns();
     if (columns > 1)
         shown = shown.substr(0, static_cast<std::size_t>(columns - 1));
-    WriteLocked(shown);
+    chunk += shown;
     StatusShown = true;
 }
 
 void ConsoleOutput::Line(std::string_view text) {
     std::lock_guard<std::mutex> hold(Lock);
-    EraseStatusLocked();
-    WriteLocked(text);
-    WriteLocked("\n");
-    if (OnTerminal) {
-        DrawStatusLocked();
-        std::fflush(stdout);
-    }
+    std::string chunk;
+    EraseStatusLocked(chunk);
+    chunk += text;
+    chunk += '\n';
+    DrawStatusLocked(chunk);
+    WriteLocked(chunk);
 }
 
 void ConsoleOutput::ErrorLine(std::string_view text) {
     std::lock_guard<std::mutex> hold(Lock);
-    EraseStatusLocked();
-    std::fflush(stdout);
-    std::fwrite(text.data(), 1, text.size(), stderr);
-    std::fputc('\n', stderr);
-    std::fflush(stderr);
-    if (OnTerminal) {
-        DrawStatusLocked();
-        std::fflush(stdout);
-    }
+    std::string erase;
+    EraseStatusLocked(erase);
+    WriteLocked(erase);
+    const std::string line = std::string(text) + '\n';
+    platform::WriteStdErr(line.data(), line.size());
+    std::string status;
+    DrawStatusLocked(status);
+    WriteLocked(status);
 }
 
 void ConsoleOutput::Status(std::string_view text) {
@@ -73,19 +66,21 @@ void ConsoleOutput::Status(std::string_view text) {
         return;
     std::lock_guard<std::mutex> hold(Lock);
     StatusText = text;
-    EraseStatusLocked();
-    DrawStatusLocked();
-    std::fflush(stdout);
+    std::string chunk(EraseLine);
+    StatusShown = false;
+    DrawStatusLocked(chunk);
+    WriteLocked(chunk);
 }
 
 void ConsoleOutput::ClearStatus() {
     std::lock_guard<std::mutex> hold(Lock);
-    EraseStatusLocked();
+    std::string chunk;
+    EraseStatusLocked(chunk);
     StatusText.clear();
-    std::fflush(stdout);
+    WriteLocked(chunk);
 }
 
-void ConsoleOutput::Flush() {
+int ConsoleOutput::WriteError() {
     std::lock_guard<std::mutex> hold(Lock);
-    std::fflush(stdout);
+    return Error;
 }

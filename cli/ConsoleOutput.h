@@ -6,11 +6,12 @@
 
 // Standard output of the console front-end: finished lines, and on a terminal one live status
 // line below them that each new line pushes down. Lines may come from the test thread and the
-// main thread at once; each is written whole. Error lines go to standard error, on a line of
-// their own.
+// main thread at once; each is written whole, with one system write, when it is reported, so a
+// signal or a crash never loses a line already shown. Error lines go to standard error, on a line
+// of their own.
 //
-// Off a terminal the output is fully buffered (a counterfeit drive can produce millions of
-// lines); Flush() before anything else writes to the same stream or the process ends.
+// The first write that fails is kept (WriteError()) and nothing more is written: the front-end
+// stops the test and reports it.
 class ConsoleOutput {
 public:
     explicit ConsoleOutput(bool terminal);
@@ -24,15 +25,17 @@ public:
     void Status(std::string_view text);
     // Takes the live status line away (the test has ended; its totals say the rest).
     void ClearStatus();
-    void Flush();
+    // The system error code of the write that failed, or 0.
+    int WriteError();
 
 private:
-    void EraseStatusLocked();
-    void DrawStatusLocked();
-    void WriteLocked(std::string_view text);
+    void EraseStatusLocked(std::string& chunk);
+    void DrawStatusLocked(std::string& chunk);
+    void WriteLocked(const std::string& chunk);
 
     std::mutex Lock;
     const bool OnTerminal;
     std::string StatusText;
     bool StatusShown = false;
+    int Error = 0;
 };

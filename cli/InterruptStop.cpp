@@ -1,27 +1,27 @@
 #include "cli/InterruptStop.h"
 
+#include "platform/std_streams.h"
+
 #include <atomic>
-#include <csignal>
 
 namespace {
 
 std::atomic<bool> interrupted{false};
 static_assert(std::atomic<bool>::is_always_lock_free, "the signal handler needs a lock-free flag");
 
-extern "C" void OnInterrupt(int) {
+void OnStop() {
     interrupted.store(true);
-    std::signal(SIGINT, SIG_DFL);
 }
 
 } // namespace
 
 InterruptStop::InterruptStop() {
     interrupted.store(false);
-    std::signal(SIGINT, OnInterrupt);
+    platform::CatchStopSignals(OnStop);
 }
 
 InterruptStop::~InterruptStop() {
-    std::signal(SIGINT, SIG_DFL);
+    platform::ReleaseStopSignals();
 }
 
 bool InterruptStop::Requested() const {

@@ -1,8 +1,9 @@
 #pragma once
 
-// Ctrl+C (SIGINT) as the Stop command: the first one only raises a flag that the waiting main
-// thread turns into a stop request, so the test ends with its abort report and totals; a second
-// one ends the program at once, for a block that does not come back.
+// Ctrl+C, termination (SIGTERM) and the terminal closing (SIGHUP) as the Stop command: the first
+// one only raises a flag that the waiting main thread turns into a stop request, so the test ends
+// with its abort report and totals; a second one ends the program at once, for a block that does
+// not come back. Every line reported until then is already in the log file.
 class InterruptStop {
 public:
     InterruptStop();

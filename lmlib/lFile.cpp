@@ -77,6 +77,8 @@ void lFile::iOpen(const lString& givenName) {
         request.OpenMode = rule->Disposition;
         request.HiddenUntilClosed = (Mode & FmNormal) == 0;
         request.DeleteOnClose = (Mode & FmDeleteOnClose) != 0;
+        request.Append = (Mode & FmAppend) != 0;
+        request.OrdinaryOnly = (Mode & FmOrdinaryOnly) != 0;
         request.Hint = (Mode & FmRandomAccess) != 0 ? platform::AccessHint::Random
                                                     : platform::AccessHint::Sequential;
         const int rc = Handle.Open(View(Name), request);
@@ -272,6 +274,20 @@ std::uint32_t lFile::Read(void* dest, std::uint32_t count) {
 
 void lFile::Write(const void* src, std::uint32_t count) {
     Check.Enter("lFile::Write", LM_CALLER());
+    iPut(src, count);
+    iWriteThrough();
+}
+
+void lFile::iWriteThrough() {
+    if ((Mode & FmWriteThrough) == 0 || !iFlushCache())
+        return;
+    // The next write must not send these bytes again (an appending file would hold them twice).
+    Base = Pos;
+    Fill = 0;
+    Offset = 0;
+}
+
+void lFile::iPut(const void* src, std::uint32_t count) {
     if ((Mode & FmWrite) == 0) {
         iSetError("write", platform::kErrInvalidAccess);
         return;
@@ -326,8 +342,10 @@ unsigned char lFile::iNextByte() {
 
 void lFile::WriteLn(const lString& line) {
     Check.Enter("lFile::WriteLn", LM_CALLER());
-    Write(line.Bytes(), line.Length());
-    Write("\r\n", 2);
+    // One system write per line when writing through.
+    iPut(line.Bytes(), line.Length());
+    iPut("\r\n", 2);
+    iWriteThrough();
     ++LineCount;
 }
 

@@ -16,14 +16,17 @@ public:
     // Open-mode flags.
     static constexpr std::uint32_t FmRead = 0x1;
     static constexpr std::uint32_t FmWrite = 0x2;
-    static constexpr std::uint32_t FmAppend = 0x4; // open or create, position at the end
+    static constexpr std::uint32_t FmAppend = 0x4; // open or create, every write at the end
     static constexpr std::uint32_t FmNormal = 0x8; // visible from the start
     static constexpr std::uint32_t FmDeleteOnClose = 0x10;
-    static constexpr std::uint32_t FmRandomAccess = 0x40; // else a sequential-scan hint
-    static constexpr std::uint32_t FmUniqueExt = 0x80;    // exists: try NextNumberedExt names
-    static constexpr std::uint32_t FmCreatePath = 0x100;  // create missing directories
-    static constexpr std::uint32_t FmPreLoad = 0x200;     // read the file under a new write window
-    static constexpr std::uint32_t FmUniqueName = 0x400;  // exists: try NextNumberedName names
+    // Each Write and WriteLn reaches the system before it returns (no flush to the medium).
+    static constexpr std::uint32_t FmWriteThrough = 0x20;
+    static constexpr std::uint32_t FmRandomAccess = 0x40;  // else a sequential-scan hint
+    static constexpr std::uint32_t FmUniqueExt = 0x80;     // exists: try NextNumberedExt names
+    static constexpr std::uint32_t FmCreatePath = 0x100;   // create missing directories
+    static constexpr std::uint32_t FmPreLoad = 0x200;      // read the file under a new write window
+    static constexpr std::uint32_t FmUniqueName = 0x400;   // exists: try NextNumberedName names
+    static constexpr std::uint32_t FmOrdinaryOnly = 0x800; // refuse folders, devices and pipes
     static constexpr std::uint32_t SoftErrors = 0x1000;
     static constexpr std::uint32_t FmCreateFree = 0x10000; // create; fails if it exists
     static constexpr std::uint32_t FmCreate = 0x20000;     // create, replacing
@@ -75,6 +78,10 @@ private:
     bool iCreatePath();
     int iRealSeek();
     int iFlushCache();
+    // Copies count bytes into the cache at the position.
+    void iPut(const void* src, std::uint32_t count);
+    // With FmWriteThrough, writes the cache and starts an empty one at the position.
+    void iWriteThrough();
     // Flush; false when data did not reach the medium.
     bool iFlush();
     std::int64_t iLoadCache(bool forWriting);

@@ -1,23 +1,27 @@
 #include "lmlib/lLog.h"
 
 #include <mutex>
+#include <string>
 
 #include "lmlib/FileNames.h"
 #include "lmlib/LmHelpers.h"
 #include "lmlib/LmReport.h"
 #include "lmlib/LmState.h"
 #include "lmlib/lFile.h"
+#include "platform/files.h"
 
 namespace {
 
-constexpr std::uint32_t LogMode =
-    lFile::FmAppend | lFile::FmWrite | lFile::FmNormal | lFile::SoftErrors;
+// Each line is in the file when it is logged, after whatever another writer appended.
+constexpr std::uint32_t LogMode = lFile::FmAppend | lFile::FmWrite | lFile::FmNormal |
+                                  lFile::FmWriteThrough | lFile::FmOrdinaryOnly | lFile::SoftErrors;
 constexpr const char* DefaultExtension = "Log";
 constexpr const char* StartBannerHead = "++++++++++++ Start of logging ";
 constexpr const char* StartBannerTail = " ++++++++++++";
 constexpr const char* StopBannerHead = "------------  Stop of logging ";
 constexpr const char* StopBannerTail = " ------------";
 constexpr const char* PendingLineText = "~lLog while ClString is non-empty";
+constexpr const char* NotOrdinaryText = "\" is not an ordinary file.";
 
 // One lock for every log operation and for the registration the report hook reads: the log is
 // written from the test thread while the user-interface thread flushes or destroys it, and a
@@ -35,11 +39,31 @@ lString Stamp(char datePad, const char* between) {
     return DateStr(now, datePad) + between + TimeStr(now, 0);
 }
 
+// Whether name, if it names an existing file with text, ends with a line break.
+bool EndsWithLineBreak(const lString& name) {
+    lFile file(name, lFile::FmRead | lFile::FmNormal | lFile::FmOrdinaryOnly | lFile::SoftErrors);
+    if (!file.IsOpen() || file.Size() == 0)
+        return true;
+    file.Seek(file.Size() - 1);
+    char last = 0;
+    return file.Read(&last, 1) != 1 || last == '\n';
+}
+
 } // namespace
 
 lLog::lLog(const lString& name) {
     std::lock_guard guard(LogLock());
     Name = DefaultExt(name, DefaultExtension);
+    // A folder, a device or a pipe is refused by the name as given too: the extension rule must
+    // not turn it into a new file beside it.
+    for (const lString& candidate : {name, Name}) {
+        if (!Refused && platform::KindOfPath(std::string(candidate.CStr(), candidate.Length())) ==
+                            platform::PathKind::Other) {
+            Refused = true;
+            LastError = static_cast<std::uint32_t>(platform::kErrNotOrdinary);
+            ErrorText = "\"" + candidate + NotOrdinaryText;
+        }
+    }
     LmState* state = LmLib::State();
     state->Log = this;
     state->OutputHook = &lLog::LogHook;
@@ -98,11 +122,20 @@ lString lLog::GetErrorText() const {
 
 void lLog::WriteLog(const lString& line) {
     Check.Enter("lLog::WriteLog", LM_CALLER());
+    if (Refused)
+        return;
     if (!File) {
+        const bool ended = EndsWithLineBreak(Name);
         File = std::make_unique<lFile>(Name, LogMode);
         iTakeOverError();
         if (!File)
             return;
+        if (!ended) {
+            File->WriteLn("");
+            iTakeOverError();
+            if (!File)
+                return;
+        }
     }
     File->WriteLn(line);
     iTakeOverError();

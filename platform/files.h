@@ -17,6 +17,11 @@ extern const int kErrAlreadyExists;   // the directory to create exists
 extern const int kErrInvalidArgument; // a request the system call refuses as malformed
 extern const int kErrDiskFull;        // no room left on the medium
 extern const int kErrNoMoreFiles;     // a directory listing has ended
+extern const int kErrNotOrdinary;     // the name leads to a folder, a device or a pipe
+
+// What a name leads to, following symbolic links.
+enum class PathKind { Missing, Ordinary, Other };
+PathKind KindOfPath(std::string_view path);
 
 enum class Disposition {
     OpenAlways,       // open, or create if missing
@@ -36,6 +41,11 @@ struct OpenRequest {
     // folder, which Publish() renames over the target, so a crash never leaves a torn file.
     bool HiddenUntilClosed = false;
     bool DeleteOnClose = false;
+    // Every write goes to the end of the file, wherever another writer has put it.
+    bool Append = false;
+    // Refuses with kErrNotOrdinary anything but an ordinary file, without waiting for a pipe's
+    // other end.
+    bool OrdinaryOnly = false;
     AccessHint Hint = AccessHint::Sequential;
 };
 

@@ -6,21 +6,27 @@
 
 namespace platform {
 
+const int kErrBrokenPipe = EPIPE;
+
 namespace {
 
-void WriteAll(int fd, const void* bytes, std::size_t count) {
+int WriteAll(int fd, const void* bytes, std::size_t count) {
     const char* p = static_cast<const char*>(bytes);
     while (count > 0) {
         const ssize_t written = write(fd, p, count);
         if (written < 0 && errno == EINTR) {
             continue;
         }
-        if (written <= 0) {
-            return;
+        if (written < 0) {
+            return errno;
+        }
+        if (written == 0) {
+            return EIO;
         }
         p += written;
         count -= static_cast<std::size_t>(written);
     }
+    return 0;
 }
 
 } // namespace
@@ -29,10 +35,10 @@ bool StdErrIsConsole() {
     return isatty(STDERR_FILENO) == 1;
 }
 
-void WriteStdOut(const void* bytes, std::size_t count) {
+int WriteStdOut(const void* bytes, std::size_t count) {
     // Text a C stream may still hold must come first.
     std::fflush(stdout);
-    WriteAll(STDOUT_FILENO, bytes, count);
+    return WriteAll(STDOUT_FILENO, bytes, count);
 }
 
 void WriteStdErr(const void* bytes, std::size_t count) {

@@ -1,11 +1,12 @@
 #include "platform/posix/device_sysfs.h"
+#include "platform/posix/read_text.h"
 
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 
 #include <filesystem>
-#include <fstream>
 #include <initializer_list>
+#include <sstream>
 
 namespace platform::posix {
 namespace {
@@ -23,9 +24,9 @@ std::string FirstOf(const std::string& dir, std::initializer_list<const char*> n
 } // namespace
 
 std::string ReadAttribute(const std::string& path) {
-    std::ifstream in(path);
+    std::istringstream in(ReadWholeFile(path));
     std::string line;
-    if (!in || !std::getline(in, line))
+    if (!std::getline(in, line))
         return {};
     const auto first = line.find_first_not_of(" \t\r\n");
     if (first == std::string::npos)

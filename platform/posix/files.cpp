@@ -16,6 +16,7 @@ const int kErrAlreadyExists = EEXIST;
 const int kErrInvalidArgument = EINVAL;
 const int kErrDiskFull = ENOSPC;
 const int kErrNoMoreFiles = ENODATA;
+const int kErrNotOrdinary = EINVAL;
 
 namespace {
 
@@ -41,6 +42,10 @@ std::string TempSibling(const std::string& path) {
 int OpenFlags(const OpenRequest& r) {
     int flags = O_CLOEXEC;
     flags |= r.Read && r.Write ? O_RDWR : r.Write ? O_WRONLY : O_RDONLY;
+    if (r.Append)
+        flags |= O_APPEND;
+    if (r.OrdinaryOnly)
+        flags |= O_NONBLOCK;
     switch (r.OpenMode) {
     case Disposition::OpenAlways:
         flags |= O_CREAT;
@@ -137,6 +142,16 @@ int File::Open(std::string_view path, const OpenRequest& request) {
         while (Fd < 0 && errno == EINTR);
         if (Fd < 0)
             return errno;
+        if (request.OrdinaryOnly) {
+            struct stat st;
+            if (fstat(Fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+                close(Fd);
+                Fd = -1;
+                return kErrNotOrdinary;
+            }
+            // Only opening needed the flag; writes to an ordinary file never wait anyway.
+            fcntl(Fd, F_SETFL, fcntl(Fd, F_GETFL) & ~O_NONBLOCK);
+        }
     } else {
         if (MustBeNew && Exists(Path))
             return EEXIST;
@@ -214,6 +229,13 @@ int File::Publish() {
         return errno; // the temporary file stays until the object is destroyed
     TempPath.clear();
     return 0;
+}
+
+PathKind KindOfPath(std::string_view path) {
+    struct stat st;
+    if (Unusable(path) || stat(Str(path).c_str(), &st) != 0)
+        return PathKind::Missing;
+    return S_ISREG(st.st_mode) ? PathKind::Ordinary : PathKind::Other;
 }
 
 int CreateDirectory(std::string_view path) {

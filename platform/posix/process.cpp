@@ -1,13 +1,14 @@
 #include "platform/process.h"
+#include "platform/posix/read_text.h"
 
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <dlfcn.h>
-#include <fstream>
-#include <iterator>
+#include <fcntl.h>
 #include <spawn.h>
+#include <sstream>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -21,7 +22,7 @@ constexpr const char* SelfStatus = "/proc/self/status";
 constexpr const char* TracerField = "TracerPid:";
 
 bool DebuggerAttached() {
-    std::ifstream status(SelfStatus);
+    std::istringstream status(posix::ReadWholeFile(SelfStatus));
     std::string word;
     while (status >> word) {
         if (word == TracerField) {
@@ -46,8 +47,7 @@ std::string ProgramPath() {
 }
 
 std::vector<std::string> ProgramArguments() {
-    std::ifstream file(SelfCmdLine, std::ios::binary);
-    const std::string all{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    const std::string all = posix::ReadWholeFile(SelfCmdLine);
     std::vector<std::string> arguments;
     std::size_t start = 0;
     while (start < all.size()) {
@@ -79,7 +79,7 @@ ChildResult RunProgram(const std::vector<std::string>& arguments) {
     }
     argv.push_back(nullptr);
     int pipeEnds[2];
-    if (pipe(pipeEnds) != 0) {
+    if (pipe2(pipeEnds, O_CLOEXEC) != 0) {
         result.Error = errno;
         return result;
     }

@@ -112,4 +112,24 @@ inline CliResult RunCliOnTerminal(const testsupport::TempDir& dir,
     return result;
 }
 
+// Runs script with sh in dir, with $cli naming this test's program; rc.txt, out.txt and err.txt
+// are read back when the script has written them. The script's own exit code is returned.
+inline int RunScript(const testsupport::TempDir& dir, const std::string& script,
+                     CliResult& result) {
+    const std::string full = "cd " + ShellQuote(dir.Path().string()) +
+                             " || exit 1; cli=" + ShellQuote(CliProgram().string()) + "; " + script;
+    const int status = std::system(("sh -c " + ShellQuote(full)).c_str());
+    const std::string rc = dir.Read("rc.txt");
+    result.ExitCode = rc.empty() ? -1 : std::stoi(rc);
+    result.Out = dir.Read("out.txt");
+    result.Err = dir.Read("err.txt");
+    return status;
+}
+
+// Shell commands that wait (up to 30 s) until file holds text.
+inline std::string WaitForText(const std::string& file, const std::string& text) {
+    return "i=0; until grep -qF " + ShellQuote(text) + " " + ShellQuote(file) +
+           " 2>/dev/null; do i=$((i + 1)); [ $i -le 600 ] || break; sleep 0.05; done; ";
+}
+
 } // namespace clitest

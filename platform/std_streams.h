@@ -1,0 +1,21 @@
+#pragma once
+// The standard streams and the signals of a program started from a shell.
+
+namespace platform {
+
+// Opens standard input, output and error on the null device where they were closed, so that no
+// file or drive the program opens later takes their place and receives its text. Call it first
+// thing in main().
+void OpenMissingStdStreams();
+
+// A write to a pipe without a reader fails with kErrBrokenPipe instead of ending the process.
+void IgnoreBrokenPipe();
+
+// Ctrl+C, termination and the terminal closing each call onStop once, from the signal handler
+// (it may only set a lock-free flag), and put back the default action of all three, so the next
+// one ends the process.
+void CatchStopSignals(void (*onStop)());
+// The default actions again.
+void ReleaseStopSignals();
+
+} // namespace platform
