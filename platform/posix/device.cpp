@@ -42,14 +42,22 @@ DeviceOpenResult OpenSystemDevice(std::string_view name) {
                                  ? std::string(name)
                                  : std::string(kDevPrefix) + std::string(name);
 
+    // Opening some character nodes has effects of its own (a watchdog arms itself), so the type
+    // is checked before the open; SCSI generic nodes are not needed, the drive list names whole
+    // disks.
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0)
+        return {Device(), errno};
+    if (!S_ISBLK(st.st_mode))
+        return {Device(), ENOTBLK};
     // Non-blocking, so that a reader without a card still opens and answers as a drive would.
     posix::DeviceFd fd(::open(path.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC));
     if (!fd.Valid())
         return {Device(), errno};
-    struct stat st {};
+    // The node may have been replaced between the check and the open.
     if (::fstat(fd.Get(), &st) != 0)
         return {Device(), errno};
-    if (!S_ISBLK(st.st_mode) && !S_ISCHR(st.st_mode))
+    if (!S_ISBLK(st.st_mode))
         return {Device(), ENOTBLK};
 
     if (posix::SupportsPassThrough(fd.Get()))

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/inotify.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -23,7 +24,8 @@ TEST(PosixDevice, RefusesWhatIsNoDiskNode) {
         {"nosuchdisk-h3", ENOENT},
         {"../etc/passwd", ENOENT}, // names outside /dev never open
         {"/dev/../etc/passwd", ENOENT},
-        {"/dev/null", ENOTTY}, // a device, but no disk
+        {"/dev/null", ENOTBLK}, // a character device, never a disk
+        {"null", ENOTBLK},
         {"", ENOENT},
     };
     for (const auto& c : cases) {
@@ -33,13 +35,25 @@ TEST(PosixDevice, RefusesWhatIsNoDiskNode) {
     }
 }
 
-TEST(PosixDevice, RefusesAnOrdinaryFileUnderDev) {
+// Opening a node can have effects of its own, so what is no block device is refused unopened.
+TEST(PosixDevice, RefusesWhatIsNoBlockDeviceWithoutOpeningIt) {
     const std::string path = "/dev/shm/drevanta-notadisk-" + std::to_string(::getpid());
+    const std::string link = path + ".link";
     const int fd = ::open(path.c_str(), O_CREAT | O_RDWR, 0600);
     if (fd < 0)
         GTEST_SKIP() << "/dev/shm is not writable here";
     ::close(fd);
+    ASSERT_EQ(::symlink(path.c_str(), link.c_str()), 0);
+    const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(::inotify_add_watch(watch, path.c_str(), IN_OPEN), 0);
+
     EXPECT_EQ(OpenDevice(path).Error, ENOTBLK);
+    EXPECT_EQ(OpenDevice(link).Error, ENOTBLK);
+    alignas(inotify_event) char events[256];
+    EXPECT_LT(::read(watch, events, sizeof events), 0) << "the file was opened";
+    ::close(watch);
+    ::unlink(link.c_str());
     ::unlink(path.c_str());
 }
 
