@@ -35,10 +35,11 @@ public:
 
 private:
     // Counts one attempt on every flaky LBN the transfer touches; true when one must still fail.
-    static bool FlakyFails(const std::vector<FlakyRange>& ranges,
-                           std::vector<std::vector<std::uint32_t>>& attempts,
-                           const scsi::BlockTransfer& transfer);
-    static std::vector<std::vector<std::uint32_t>> Counters(const std::vector<FlakyRange>& ranges);
+    // A range's counters are made when a transfer first touches it, and only for its LBNs that
+    // lie on the drive, so many large ranges cost nothing until they are tested.
+    bool FlakyFails(const std::vector<FlakyRange>& ranges,
+                    std::vector<std::vector<std::uint32_t>>& attempts,
+                    const scsi::BlockTransfer& transfer) const;
     void Move(const scsi::BlockTransfer& transfer, std::uint8_t* buffer);
 
     const std::string Serial;
