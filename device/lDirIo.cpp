@@ -19,6 +19,7 @@ constexpr const char* OpScsiRequest = "lDirIo::iScsiRequest";
 constexpr const char* OpenText = "open";
 constexpr const char* LockText = "lDirIo::LockVolume";
 constexpr const char* CloseText = "close";
+constexpr const char* OtherDeviceText = "the name now leads to another device";
 constexpr const char* ReadText = "read";
 constexpr const char* WriteText = "write";
 constexpr const char* ReadCommand = "Read";
@@ -34,7 +35,7 @@ constexpr std::uint32_t TenByteMaxCount = 0xFFFF;
 
 } // namespace
 
-lDirIo::lDirIo(const lString& name, std::uint32_t flags)
+lDirIo::lDirIo(const lString& name, std::uint32_t flags, const DriveFingerprint& expected)
     : Check(OpConstructor), Name(name), Flags(flags) {
     auto opened = platform::OpenDevice(std::string_view(Name.CStr(), Name.Length()));
     if (opened.Error != 0) {
@@ -42,13 +43,29 @@ lDirIo::lDirIo(const lString& name, std::uint32_t flags)
         return;
     }
     Handle = std::move(opened.Opened);
+    iRefuseOtherDevice(expected.Identity != 0 && Handle.Identity() != expected.Identity);
+    if (OtherDevice) {
+        return;
+    }
     if (Flags & dioLockVolume) {
         if (const int error = Handle.Lock(); error != 0) {
             iSetError(LockText, error);
             return;
         }
     }
-    iGetScsiCaps();
+    if (iGetScsiCaps() != 0) {
+        iRefuseOtherDevice((expected.LbnCount != 0 && LbnCount != expected.LbnCount) ||
+                           (expected.LbnSize != 0 && LbnSize != expected.LbnSize));
+    }
+}
+
+void lDirIo::iRefuseOtherDevice(bool differs) {
+    if (!differs) {
+        return;
+    }
+    OtherDevice = true;
+    Handle.Close();
+    iSetError(OpenText, platform::kErrDeviceGone, OtherDeviceText);
 }
 
 lDirIo::~lDirIo() {
@@ -62,15 +79,18 @@ lDirIo::~lDirIo() {
 }
 
 void lDirIo::iSetError(const lString& operation, std::int64_t code) {
-    if (ErrCode != 0) {
-        return;
-    }
     if (code == -1) {
         code = platform::LastError();
     }
+    iSetError(operation, code, LmSysErrText(static_cast<std::int32_t>(code)));
+}
+
+void lDirIo::iSetError(const lString& operation, std::int64_t code, const lString& explanation) {
+    if (ErrCode != 0) {
+        return;
+    }
     ErrCode = static_cast<std::uint32_t>(code);
-    ErrText = lString("Could not ") + operation + " drive \"" + Name + "\" -- " +
-              LmSysErrText(static_cast<std::int32_t>(code));
+    ErrText = lString("Could not ") + operation + " drive \"" + Name + "\" -- " + explanation;
     if (!(Flags & dioNoFatal)) {
         LmFatal(ErrText);
     }

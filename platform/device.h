@@ -74,7 +74,8 @@ public:
 class Device {
 public:
     Device() = default;
-    explicit Device(std::unique_ptr<DeviceBackend> backend) : Backend(std::move(backend)) {}
+    explicit Device(std::unique_ptr<DeviceBackend> backend, std::uint64_t identity = 0)
+        : Backend(std::move(backend)), Id(identity) {}
     Device(Device&&) noexcept = default;
     Device& operator=(Device&& other) noexcept;
     Device(const Device&) = delete;
@@ -82,6 +83,9 @@ public:
     ~Device();
 
     bool IsOpen() const { return Backend != nullptr; }
+    // The device this handle reached, the same for every handle on it whatever name opened it,
+    // so a reopen by name can tell whether it found the same device; 0 when not open.
+    std::uint64_t Identity() const { return Backend ? Id : 0; }
     // Exclusive claim held until the device is closed: fails with kErrDeviceBusy while the disk or
     // one of its partitions is mounted or claimed by another handle.
     int Lock();
@@ -91,6 +95,7 @@ public:
 
 private:
     std::unique_ptr<DeviceBackend> Backend;
+    std::uint64_t Id = 0;
 };
 
 struct DeviceOpenResult {
@@ -99,7 +104,7 @@ struct DeviceOpenResult {
 };
 
 // "sdb" opens /dev/sdb, "/dev/..." is used as is, "sim:..." opens a simulated device.
-// Opened for shared reading and writing.
+// Opened for shared reading and writing; the device carries its identity.
 DeviceOpenResult OpenDevice(std::string_view name);
 
 } // namespace platform

@@ -61,11 +61,11 @@ DeviceOpenResult OpenSystemDevice(std::string_view name) {
         return {Device(), ENOTBLK};
 
     if (posix::SupportsPassThrough(fd.Get()))
-        return {Device(posix::MakePassThrough(path, std::move(fd))), 0};
+        return {Device(posix::MakePassThrough(path, std::move(fd)), st.st_rdev), 0};
     std::unique_ptr<DeviceBackend> block;
     if (const int error = posix::MakeBlockTransport(path, std::move(fd), block); error != 0)
         return {Device(), error};
-    return {Device(std::move(block)), 0};
+    return {Device(std::move(block), st.st_rdev), 0};
 }
 
 } // namespace platform

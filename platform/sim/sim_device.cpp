@@ -115,7 +115,8 @@ DeviceOpenResult Open(std::string_view name) {
     }
     if (disk->Gone())
         return {Device(), kErrNoSuchDevice};
-    return {Device(std::make_unique<SimHandle>(std::move(disk))), 0};
+    const std::uint64_t number = disk->Number();
+    return {Device(std::make_unique<SimHandle>(std::move(disk)), number), 0};
 }
 
 void Discard(std::string_view name) {

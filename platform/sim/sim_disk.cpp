@@ -1,6 +1,7 @@
 #include "platform/sim/sim_disk.h"
 
 #include <algorithm>
+#include <atomic>
 #include <new>
 
 namespace platform::sim {
@@ -27,6 +28,11 @@ std::string SerialOf(const std::string& name) {
     return serial;
 }
 
+std::uint64_t NextDiskNumber() {
+    static std::atomic<std::uint64_t> last{0};
+    return ++last;
+}
+
 } // namespace
 
 ScsiResult FaultAnswer(FaultKind kind, bool write) {
@@ -43,7 +49,7 @@ ScsiResult FaultAnswer(FaultKind kind, bool write) {
 }
 
 SimDisk::SimDisk(const std::string& name, SimSpec spec)
-    : Serial(SerialOf(name)), Spec(std::move(spec)),
+    : DiskNumber(NextDiskNumber()), Serial(SerialOf(name)), Spec(std::move(spec)),
       StoreLbnSize(Spec.LbnSize != 0 ? Spec.LbnSize : kStoreLbnSizeForZero),
       Lbns(Spec.SizeBytes / StoreLbnSize),
       RealLbns(Spec.RealBytes != 0 ? Spec.RealBytes / StoreLbnSize : Lbns),

@@ -27,6 +27,8 @@ public:
     // The command fault the name asks for, if any.
     const CommandFault* FaultFor(Command command) const;
     scsi::Identity Identity() const;
+    // Differs between every two disks the process makes, a discarded one and its successor too.
+    std::uint64_t Number() const { return DiskNumber; }
     std::uint64_t LbnCount() const { return Lbns; }
     std::uint32_t ReportedLbnSize() const { return Spec.LbnSize; }
     std::uint32_t SlowMs() const { return Spec.SlowMs; }
@@ -42,6 +44,7 @@ private:
                     const scsi::BlockTransfer& transfer) const;
     void Move(const scsi::BlockTransfer& transfer, std::uint8_t* buffer);
 
+    const std::uint64_t DiskNumber;
     const std::string Serial;
     const SimSpec Spec;
     const std::uint32_t StoreLbnSize; // a device reporting an LBN size of 0 still has a store

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <memory>
 #include <string>
@@ -241,6 +243,66 @@ TEST(DirIoOnLoopDevice, IdentifiesWritesAndReadsThroughTheBlockTransport) {
     EXPECT_EQ(r.Read(back.data(), 128, 8u * 2048 - 128), 128u);
     EXPECT_EQ(r.ErrCode, 0u);
     EXPECT_EQ(back, data);
+}
+
+TEST_F(DirIo, ReopenThatFindsAnotherDeviceIsClosedUnused) {
+    const std::string name = "sim:1m,lbn=4096";
+    std::uint64_t identity = 0;
+    {
+        auto first = Open(name);
+        identity = first->Identity();
+        ASSERT_NE(identity, 0u);
+    }
+    struct Case {
+        const char* What;
+        DriveFingerprint Expected;
+        bool Other;
+    } cases[] = {
+        {"same device", {identity, 256, 4096}, false},
+        {"nothing expected", {}, false},
+        {"another identity", {identity + 1, 256, 4096}, true},
+        {"another LBN count", {identity, 255, 4096}, true},
+        {"another LBN size", {identity, 256, 512}, true},
+    };
+    for (const Case& c : cases) {
+        lDirIo d(lString(name.c_str()), WriteFlags, c.Expected);
+        EXPECT_EQ(d.ReachedOtherDevice(), c.Other) << c.What;
+        std::vector<std::uint8_t> buffer(4096);
+        EXPECT_EQ(d.Write(buffer.data(), 1, 0) != 0, !c.Other) << c.What;
+        if (c.Other) {
+            EXPECT_EQ(d.ErrCode, static_cast<std::uint32_t>(ENODEV)) << c.What;
+            EXPECT_STREQ(d.ErrText.CStr(),
+                         Sentence("open", name, "the name now leads to another device").c_str())
+                << c.What;
+        }
+    }
+    // The lock of a refused open is not kept.
+    EXPECT_EQ(Open(name, WriteFlags)->ErrCode, 0u);
+}
+
+// A link the user named may be pointed at another disk between two opens.
+TEST(DirIoOnLoopDevice, LinkPointedAtAnotherDiskIsRefused) {
+    platform::testing::LoopDevice first(8), second(8);
+    if (!first.Available() || !second.Available())
+        GTEST_SKIP() << platform::testing::LoopDevice::SkipReason();
+    const std::string link = "/dev/shm/drevanta-link-" + std::to_string(::getpid());
+    ASSERT_EQ(::symlink(first.path().c_str(), link.c_str()), 0);
+    const lString name(link.c_str());
+    DriveFingerprint started;
+    {
+        lDirIo probe(name, ProbeFlags);
+        ASSERT_EQ(probe.ErrCode, 0u) << probe.ErrText.CStr();
+        started.Identity = probe.Identity();
+        started.LbnCount = probe.GetSize(started.LbnSize);
+    }
+    EXPECT_FALSE(lDirIo(name, WriteFlags, started).ReachedOtherDevice());
+    ::unlink(link.c_str());
+    ASSERT_EQ(::symlink(second.path().c_str(), link.c_str()), 0);
+    lDirIo moved(name, WriteFlags, started);
+    EXPECT_TRUE(moved.ReachedOtherDevice());
+    std::vector<std::uint8_t> buffer(512);
+    EXPECT_EQ(moved.Write(buffer.data(), 1, 0), 0u);
+    ::unlink(link.c_str());
 }
 
 TEST(DirIoOnLoopDevice, MountedDiskIsListedButNotLocked) {
