@@ -1,7 +1,10 @@
 #include "device/lDirIo.h"
 
+#include <string>
 #include <string_view>
+#include <vector>
 
+#include "device/ScsiAnswers.h"
 #include "lmlib/LmReport.h"
 #include "lmlib/SFormat.h"
 #include "platform/errors.h"
@@ -19,6 +22,10 @@ constexpr const char* OpScsiRequest = "lDirIo::iScsiRequest";
 constexpr const char* OpenText = "open";
 constexpr const char* LockText = "lDirIo::LockVolume";
 constexpr const char* CloseText = "close";
+constexpr const char* MountedText = "; it is mounted at ";
+constexpr const char* UnmountText = ": unmount it to test it";
+constexpr const char* NoMediumText =
+    "there is no medium: the card reader is empty, or the loop device is bound to no file";
 constexpr const char* OtherDeviceText = "the name now leads to another device";
 constexpr const char* ReadText = "read";
 constexpr const char* WriteText = "write";
@@ -39,7 +46,11 @@ lDirIo::lDirIo(const lString& name, std::uint32_t flags, const DriveFingerprint&
     : Check(OpConstructor), Name(name), Flags(flags) {
     auto opened = platform::OpenDevice(std::string_view(Name.CStr(), Name.Length()));
     if (opened.Error != 0) {
-        iSetError(OpenText, opened.Error);
+        if (opened.Reason.empty()) {
+            iSetError(OpenText, opened.Error);
+        } else {
+            iSetError(OpenText, opened.Error, opened.Reason.c_str());
+        }
         return;
     }
     Handle = std::move(opened.Opened);
@@ -49,7 +60,7 @@ lDirIo::lDirIo(const lString& name, std::uint32_t flags, const DriveFingerprint&
     }
     if (Flags & dioLockVolume) {
         if (const int error = Handle.Lock(); error != 0) {
-            iSetError(LockText, error);
+            iSetError(LockText, error, LockRefusal(error));
             return;
         }
     }
@@ -57,6 +68,19 @@ lDirIo::lDirIo(const lString& name, std::uint32_t flags, const DriveFingerprint&
         iRefuseOtherDevice((expected.LbnCount != 0 && LbnCount != expected.LbnCount) ||
                            (expected.LbnSize != 0 && LbnSize != expected.LbnSize));
     }
+}
+
+lString lDirIo::LockRefusal(int error) {
+    lString text = LmSysErrText(error);
+    if (error != platform::kErrDeviceBusy) {
+        return text;
+    }
+    const std::vector<std::string> points = Handle.MountPoints();
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        text += i == 0 ? MountedText : ", ";
+        text += points[i].c_str();
+    }
+    return points.empty() ? text : text + UnmountText;
 }
 
 void lDirIo::iRefuseOtherDevice(bool differs) {
@@ -156,8 +180,13 @@ int lDirIo::iScsiRequest(const std::uint8_t* cdb, std::uint32_t cdbLength, const
                   platform::kDeviceFailureCode);
         return 0;
     case platform::ScsiOutcome::ScsiStatus:
-        iSetError(SFormat(StatusForm, commandName, unsigned{result.Status}, 0u),
-                  platform::kDeviceFailureCode);
+        if (MediumNotPresent(result.Sense.data(), result.SenseLength)) {
+            iSetError(SFormat(StatusForm, commandName, unsigned{result.Status}, 0u),
+                      platform::kDeviceFailureCode, NoMediumText);
+        } else {
+            iSetError(SFormat(StatusForm, commandName, unsigned{result.Status}, 0u),
+                      platform::kDeviceFailureCode);
+        }
         return 0;
     }
     return 0;

@@ -66,6 +66,8 @@ private:
     void iSetError(const lString& operation, std::int64_t code);
     // The same with a sentence of its own in place of the system's explanation.
     void iSetError(const lString& operation, std::int64_t code, const lString& explanation);
+    // The system's text for a refused lock; a busy disk names where it is mounted.
+    lString LockRefusal(int error);
     // Closes the device and records the error when it is not the one expected.
     void iRefuseOtherDevice(bool differs);
     // READ or WRITE of a run of LBNs: the 10-byte form while its address and count fields reach,

@@ -6,7 +6,9 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -68,6 +70,8 @@ public:
     // 0 or a system error code.
     virtual int Lock() = 0;
     virtual int Close() = 0;
+    // Where the disk or one of its partitions is mounted, to name when a lock is refused busy.
+    virtual std::vector<std::string> MountPoints() { return {}; }
 };
 
 // An open device; closes itself when destroyed.
@@ -89,6 +93,9 @@ public:
     // Exclusive claim held until the device is closed: fails with kErrDeviceBusy while the disk or
     // one of its partitions is mounted or claimed by another handle.
     int Lock();
+    std::vector<std::string> MountPoints() {
+        return Backend ? Backend->MountPoints() : std::vector<std::string>{};
+    }
     ScsiResult Execute(const ScsiCommand& command);
     // 0 or a system error code; the device is closed either way.
     int Close();
@@ -101,6 +108,8 @@ private:
 struct DeviceOpenResult {
     Device Opened;
     int Error = 0;
+    // When not empty, what the user can act on, said in place of the system's text for Error.
+    std::string Reason;
 };
 
 // "sdb" opens /dev/sdb, "/dev/..." is used as is, "sim:..." opens a simulated device.

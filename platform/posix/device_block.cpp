@@ -32,6 +32,7 @@ public:
     }
 
     int Lock() override { return ClaimExclusive(Path.c_str(), Claim); }
+    std::vector<std::string> MountPoints() override { return MountPointsOf(Fd.Get()); }
 
     int Close() override {
         const int claimError = Claim.Close();

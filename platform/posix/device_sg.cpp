@@ -94,6 +94,7 @@ public:
     }
 
     int Lock() override { return ClaimExclusive(Path.c_str(), Claim); }
+    std::vector<std::string> MountPoints() override { return MountPointsOf(Fd.Get()); }
 
     bool Unplugged() const {
         return !SysfsEntry.empty() && ::access(SysfsEntry.c_str(), F_OK) != 0;

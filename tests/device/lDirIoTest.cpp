@@ -116,8 +116,17 @@ TEST_F(DirIo, EveryFailureGivesItsSentenceAndCode) {
     const FailureRow rows[] = {
         {"open fails", "nosuchdisk-h3", ProbeFlags, FailureRow::None, "open",
          "No such file or directory(2.)", ENOENT},
-        {"name outside the grammar", "sim:12q", ProbeFlags, FailureRow::None, "open",
-         "Invalid argument(22.)", EINVAL},
+        // Refusals the user can act on name what is wrong.
+        {"malformed simulated size", "sim:12q", ProbeFlags, FailureRow::None, "open",
+         "12q: a size is a number of bytes with an optional k, m, g or t", EINVAL},
+        {"simulated range backwards", "sim:64m,bad=100-10", ProbeFlags, FailureRow::None, "open",
+         "bad=100-10: range end 10 is below its start 100", EINVAL},
+        {"unknown simulated option", "sim:64m,bads=1", ProbeFlags, FailureRow::None, "open",
+         "bads=1: no such option", EINVAL},
+        {"path outside /dev", "/tmp/disk.img", ProbeFlags, FailureRow::None, "open",
+         "only device nodes under /dev can be tested", ENOENT},
+        {"character device", "/dev/null", ProbeFlags, FailureRow::None, "open",
+         "/dev/null is not a block device; only disks can be tested", ENOTBLK},
         {"write without dioWrite", "sim:1m", dioRead | dioNoFatal, FailureRow::WriteBlock, "write",
          "Bad file descriptor(9.)", EBADF},
         {"request fails", "sim:1m,fail=read:system", ProbeFlags, FailureRow::ReadBlock,
@@ -316,9 +325,24 @@ TEST(DirIoOnLoopDevice, MountedDiskIsListedButNotLocked) {
     EXPECT_EQ(probe.ErrCode, 0u);
     lDirIo locked(name, WriteFlags);
     EXPECT_EQ(locked.ErrCode, static_cast<std::uint32_t>(EBUSY));
-    EXPECT_STREQ(
-        locked.ErrText.CStr(),
-        Sentence("lDirIo::LockVolume", loop.name(), "Device or resource busy(16.)").c_str());
+    EXPECT_STREQ(locked.ErrText.CStr(), Sentence("lDirIo::LockVolume", loop.name(),
+                                                 "Device or resource busy(16.); it is mounted at " +
+                                                     loop.mountPoint() + ": unmount it to test it")
+                                            .c_str());
+}
+
+TEST(DirIoOnLoopDevice, UnboundLoopDeviceHasNoMedium) {
+    platform::testing::LoopDevice loop(8);
+    if (!loop.Available())
+        GTEST_SKIP() << platform::testing::LoopDevice::SkipReason();
+    loop.Detach();
+    lDirIo probe(lString(loop.name().c_str()), ProbeFlags);
+    EXPECT_EQ(probe.ErrCode, static_cast<std::uint32_t>(EIO));
+    EXPECT_STREQ(probe.ErrText.CStr(),
+                 Sentence("DevIoCtl::GetCapacity-10 (Status = 2/0)", loop.name(),
+                          "there is no medium: the card reader is empty, or the loop device is "
+                          "bound to no file")
+                     .c_str());
 }
 
 // Without dioNoFatal the first error is a fatal report: exit code 2 and the sentence.
