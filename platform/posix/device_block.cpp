@@ -31,7 +31,7 @@ public:
         ReadGeometry();
     }
 
-    int Lock() override { return ClaimExclusive(Path.c_str(), Claim); }
+    int Lock() override { return ClaimExclusive(Path.c_str(), Fd, Claim); }
     std::vector<std::string> MountPoints() override { return MountPointsOf(Fd.Get()); }
 
     int Close() override {

@@ -12,6 +12,7 @@
 #include "LoopDevice.h"
 #include "ScsiTestCommands.h"
 #include "platform/device.h"
+#include "platform/posix/device_fd.h"
 
 namespace platform::testing {
 namespace {
@@ -121,6 +122,20 @@ TEST_F(LoopDeviceTest, LockIsExclusiveAndEndsWithTheHandle) {
     EXPECT_EQ(second.Opened.Lock(), EBUSY);
     first.Opened.Close();
     EXPECT_EQ(second.Opened.Lock(), 0);
+}
+
+// The lock opens the name again; when that reaches another disk, no claim is kept.
+TEST(PosixDeviceClaim, CountsOnlyOnTheDeviceAlreadyOpen) {
+    LoopDevice first(8), second(8);
+    if (!first.Available() || !second.Available())
+        GTEST_SKIP() << LoopDevice::SkipReason();
+    posix::DeviceFd held(::open(first.path().c_str(), O_RDWR | O_CLOEXEC));
+    ASSERT_TRUE(held.Valid());
+    posix::DeviceFd claim;
+    EXPECT_EQ(posix::ClaimExclusive(second.path().c_str(), held, claim), ENODEV);
+    EXPECT_FALSE(claim.Valid());
+    EXPECT_EQ(posix::ClaimExclusive(first.path().c_str(), held, claim), 0);
+    EXPECT_TRUE(claim.Valid());
 }
 
 TEST_F(LoopDeviceTest, MountedDiskOpensButRefusesTheLock) {
