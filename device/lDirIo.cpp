@@ -46,11 +46,9 @@ lDirIo::lDirIo(const lString& name, std::uint32_t flags, const DriveFingerprint&
     : Check(OpConstructor), Name(name), Flags(flags) {
     auto opened = platform::OpenDevice(std::string_view(Name.CStr(), Name.Length()));
     if (opened.Error != 0) {
-        if (opened.Reason.empty()) {
-            iSetError(OpenText, opened.Error);
-        } else {
-            iSetError(OpenText, opened.Error, opened.Reason.c_str());
-        }
+        iSetError(OpenText, opened.Error,
+                  opened.Reason.empty() ? LmSysErrText(opened.Error)
+                                        : lString(opened.Reason.c_str()));
         return;
     }
     Handle = std::move(opened.Opened);
@@ -180,13 +178,11 @@ int lDirIo::iScsiRequest(const std::uint8_t* cdb, std::uint32_t cdbLength, const
                   platform::kDeviceFailureCode);
         return 0;
     case platform::ScsiOutcome::ScsiStatus:
-        if (MediumNotPresent(result.Sense.data(), result.SenseLength)) {
-            iSetError(SFormat(StatusForm, commandName, unsigned{result.Status}, 0u),
-                      platform::kDeviceFailureCode, NoMediumText);
-        } else {
-            iSetError(SFormat(StatusForm, commandName, unsigned{result.Status}, 0u),
-                      platform::kDeviceFailureCode);
-        }
+        iSetError(SFormat(StatusForm, commandName, unsigned{result.Status}, 0u),
+                  platform::kDeviceFailureCode,
+                  MediumNotPresent(result.Sense.data(), result.SenseLength)
+                      ? lString(NoMediumText)
+                      : LmSysErrText(static_cast<std::int32_t>(platform::kDeviceFailureCode)));
         return 0;
     }
     return 0;
