@@ -180,6 +180,7 @@ uint32_t RunConsoleFrontEnd() {
     choice.Infinite = options.Infinite;
     choice.DriveName = drive->DriveName;
     choice.DriveText = drive->Text;
+    choice.DriveIdentity = drive->Identity;
     if (!EraseAllowed(flags, choice))
         return ExitTestFailed;
     RegisterSingleInstance(flags);

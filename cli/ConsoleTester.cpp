@@ -36,6 +36,7 @@ TestSettings& ConsoleTester::GetSettings(TestSettings& settings) {
     settings.Infinite = Choice.Infinite ? 1 : 0;
     settings.DriveText = Choice.DriveText;
     settings.DriveName = Choice.DriveName;
+    settings.DriveIdentity = Choice.DriveIdentity;
     ProbeDriveSize(settings, Map);
     return settings;
 }

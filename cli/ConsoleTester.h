@@ -10,8 +10,9 @@
 struct ConsoleTestChoice {
     TestType Type = TestRead;
     bool Infinite = false;
-    lString DriveName; // what the device object opens
-    lString DriveText; // the drive-list entry, for "for drive %s"
+    lString DriveName;          // what the device object opens
+    lString DriveText;          // the drive-list entry, for "for drive %s"
+    uint64_t DriveIdentity = 0; // the device the drive list found
 };
 
 // The console's side of the engine's interface: log lines and errors go to the console log,

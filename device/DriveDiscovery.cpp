@@ -43,8 +43,8 @@ std::optional<DriveListEntry> Probe(const lString& name, platform::DriveKind kin
     Log(options, trace + "\"" + identity + "\"");
 
     const auto megabytes = static_cast<std::uint32_t>((lbnCount * lbnSize) >> 20);
-    return DriveListEntry{SFormat(EntryForm, &name, megabytes, &identity, lbnSize), itemValue,
-                          name};
+    return DriveListEntry{SFormat(EntryForm, &name, megabytes, &identity, lbnSize), itemValue, name,
+                          device.Identity()};
 }
 
 } // namespace

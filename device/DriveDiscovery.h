@@ -18,6 +18,9 @@ struct DriveListEntry {
     lString Text;            // "sdb 1910MB, \"<identity>\", 512b"
     std::uint32_t ItemValue; // drive index (1 = first disk), or CmdLineDrive
     lString DriveName;       // what lDirIo opens for this entry
+    // The device the probe reached (lDirIo::Identity), so that a test started later on this
+    // entry opens the same one; 0 when not probed.
+    std::uint64_t Identity = 0;
 };
 
 // Receives the probe's trace lines (the window writes them to its log file in debug mode).

@@ -41,3 +41,17 @@ CapacityAnswer DecodeCapacity16(const std::uint8_t (&data)[ReadCapacity16Bytes])
     using platform::scsi::GetBe;
     return {GetBe(data, 8), static_cast<std::uint32_t>(GetBe(data + 8, 4))};
 }
+
+bool MediumNotPresent(const std::uint8_t* sense, std::uint32_t length) {
+    constexpr std::uint8_t NotReady = 0x02;
+    constexpr std::uint8_t NoMedium = 0x3A;
+    if (length < 3) {
+        return false;
+    }
+    const std::uint8_t format = sense[0] & 0x7F;
+    if (format == 0x72 || format == 0x73) {
+        return (sense[1] & 0x0F) == NotReady && sense[2] == NoMedium;
+    }
+    return (format == 0x70 || format == 0x71) && length > 12 && (sense[2] & 0x0F) == NotReady &&
+           sense[12] == NoMedium;
+}

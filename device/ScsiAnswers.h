@@ -23,3 +23,7 @@ struct CapacityAnswer {
 };
 CapacityAnswer DecodeCapacity10(const std::uint8_t (&data)[ReadCapacity10Bytes]);
 CapacityAnswer DecodeCapacity16(const std::uint8_t (&data)[ReadCapacity16Bytes]);
+
+// True when sense data, fixed or descriptor format, says NOT READY, MEDIUM NOT PRESENT: an empty
+// card reader, or a loop device bound to no file.
+bool MediumNotPresent(const std::uint8_t* sense, std::uint32_t length);

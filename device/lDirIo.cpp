@@ -1,7 +1,10 @@
 #include "device/lDirIo.h"
 
+#include <string>
 #include <string_view>
+#include <vector>
 
+#include "device/ScsiAnswers.h"
 #include "lmlib/LmReport.h"
 #include "lmlib/SFormat.h"
 #include "platform/errors.h"
@@ -19,6 +22,11 @@ constexpr const char* OpScsiRequest = "lDirIo::iScsiRequest";
 constexpr const char* OpenText = "open";
 constexpr const char* LockText = "lDirIo::LockVolume";
 constexpr const char* CloseText = "close";
+constexpr const char* MountedText = "; it is mounted at ";
+constexpr const char* UnmountText = ": unmount it to test it";
+constexpr const char* NoMediumText =
+    "there is no medium: the card reader is empty, or the loop device is bound to no file";
+constexpr const char* OtherDeviceText = "the name now leads to another device";
 constexpr const char* ReadText = "read";
 constexpr const char* WriteText = "write";
 constexpr const char* ReadCommand = "Read";
@@ -34,21 +42,52 @@ constexpr std::uint32_t TenByteMaxCount = 0xFFFF;
 
 } // namespace
 
-lDirIo::lDirIo(const lString& name, std::uint32_t flags)
+lDirIo::lDirIo(const lString& name, std::uint32_t flags, const DriveFingerprint& expected)
     : Check(OpConstructor), Name(name), Flags(flags) {
     auto opened = platform::OpenDevice(std::string_view(Name.CStr(), Name.Length()));
     if (opened.Error != 0) {
-        iSetError(OpenText, opened.Error);
+        iSetError(OpenText, opened.Error,
+                  opened.Reason.empty() ? LmSysErrText(opened.Error)
+                                        : lString(opened.Reason.c_str()));
         return;
     }
     Handle = std::move(opened.Opened);
+    iRefuseOtherDevice(expected.Identity != 0 && Handle.Identity() != expected.Identity);
+    if (OtherDevice) {
+        return;
+    }
     if (Flags & dioLockVolume) {
         if (const int error = Handle.Lock(); error != 0) {
-            iSetError(LockText, error);
+            iSetError(LockText, error, LockRefusal(error));
             return;
         }
     }
-    iGetScsiCaps();
+    if (iGetScsiCaps() != 0) {
+        iRefuseOtherDevice((expected.LbnCount != 0 && LbnCount != expected.LbnCount) ||
+                           (expected.LbnSize != 0 && LbnSize != expected.LbnSize));
+    }
+}
+
+lString lDirIo::LockRefusal(int error) {
+    lString text = LmSysErrText(error);
+    if (error != platform::kErrDeviceBusy) {
+        return text;
+    }
+    const std::vector<std::string> points = Handle.MountPoints();
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        text += i == 0 ? MountedText : ", ";
+        text += points[i].c_str();
+    }
+    return points.empty() ? text : text + UnmountText;
+}
+
+void lDirIo::iRefuseOtherDevice(bool differs) {
+    if (!differs) {
+        return;
+    }
+    OtherDevice = true;
+    Handle.Close();
+    iSetError(OpenText, platform::kErrDeviceGone, OtherDeviceText);
 }
 
 lDirIo::~lDirIo() {
@@ -62,15 +101,18 @@ lDirIo::~lDirIo() {
 }
 
 void lDirIo::iSetError(const lString& operation, std::int64_t code) {
-    if (ErrCode != 0) {
-        return;
-    }
     if (code == -1) {
         code = platform::LastError();
     }
+    iSetError(operation, code, LmSysErrText(static_cast<std::int32_t>(code)));
+}
+
+void lDirIo::iSetError(const lString& operation, std::int64_t code, const lString& explanation) {
+    if (ErrCode != 0) {
+        return;
+    }
     ErrCode = static_cast<std::uint32_t>(code);
-    ErrText = lString("Could not ") + operation + " drive \"" + Name + "\" -- " +
-              LmSysErrText(static_cast<std::int32_t>(code));
+    ErrText = lString("Could not ") + operation + " drive \"" + Name + "\" -- " + explanation;
     if (!(Flags & dioNoFatal)) {
         LmFatal(ErrText);
     }
@@ -137,7 +179,10 @@ int lDirIo::iScsiRequest(const std::uint8_t* cdb, std::uint32_t cdbLength, const
         return 0;
     case platform::ScsiOutcome::ScsiStatus:
         iSetError(SFormat(StatusForm, commandName, unsigned{result.Status}, 0u),
-                  platform::kDeviceFailureCode);
+                  platform::kDeviceFailureCode,
+                  MediumNotPresent(result.Sense.data(), result.SenseLength)
+                      ? lString(NoMediumText)
+                      : LmSysErrText(static_cast<std::int32_t>(platform::kDeviceFailureCode)));
         return 0;
     }
     return 0;

@@ -16,10 +16,20 @@ inline constexpr std::uint32_t dioWrite = 0x0002;      // without it every write
 inline constexpr std::uint32_t dioNoFatal = 0x1000;    // errors are only recorded
 inline constexpr std::uint32_t dioLockVolume = 0x2000; // the volume is locked right after opening
 
+// What a test started on. A name is opened again for every pass and attempt, and may by then lead
+// to another device (a link pointed elsewhere, a node replaced); zero fields are not checked.
+struct DriveFingerprint {
+    std::uint64_t Identity = 0; // platform::Device::Identity
+    std::uint64_t LbnCount = 0;
+    std::uint32_t LbnSize = 0;
+};
+
 class lDirIo {
 public:
-    // Opens, locks (dioLockVolume) and identifies; the caller then tests ErrCode.
-    lDirIo(const lString& name, std::uint32_t flags);
+    // Opens, locks (dioLockVolume) and identifies; the caller then tests ErrCode. A device that
+    // differs from `expected` is closed before anything is sent to it, and ReachedOtherDevice()
+    // tells so.
+    lDirIo(const lString& name, std::uint32_t flags, const DriveFingerprint& expected = {});
     ~lDirIo();
     lDirIo(const lDirIo&) = delete;
     lDirIo& operator=(const lDirIo&) = delete;
@@ -30,6 +40,10 @@ public:
     std::uint32_t Read(void* buffer, std::uint32_t count, std::uint64_t lbn);
     // Writes count LBNs; nonzero on success, 0 on failure (and always 0 without dioWrite).
     std::uint32_t Write(const void* buffer, std::uint32_t count, std::uint64_t lbn);
+
+    // The device reached, for a DriveFingerprint; 0 when it did not open.
+    std::uint64_t Identity() const { return Handle.Identity(); }
+    bool ReachedOtherDevice() const { return OtherDevice; }
 
     // The identity text: vendor, product, revision and serial joined by ", ".
     lString GetInqInfo();
@@ -50,6 +64,12 @@ private:
     int iGetScsiCaps();
     // Records the first error only; code -1 means the calling thread's last system error.
     void iSetError(const lString& operation, std::int64_t code);
+    // The same with a sentence of its own in place of the system's explanation.
+    void iSetError(const lString& operation, std::int64_t code, const lString& explanation);
+    // The system's text for a refused lock; a busy disk names where it is mounted.
+    lString LockRefusal(int error);
+    // Closes the device and records the error when it is not the one expected.
+    void iRefuseOtherDevice(bool differs);
     // READ or WRITE of a run of LBNs: the 10-byte form while its address and count fields reach,
     // else the 16-byte one.
     int iTransfer(bool write, void* buffer, std::uint32_t count, std::uint64_t lbn);
@@ -61,4 +81,5 @@ private:
     std::uint32_t LbnSize = 512;
     std::uint64_t LbnCount = 1;
     lString InqInfo;
+    bool OtherDevice = false;
 };

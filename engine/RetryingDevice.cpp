@@ -25,9 +25,11 @@ constexpr const char* ExplanationSeparator = " -- ";
 
 } // namespace
 
-bool RetryingDevice::Open(const lString& driveName, uint32_t flags) {
+bool RetryingDevice::Open(const lString& driveName, uint32_t flags,
+                          const DriveFingerprint& expected) {
     DriveName = driveName;
     Flags = flags;
+    Expected = expected;
     ReconnectDevice();
     return Device->ErrCode == 0;
 }
@@ -59,6 +61,8 @@ bool RetryingDevice::WithRetry(void* readBuffer, const void* writeBuffer, uint32
         // request itself is reported with the system's explanation only.
         cut = Device->ErrCode != platform::kDeviceFailureCode;
         ReconnectDevice();
+        if (Lost())
+            return false;
         if (++failures == AttemptLimit) {
             Tester.MarkCluster(lbn, texts.FatalState);
             ReportIoError(SFormat(texts.Fatal, failures, AttemptLimit, lbn), lastError, cut);
@@ -76,7 +80,7 @@ bool RetryingDevice::WithRetry(void* readBuffer, const void* writeBuffer, uint32
 
 void RetryingDevice::ReconnectDevice() {
     Device.reset();
-    Device.emplace(DriveName, Flags);
+    Device.emplace(DriveName, Flags, Expected);
 }
 
 void RetryingDevice::ReportIoError(const lString& line, const lString& errorText, bool cut) {

@@ -18,11 +18,14 @@ public:
 
     explicit RetryingDevice(basetestinterface& tester) : Tester(tester) {}
 
-    // Closes the device if one is open, then opens driveName with flags. False when the new
-    // device recorded an error; ErrText() tells it.
-    bool Open(const lString& driveName, uint32_t flags);
+    // Closes the device if one is open, then opens driveName with flags; this and every reopen
+    // must reach the expected device. False when the new device recorded an error; ErrText()
+    // tells it.
+    bool Open(const lString& driveName, uint32_t flags, const DriveFingerprint& expected);
     void Close() { Device.reset(); }
     const lString& ErrText() const { return Device->ErrText; }
+    // True once a reopen reached another device: nothing more is sent, the test must end.
+    bool Lost() const { return Device && Device->ReachedOtherDevice(); }
 
     // True when the data is in the buffer (good or recoverable), false when the block is fatal.
     bool ReadWithRetry(void* buffer, uint32_t count, uint64_t lbn);
@@ -37,6 +40,7 @@ private:
     basetestinterface& Tester;
     lString DriveName;
     uint32_t Flags = 0;
+    DriveFingerprint Expected;
     // Replaced in place, so a reconnect never has to allocate a new device object.
     std::optional<lDirIo> Device;
 };

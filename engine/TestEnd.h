@@ -5,6 +5,6 @@ enum class TestEnd {
     None,      // no test has ended yet (or one is running)
     Completed, // every selected pass ran to its end
     Aborted,   // Stop was noticed
-    NoDevice,  // the device could not be opened at the start of a pass
+    NoDevice,  // the device could not be opened, or its name led to another device
     Refused,   // the device's geometry cannot be tested
 };

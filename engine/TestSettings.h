@@ -10,6 +10,9 @@ struct TestSettings {
     uint32_t PassMask = 0; // bit n set: pass n runs
     uint32_t Infinite = 0; // 1: repeat the whole test until stopped
     lString DriveName;     // name the device object opens
+    // The device the name led to when the drive was picked (0: not known yet); the size probe
+    // refuses another one and fills it in, and every later open must reach the same.
+    uint64_t DriveIdentity = 0;
     uint64_t LbnCount = 0;
     uint32_t LbnSize = 0; // bytes per LBN
     lString DriveText;    // the drive-list entry, for "for drive %s"

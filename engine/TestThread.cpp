@@ -112,7 +112,8 @@ TestEnd TestSweep::RunPass(uint32_t pass) {
     Tester.PassStarted(static_cast<TestPass>(pass));
     Tester.ResetGoodClusters();
     Tester.ShowMessage(MsgLog, SFormat(StartedFormat, PassName(pass), &Settings.DriveText));
-    if (!Device.Open(Settings.DriveName, PassFlags(pass))) {
+    const DriveFingerprint expected{Settings.DriveIdentity, Settings.LbnCount, Settings.LbnSize};
+    if (!Device.Open(Settings.DriveName, PassFlags(pass), expected)) {
         Tester.ShowMessage(MsgLog, lString(NoConnectText) + Device.ErrText());
         return TestEnd::NoDevice;
     }
@@ -125,6 +126,10 @@ TestEnd TestSweep::RunPass(uint32_t pass) {
         const uint64_t left = Settings.LbnCount - lbn;
         const uint32_t count = left < BlockSectors ? static_cast<uint32_t>(left) : BlockSectors;
         MoveBlock(pass, count, lbn);
+        if (Device.Lost()) {
+            Tester.ShowMessage(MsgLog, lString(NoConnectText) + Device.ErrText());
+            return TestEnd::NoDevice;
+        }
         Progress.Update(lbn, Tester);
     }
     Progress.Completed(Settings.DriveText, Run.Counters, Tester);

@@ -12,6 +12,7 @@ Device& Device::operator=(Device&& other) noexcept {
     if (this != &other) {
         Close();
         Backend = std::move(other.Backend);
+        Id = other.Id;
     }
     return *this;
 }

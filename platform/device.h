@@ -6,7 +6,9 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -68,13 +70,16 @@ public:
     // 0 or a system error code.
     virtual int Lock() = 0;
     virtual int Close() = 0;
+    // Where the disk or one of its partitions is mounted, to name when a lock is refused busy.
+    virtual std::vector<std::string> MountPoints() { return {}; }
 };
 
 // An open device; closes itself when destroyed.
 class Device {
 public:
     Device() = default;
-    explicit Device(std::unique_ptr<DeviceBackend> backend) : Backend(std::move(backend)) {}
+    explicit Device(std::unique_ptr<DeviceBackend> backend, std::uint64_t identity = 0)
+        : Backend(std::move(backend)), Id(identity) {}
     Device(Device&&) noexcept = default;
     Device& operator=(Device&& other) noexcept;
     Device(const Device&) = delete;
@@ -82,24 +87,33 @@ public:
     ~Device();
 
     bool IsOpen() const { return Backend != nullptr; }
+    // The device this handle reached, the same for every handle on it whatever name opened it,
+    // so a reopen by name can tell whether it found the same device; 0 when not open.
+    std::uint64_t Identity() const { return Backend ? Id : 0; }
     // Exclusive claim held until the device is closed: fails with kErrDeviceBusy while the disk or
     // one of its partitions is mounted or claimed by another handle.
     int Lock();
+    std::vector<std::string> MountPoints() {
+        return Backend ? Backend->MountPoints() : std::vector<std::string>{};
+    }
     ScsiResult Execute(const ScsiCommand& command);
     // 0 or a system error code; the device is closed either way.
     int Close();
 
 private:
     std::unique_ptr<DeviceBackend> Backend;
+    std::uint64_t Id = 0;
 };
 
 struct DeviceOpenResult {
     Device Opened;
     int Error = 0;
+    // When not empty, what the user can act on, said in place of the system's text for Error.
+    std::string Reason;
 };
 
 // "sdb" opens /dev/sdb, "/dev/..." is used as is, "sim:..." opens a simulated device.
-// Opened for shared reading and writing.
+// Opened for shared reading and writing; the device carries its identity.
 DeviceOpenResult OpenDevice(std::string_view name);
 
 } // namespace platform

@@ -94,6 +94,7 @@ TestSettings& CDrevantaDlg::GetSettings(TestSettings& settings) {
             return;
         settings.DriveText = FromWx(DriveList->GetString(drive));
         settings.DriveName = DriveNameOf(drive);
+        settings.DriveIdentity = Drives.at(static_cast<size_t>(drive)).Identity;
     });
     if (type == wxNOT_FOUND)
         LmInternal("GetSettings(): No test type selected.");

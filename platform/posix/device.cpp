@@ -33,31 +33,43 @@ bool AcceptableName(std::string_view name) {
             name.find('/') == std::string_view::npos);
 }
 
+std::string NotBlockDevice(const std::string& path) {
+    return path + " is not a block device; only disks can be tested";
+}
+
 } // namespace
 
 DeviceOpenResult OpenSystemDevice(std::string_view name) {
     if (!AcceptableName(name))
-        return {Device(), ENOENT};
+        return {Device(), ENOENT, "only device nodes under /dev can be tested"};
     const std::string path = name.substr(0, kDevPrefix.size()) == kDevPrefix
                                  ? std::string(name)
                                  : std::string(kDevPrefix) + std::string(name);
 
+    // Opening some character nodes has effects of its own (a watchdog arms itself), so the type
+    // is checked before the open; SCSI generic nodes are not needed, the drive list names whole
+    // disks.
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0)
+        return {Device(), errno, {}};
+    if (!S_ISBLK(st.st_mode))
+        return {Device(), ENOTBLK, NotBlockDevice(path)};
     // Non-blocking, so that a reader without a card still opens and answers as a drive would.
     posix::DeviceFd fd(::open(path.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC));
     if (!fd.Valid())
-        return {Device(), errno};
-    struct stat st {};
+        return {Device(), errno, {}};
+    // The node may have been replaced between the check and the open.
     if (::fstat(fd.Get(), &st) != 0)
-        return {Device(), errno};
-    if (!S_ISBLK(st.st_mode) && !S_ISCHR(st.st_mode))
-        return {Device(), ENOTBLK};
+        return {Device(), errno, {}};
+    if (!S_ISBLK(st.st_mode))
+        return {Device(), ENOTBLK, NotBlockDevice(path)};
 
     if (posix::SupportsPassThrough(fd.Get()))
-        return {Device(posix::MakePassThrough(path, std::move(fd))), 0};
+        return {Device(posix::MakePassThrough(path, std::move(fd)), st.st_rdev), 0, {}};
     std::unique_ptr<DeviceBackend> block;
     if (const int error = posix::MakeBlockTransport(path, std::move(fd), block); error != 0)
-        return {Device(), error};
-    return {Device(std::move(block)), 0};
+        return {Device(), error, {}};
+    return {Device(std::move(block), st.st_rdev), 0, {}};
 }
 
 } // namespace platform

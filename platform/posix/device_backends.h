@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/device.h"
 #include "platform/posix/device_fd.h"
@@ -14,6 +15,9 @@ namespace platform::posix {
 bool SupportsPassThrough(int fd);
 
 std::unique_ptr<DeviceBackend> MakePassThrough(std::string path, DeviceFd fd);
+
+// Where the disk the descriptor is open on, or one of its partitions, is mounted.
+std::vector<std::string> MountPointsOf(int fd);
 
 // 0 and the backend, or an errno.
 int MakeBlockTransport(const std::string& path, DeviceFd fd, std::unique_ptr<DeviceBackend>& out);

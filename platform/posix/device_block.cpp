@@ -31,7 +31,8 @@ public:
         ReadGeometry();
     }
 
-    int Lock() override { return ClaimExclusive(Path.c_str(), Claim); }
+    int Lock() override { return ClaimExclusive(Path.c_str(), Fd, Claim); }
+    std::vector<std::string> MountPoints() override { return MountPointsOf(Fd.Get()); }
 
     int Close() override {
         const int claimError = Claim.Close();

@@ -2,6 +2,7 @@
 // A file descriptor that closes itself; move-only.
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -41,12 +42,19 @@ private:
 };
 
 // The exclusive claim on a block device node that stands for a volume lock: the kernel refuses
-// it with EBUSY while the disk or a partition is mounted or claimed.
-inline int ClaimExclusive(const char* path, DeviceFd& claim) {
-    const int fd = ::open(path, O_RDWR | O_EXCL | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
+// it with EBUSY while the disk or a partition is mounted or claimed. The path is opened again,
+// so the claim counts only when it reached the device `device` is open on (ENODEV otherwise).
+inline int ClaimExclusive(const char* path, const DeviceFd& device, DeviceFd& claim) {
+    DeviceFd opened(::open(path, O_RDWR | O_EXCL | O_NONBLOCK | O_CLOEXEC));
+    if (!opened.Valid())
         return errno;
-    claim = DeviceFd(fd);
+    struct stat claimed {};
+    struct stat held {};
+    if (::fstat(opened.Get(), &claimed) != 0 || ::fstat(device.Get(), &held) != 0)
+        return errno;
+    if (!S_ISBLK(claimed.st_mode) || claimed.st_rdev != held.st_rdev)
+        return ENODEV;
+    claim = std::move(opened);
     return 0;
 }
 

@@ -93,7 +93,8 @@ public:
         return result;
     }
 
-    int Lock() override { return ClaimExclusive(Path.c_str(), Claim); }
+    int Lock() override { return ClaimExclusive(Path.c_str(), Fd, Claim); }
+    std::vector<std::string> MountPoints() override { return MountPointsOf(Fd.Get()); }
 
     bool Unplugged() const {
         return !SysfsEntry.empty() && ::access(SysfsEntry.c_str(), F_OK) != 0;

@@ -100,9 +100,10 @@ Registry& TheRegistry() {
 } // namespace
 
 DeviceOpenResult Open(std::string_view name) {
-    auto spec = ParseSimSpec(name);
+    std::string reason;
+    auto spec = ParseSimSpec(name, &reason);
     if (!spec)
-        return {Device(), kErrInvalidRequest};
+        return {Device(), kErrInvalidRequest, reason};
     const std::string key = Key(name);
     std::shared_ptr<SimDisk> disk;
     {
@@ -114,8 +115,9 @@ DeviceOpenResult Open(std::string_view name) {
         disk = entry;
     }
     if (disk->Gone())
-        return {Device(), kErrNoSuchDevice};
-    return {Device(std::make_unique<SimHandle>(std::move(disk))), 0};
+        return {Device(), kErrNoSuchDevice, {}};
+    const std::uint64_t number = disk->Number();
+    return {Device(std::make_unique<SimHandle>(std::move(disk)), number), 0, {}};
 }
 
 void Discard(std::string_view name) {

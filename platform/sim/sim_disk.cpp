@@ -1,6 +1,7 @@
 #include "platform/sim/sim_disk.h"
 
 #include <algorithm>
+#include <atomic>
 #include <new>
 
 namespace platform::sim {
@@ -27,6 +28,11 @@ std::string SerialOf(const std::string& name) {
     return serial;
 }
 
+std::uint64_t NextDiskNumber() {
+    static std::atomic<std::uint64_t> last{0};
+    return ++last;
+}
+
 } // namespace
 
 ScsiResult FaultAnswer(FaultKind kind, bool write) {
@@ -43,20 +49,12 @@ ScsiResult FaultAnswer(FaultKind kind, bool write) {
 }
 
 SimDisk::SimDisk(const std::string& name, SimSpec spec)
-    : Serial(SerialOf(name)), Spec(std::move(spec)),
+    : DiskNumber(NextDiskNumber()), Serial(SerialOf(name)), Spec(std::move(spec)),
       StoreLbnSize(Spec.LbnSize != 0 ? Spec.LbnSize : kStoreLbnSizeForZero),
       Lbns(Spec.SizeBytes / StoreLbnSize),
       RealLbns(Spec.RealBytes != 0 ? Spec.RealBytes / StoreLbnSize : Lbns),
-      FlakyAttempts(Counters(Spec.Flaky)), FlakyReadAttempts(Counters(Spec.FlakyRead)),
-      FlakyWriteAttempts(Counters(Spec.FlakyWrite)) {}
-
-std::vector<std::vector<std::uint32_t>> SimDisk::Counters(const std::vector<FlakyRange>& ranges) {
-    std::vector<std::vector<std::uint32_t>> counters;
-    counters.reserve(ranges.size());
-    for (const auto& r : ranges)
-        counters.emplace_back(r.Range.Last - r.Range.First + 1, 0);
-    return counters;
-}
+      FlakyAttempts(Spec.Flaky.size()), FlakyReadAttempts(Spec.FlakyRead.size()),
+      FlakyWriteAttempts(Spec.FlakyWrite.size()) {}
 
 bool SimDisk::Gone() {
     std::lock_guard lock(Mutex);
@@ -91,12 +89,15 @@ scsi::Identity SimDisk::Identity() const {
 
 bool SimDisk::FlakyFails(const std::vector<FlakyRange>& ranges,
                          std::vector<std::vector<std::uint32_t>>& attempts,
-                         const scsi::BlockTransfer& t) {
+                         const scsi::BlockTransfer& t) const {
     bool fails = false;
     for (std::size_t i = 0; i < ranges.size(); ++i) {
         const LbnRange& r = ranges[i].Range;
         if (!r.Overlaps(t.Lbn, t.Count))
             continue;
+        // Transfers stay below Lbns, so a range that overlaps one starts on the drive.
+        if (attempts[i].empty())
+            attempts[i].resize(std::min(r.Last, Lbns - 1) - r.First + 1, 0);
         const std::uint64_t from = std::max(r.First, t.Lbn);
         const std::uint64_t to = std::min(r.Last, t.Lbn + t.Count - 1);
         for (std::uint64_t lbn = from; lbn <= to; ++lbn)
@@ -116,14 +117,13 @@ ScsiResult SimDisk::Transfer(const scsi::BlockTransfer& t, std::uint8_t* buffer)
         return FaultAnswer(fault->Kind, t.Write);
 
     const auto& oneWay = t.Write ? Spec.BadWrite : Spec.BadRead;
-    // Every flaky range counts the attempt, even when an earlier one already failed it.
-    bool fails = FlakyFails(Spec.Flaky, FlakyAttempts, t);
-    fails |= t.Write ? FlakyFails(Spec.FlakyWrite, FlakyWriteAttempts, t)
-                     : FlakyFails(Spec.FlakyRead, FlakyReadAttempts, t);
-    if (fails || AnyOverlaps(Spec.Bad, t) || AnyOverlaps(oneWay, t))
-        return FaultAnswer(FaultKind::Status, t.Write);
-
     try {
+        // Every flaky range counts the attempt, even when an earlier one already failed it.
+        bool fails = FlakyFails(Spec.Flaky, FlakyAttempts, t);
+        fails |= t.Write ? FlakyFails(Spec.FlakyWrite, FlakyWriteAttempts, t)
+                         : FlakyFails(Spec.FlakyRead, FlakyReadAttempts, t);
+        if (fails || AnyOverlaps(Spec.Bad, t) || AnyOverlaps(oneWay, t))
+            return FaultAnswer(FaultKind::Status, t.Write);
         Move(t, buffer);
     } catch (const std::bad_alloc&) {
         return scsi::SystemFailure(kErrOutOfMemory);

@@ -27,6 +27,8 @@ public:
     // The command fault the name asks for, if any.
     const CommandFault* FaultFor(Command command) const;
     scsi::Identity Identity() const;
+    // Differs between every two disks the process makes, a discarded one and its successor too.
+    std::uint64_t Number() const { return DiskNumber; }
     std::uint64_t LbnCount() const { return Lbns; }
     std::uint32_t ReportedLbnSize() const { return Spec.LbnSize; }
     std::uint32_t SlowMs() const { return Spec.SlowMs; }
@@ -35,12 +37,14 @@ public:
 
 private:
     // Counts one attempt on every flaky LBN the transfer touches; true when one must still fail.
-    static bool FlakyFails(const std::vector<FlakyRange>& ranges,
-                           std::vector<std::vector<std::uint32_t>>& attempts,
-                           const scsi::BlockTransfer& transfer);
-    static std::vector<std::vector<std::uint32_t>> Counters(const std::vector<FlakyRange>& ranges);
+    // A range's counters are made when a transfer first touches it, and only for its LBNs that
+    // lie on the drive, so many large ranges cost nothing until they are tested.
+    bool FlakyFails(const std::vector<FlakyRange>& ranges,
+                    std::vector<std::vector<std::uint32_t>>& attempts,
+                    const scsi::BlockTransfer& transfer) const;
     void Move(const scsi::BlockTransfer& transfer, std::uint8_t* buffer);
 
+    const std::uint64_t DiskNumber;
     const std::string Serial;
     const SimSpec Spec;
     const std::uint32_t StoreLbnSize; // a device reporting an LBN size of 0 still has a store

@@ -23,7 +23,8 @@ std::optional<std::uint64_t> Number(std::string_view text) {
 }
 
 // Digits with an optional binary suffix k, m, g or t.
-std::optional<std::uint64_t> Size(std::string_view text) {
+std::optional<std::uint64_t> Size(std::string_view text, std::string& why) {
+    why = "a size is a number of bytes with an optional k, m, g or t";
     if (text.empty())
         return std::nullopt;
     int shift = 0;
@@ -44,33 +45,49 @@ std::optional<std::uint64_t> Size(std::string_view text) {
     if (shift != 0)
         text.remove_suffix(1);
     auto value = Number(text);
+    if (value && *value > (UINT64_MAX >> shift))
+        why = "the size is too large";
     if (!value || *value > (UINT64_MAX >> shift))
         return std::nullopt;
     return *value << shift;
 }
 
-std::optional<LbnRange> Range(std::string_view text) {
+std::optional<LbnRange> Range(std::string_view text, std::string& why) {
     const auto dash = text.find('-');
     auto first = Number(text.substr(0, dash));
     auto last = dash == std::string_view::npos ? first : Number(text.substr(dash + 1));
-    if (!first || !last || *last < *first)
+    if (!first || !last) {
+        why = "a range is an LBN or two joined by '-'";
         return std::nullopt;
+    }
+    if (*last < *first) {
+        why =
+            "range end " + std::to_string(*last) + " is below its start " + std::to_string(*first);
+        return std::nullopt;
+    }
     return LbnRange{*first, *last};
 }
 
 // A range followed by "x" and the number of failing attempts (1 when left out).
-std::optional<FlakyRange> Flaky(std::string_view text) {
+std::optional<FlakyRange> Flaky(std::string_view text, std::string& why) {
     const auto x = text.find('x');
-    auto range = Range(text.substr(0, x));
+    auto range = Range(text.substr(0, x), why);
+    if (!range)
+        return std::nullopt;
     auto failures =
         x == std::string_view::npos ? std::optional<std::uint64_t>(1) : Number(text.substr(x + 1));
-    if (!range || !failures || *failures == 0 || *failures > UINT32_MAX ||
-        range->Last - range->First >= kMaxFlakyLbns)
+    if (!failures || *failures == 0 || *failures > UINT32_MAX) {
+        why = "the count after 'x' is a number of attempts from 1 to 4294967295";
         return std::nullopt;
+    }
+    if (range->Last - range->First >= kMaxFlakyLbns) {
+        why = "a flaky range has at most " + std::to_string(kMaxFlakyLbns) + " LBNs";
+        return std::nullopt;
+    }
     return FlakyRange{*range, static_cast<std::uint32_t>(*failures)};
 }
 
-std::optional<CommandFault> Fault(std::string_view text) {
+std::optional<CommandFault> Fault(std::string_view text, std::string& why) {
     const auto colon = text.find(':');
     const std::string_view what = text.substr(0, colon);
     const std::string_view kind =
@@ -86,16 +103,20 @@ std::optional<CommandFault> Fault(std::string_view text) {
         fault.Failing = Command::Write;
     else if (what == "close")
         fault.Failing = Command::Close;
-    else
+    else {
+        why = "the command is inquiry, capacity, read, write or close";
         return std::nullopt;
+    }
     if (kind == "status")
         fault.Kind = FaultKind::Status;
     else if (kind == "transport")
         fault.Kind = FaultKind::Transport;
     else if (kind == "system")
         fault.Kind = FaultKind::System;
-    else
+    else {
+        why = "the kind of failure is status, transport or system";
         return std::nullopt;
+    }
     return fault;
 }
 
@@ -105,45 +126,61 @@ template <typename T> bool Append(std::vector<T>& list, std::optional<T> item) {
     return item.has_value();
 }
 
-bool Option(SimSpec& spec, std::string_view key, std::string_view value) {
+// False with the reason in why.
+bool Option(SimSpec& spec, std::string_view key, std::string_view value, std::string& why) {
     if (key == "real") {
-        auto size = Size(value);
+        auto size = Size(value, why);
+        if (size && *size == 0)
+            why = "the real size is above 0";
         if (!size || *size == 0)
             return false;
         spec.RealBytes = *size;
         return true;
     }
     if (key == "bad")
-        return Append(spec.Bad, Range(value));
+        return Append(spec.Bad, Range(value, why));
     if (key == "badread")
-        return Append(spec.BadRead, Range(value));
+        return Append(spec.BadRead, Range(value, why));
     if (key == "badwrite")
-        return Append(spec.BadWrite, Range(value));
+        return Append(spec.BadWrite, Range(value, why));
     if (key == "flaky")
-        return Append(spec.Flaky, Flaky(value));
+        return Append(spec.Flaky, Flaky(value, why));
     if (key == "flakyread")
-        return Append(spec.FlakyRead, Flaky(value));
+        return Append(spec.FlakyRead, Flaky(value, why));
     if (key == "flakywrite")
-        return Append(spec.FlakyWrite, Flaky(value));
-    if (key == "flip")
+        return Append(spec.FlakyWrite, Flaky(value, why));
+    if (key == "flip") {
+        why = "flip takes one LBN";
         return Append(spec.Flips, Number(value));
+    }
     if (key == "fail")
-        return Append(spec.Faults, Fault(value));
+        return Append(spec.Faults, Fault(value, why));
     if (key == "vanish") {
-        spec.VanishAfterBytes = Size(value);
+        spec.VanishAfterBytes = Size(value, why);
         return spec.VanishAfterBytes.has_value();
     }
+    std::uint64_t limit = 0;
+    if (key == "slow")
+        limit = kMaxSlowMs;
+    else if (key == "lbn")
+        limit = kMaxLbnSize;
+    else if (key == "type")
+        limit = 0xFF;
+    else {
+        why = "no such option";
+        return false;
+    }
     auto number = Number(value);
-    if (!number)
+    if (!number || *number > limit) {
+        why = "the value is a number from 0 to " + std::to_string(limit);
         return false;
-    if (key == "slow" && *number <= kMaxSlowMs)
+    }
+    if (key == "slow")
         spec.SlowMs = static_cast<std::uint32_t>(*number);
-    else if (key == "lbn" && *number <= kMaxLbnSize)
+    else if (key == "lbn")
         spec.LbnSize = static_cast<std::uint32_t>(*number);
-    else if (key == "type" && *number <= 0xFF)
-        spec.DeviceType = static_cast<std::uint8_t>(*number);
     else
-        return false;
+        spec.DeviceType = static_cast<std::uint8_t>(*number);
     return true;
 }
 
@@ -158,9 +195,17 @@ bool IsSimName(std::string_view name) {
     return true;
 }
 
-std::optional<SimSpec> ParseSimSpec(std::string_view name) {
-    if (!IsSimName(name))
+std::optional<SimSpec> ParseSimSpec(std::string_view name, std::string* reason) {
+    std::string why;
+    const auto refuse = [&](std::string_view part) {
+        if (reason != nullptr)
+            *reason = part.empty() ? why : std::string(part) + ": " + why;
         return std::nullopt;
+    };
+    if (!IsSimName(name)) {
+        why = "a simulated drive's name starts with \"sim:\"";
+        return refuse({});
+    }
     std::string text(name.substr(kSimPrefix.size()));
     for (char& c : text)
         c = Lower(c);
@@ -172,16 +217,20 @@ std::optional<SimSpec> ParseSimSpec(std::string_view name) {
         const auto comma = rest.find(',');
         const std::string_view item = rest.substr(0, comma);
         if (first) {
-            auto size = Size(item);
+            auto size = Size(item, why);
             if (!size)
-                return std::nullopt;
+                return refuse(item);
             spec.SizeBytes = *size;
             first = false;
         } else {
             const auto eq = item.find('=');
-            if (eq == std::string_view::npos ||
-                !Option(spec, item.substr(0, eq), item.substr(eq + 1)))
-                return std::nullopt;
+            if (eq == std::string_view::npos) {
+                why = item.empty() ? "an option is missing after a comma"
+                                   : "an option is written NAME=VALUE";
+                return refuse(item);
+            }
+            if (!Option(spec, item.substr(0, eq), item.substr(eq + 1), why))
+                return refuse(item);
         }
         if (comma == std::string_view::npos)
             break;
@@ -189,10 +238,14 @@ std::optional<SimSpec> ParseSimSpec(std::string_view name) {
     }
 
     const std::uint64_t unit = spec.LbnSize != 0 ? spec.LbnSize : 1;
-    if (spec.SizeBytes < unit)
-        return std::nullopt;
-    if (spec.RealBytes != 0 && (spec.RealBytes < unit || spec.RealBytes > spec.SizeBytes))
-        return std::nullopt;
+    if (spec.SizeBytes < unit) {
+        why = "the size is smaller than one LBN of " + std::to_string(unit) + " bytes";
+        return refuse({});
+    }
+    if (spec.RealBytes != 0 && (spec.RealBytes < unit || spec.RealBytes > spec.SizeBytes)) {
+        why = "the real size is from one LBN up to the size";
+        return refuse({});
+    }
     return spec;
 }
 

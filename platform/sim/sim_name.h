@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -50,7 +51,8 @@ inline constexpr std::string_view kSimPrefix = "sim:";
 // True when the name starts with "sim:" in any case.
 bool IsSimName(std::string_view name);
 
-// The whole name, "sim:" included; nothing when it does not follow the grammar.
-std::optional<SimSpec> ParseSimSpec(std::string_view name);
+// The whole name, "sim:" included; nothing when it does not follow the grammar, and then the
+// reason, which names the wrong part, in `reason` when given.
+std::optional<SimSpec> ParseSimSpec(std::string_view name, std::string* reason = nullptr);
 
 } // namespace platform::sim

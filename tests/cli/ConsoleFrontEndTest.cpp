@@ -297,6 +297,26 @@ TEST_F(ConsoleFrontEnd, DriveThatDoesNotAnswerIsRefusedWithTheDeviceSentence) {
     EXPECT_THAT(r.Out, IsEmpty());
 }
 
+TEST_F(ConsoleFrontEnd, DriveThatCannotBeOpenedIsRefusedWithWhatToChange) {
+    const struct {
+        std::string Drive;
+        std::string Reason;
+    } cases[] = {
+        {"sim:64m,bad=100-10", "bad=100-10: range end 10 is below its start 100"},
+        {"sim:64m,flaky=1-2x0",
+         "flaky=1-2x0: the count after 'x' is a number of attempts from 1 to 4294967295"},
+        {"/dev/null", "/dev/null is not a block device; only disks can be tested"},
+        {"/tmp/disk.img", "only device nodes under /dev can be tested"},
+    };
+    for (const auto& c : cases) {
+        const CliResult r = RunCli(Dir, {"/Drive:" + c.Drive, "/TestMode:Read"});
+        EXPECT_EQ(r.ExitCode, 1) << c.Drive;
+        EXPECT_EQ(r.Err, "Could not open drive \"" + c.Drive + "\" -- " + c.Reason + "\n")
+            << c.Drive;
+        EXPECT_THAT(r.Out, IsEmpty()) << c.Drive;
+    }
+}
+
 TEST_F(ConsoleFrontEnd, ListShowsTheNamedDriveAsAnEntryOfTheDriveList) {
     const CliResult r = RunCli(Dir, {"/List", "/Drive:sim:2m,lbn=4096"});
     EXPECT_EQ(r.ExitCode, 0);

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "device/ScsiAnswers.h"
 
@@ -41,6 +42,27 @@ TEST(InquiryIdentity, ShortAnswerLeavesTheZeroedTailAsEmptyPieces) {
     const std::string_view identity = "Generic Pocket Drive    1.00";
     std::copy(identity.begin(), identity.end(), data + 8);
     EXPECT_STREQ(InquiryIdentity(data).CStr(), "Generic, Pocket Drive, 1.00, ");
+}
+
+TEST(Sense, MediumNotPresentInEitherFormat) {
+    const struct {
+        const char* What;
+        std::vector<std::uint8_t> Sense;
+        bool NoMedium;
+    } cases[] = {
+        {"fixed", {0x70, 0, 0x02, 0, 0, 0, 0, 10, 0, 0, 0, 0, 0x3A, 0}, true},
+        {"fixed, deferred, valid bit", {0xF1, 0, 0x02, 0, 0, 0, 0, 10, 0, 0, 0, 0, 0x3A}, true},
+        {"descriptor", {0x72, 0x02, 0x3A, 0x01}, true},
+        {"fixed, becoming ready", {0x70, 0, 0x02, 0, 0, 0, 0, 10, 0, 0, 0, 0, 0x04}, false},
+        {"fixed, medium error", {0x70, 0, 0x03, 0, 0, 0, 0, 10, 0, 0, 0, 0, 0x3A}, false},
+        {"fixed, cut before the ASC", {0x70, 0, 0x02, 0, 0, 0, 0, 10, 0, 0, 0, 0}, false},
+        {"descriptor, medium error", {0x72, 0x03, 0x3A}, false},
+        {"none", {}, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(MediumNotPresent(c.Sense.data(), static_cast<std::uint32_t>(c.Sense.size())),
+                  c.NoMedium)
+            << c.What;
 }
 
 TEST(Capacity, DecodesBigEndianAnswers) {

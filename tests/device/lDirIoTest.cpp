@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <memory>
 #include <string>
@@ -114,8 +116,17 @@ TEST_F(DirIo, EveryFailureGivesItsSentenceAndCode) {
     const FailureRow rows[] = {
         {"open fails", "nosuchdisk-h3", ProbeFlags, FailureRow::None, "open",
          "No such file or directory(2.)", ENOENT},
-        {"name outside the grammar", "sim:12q", ProbeFlags, FailureRow::None, "open",
-         "Invalid argument(22.)", EINVAL},
+        // Refusals the user can act on name what is wrong.
+        {"malformed simulated size", "sim:12q", ProbeFlags, FailureRow::None, "open",
+         "12q: a size is a number of bytes with an optional k, m, g or t", EINVAL},
+        {"simulated range backwards", "sim:64m,bad=100-10", ProbeFlags, FailureRow::None, "open",
+         "bad=100-10: range end 10 is below its start 100", EINVAL},
+        {"unknown simulated option", "sim:64m,bads=1", ProbeFlags, FailureRow::None, "open",
+         "bads=1: no such option", EINVAL},
+        {"path outside /dev", "/tmp/disk.img", ProbeFlags, FailureRow::None, "open",
+         "only device nodes under /dev can be tested", ENOENT},
+        {"character device", "/dev/null", ProbeFlags, FailureRow::None, "open",
+         "/dev/null is not a block device; only disks can be tested", ENOTBLK},
         {"write without dioWrite", "sim:1m", dioRead | dioNoFatal, FailureRow::WriteBlock, "write",
          "Bad file descriptor(9.)", EBADF},
         {"request fails", "sim:1m,fail=read:system", ProbeFlags, FailureRow::ReadBlock,
@@ -243,6 +254,66 @@ TEST(DirIoOnLoopDevice, IdentifiesWritesAndReadsThroughTheBlockTransport) {
     EXPECT_EQ(back, data);
 }
 
+TEST_F(DirIo, ReopenThatFindsAnotherDeviceIsClosedUnused) {
+    const std::string name = "sim:1m,lbn=4096";
+    std::uint64_t identity = 0;
+    {
+        auto first = Open(name);
+        identity = first->Identity();
+        ASSERT_NE(identity, 0u);
+    }
+    struct Case {
+        const char* What;
+        DriveFingerprint Expected;
+        bool Other;
+    } cases[] = {
+        {"same device", {identity, 256, 4096}, false},
+        {"nothing expected", {}, false},
+        {"another identity", {identity + 1, 256, 4096}, true},
+        {"another LBN count", {identity, 255, 4096}, true},
+        {"another LBN size", {identity, 256, 512}, true},
+    };
+    for (const Case& c : cases) {
+        lDirIo d(lString(name.c_str()), WriteFlags, c.Expected);
+        EXPECT_EQ(d.ReachedOtherDevice(), c.Other) << c.What;
+        std::vector<std::uint8_t> buffer(4096);
+        EXPECT_EQ(d.Write(buffer.data(), 1, 0) != 0, !c.Other) << c.What;
+        if (c.Other) {
+            EXPECT_EQ(d.ErrCode, static_cast<std::uint32_t>(ENODEV)) << c.What;
+            EXPECT_STREQ(d.ErrText.CStr(),
+                         Sentence("open", name, "the name now leads to another device").c_str())
+                << c.What;
+        }
+    }
+    // The lock of a refused open is not kept.
+    EXPECT_EQ(Open(name, WriteFlags)->ErrCode, 0u);
+}
+
+// A link the user named may be pointed at another disk between two opens.
+TEST(DirIoOnLoopDevice, LinkPointedAtAnotherDiskIsRefused) {
+    platform::testing::LoopDevice first(8), second(8);
+    if (!first.Available() || !second.Available())
+        GTEST_SKIP() << platform::testing::LoopDevice::SkipReason();
+    const std::string link = "/dev/shm/drevanta-link-" + std::to_string(::getpid());
+    ASSERT_EQ(::symlink(first.path().c_str(), link.c_str()), 0);
+    const lString name(link.c_str());
+    DriveFingerprint started;
+    {
+        lDirIo probe(name, ProbeFlags);
+        ASSERT_EQ(probe.ErrCode, 0u) << probe.ErrText.CStr();
+        started.Identity = probe.Identity();
+        started.LbnCount = probe.GetSize(started.LbnSize);
+    }
+    EXPECT_FALSE(lDirIo(name, WriteFlags, started).ReachedOtherDevice());
+    ::unlink(link.c_str());
+    ASSERT_EQ(::symlink(second.path().c_str(), link.c_str()), 0);
+    lDirIo moved(name, WriteFlags, started);
+    EXPECT_TRUE(moved.ReachedOtherDevice());
+    std::vector<std::uint8_t> buffer(512);
+    EXPECT_EQ(moved.Write(buffer.data(), 1, 0), 0u);
+    ::unlink(link.c_str());
+}
+
 TEST(DirIoOnLoopDevice, MountedDiskIsListedButNotLocked) {
     platform::testing::LoopDevice loop(8);
     if (!loop.Available())
@@ -254,9 +325,24 @@ TEST(DirIoOnLoopDevice, MountedDiskIsListedButNotLocked) {
     EXPECT_EQ(probe.ErrCode, 0u);
     lDirIo locked(name, WriteFlags);
     EXPECT_EQ(locked.ErrCode, static_cast<std::uint32_t>(EBUSY));
-    EXPECT_STREQ(
-        locked.ErrText.CStr(),
-        Sentence("lDirIo::LockVolume", loop.name(), "Device or resource busy(16.)").c_str());
+    EXPECT_STREQ(locked.ErrText.CStr(), Sentence("lDirIo::LockVolume", loop.name(),
+                                                 "Device or resource busy(16.); it is mounted at " +
+                                                     loop.mountPoint() + ": unmount it to test it")
+                                            .c_str());
+}
+
+TEST(DirIoOnLoopDevice, UnboundLoopDeviceHasNoMedium) {
+    platform::testing::LoopDevice loop(8);
+    if (!loop.Available())
+        GTEST_SKIP() << platform::testing::LoopDevice::SkipReason();
+    loop.Detach();
+    lDirIo probe(lString(loop.name().c_str()), ProbeFlags);
+    EXPECT_EQ(probe.ErrCode, static_cast<std::uint32_t>(EIO));
+    EXPECT_STREQ(probe.ErrText.CStr(),
+                 Sentence("DevIoCtl::GetCapacity-10 (Status = 2/0)", loop.name(),
+                          "there is no medium: the card reader is empty, or the loop device is "
+                          "bound to no file")
+                     .c_str());
 }
 
 // Without dioNoFatal the first error is a fatal report: exit code 2 and the sentence.

@@ -1,6 +1,7 @@
 #include "engine/CluStt.h"
 #include "engine/DriveSize.h"
 #include "engine/TestSettings.h"
+#include "lmlib/LmState.h"
 #include "platform/sim/sim.h"
 
 #include <gtest/gtest.h>
@@ -28,6 +29,27 @@ TEST(DriveSize, TakesTheGeometryFromTheDeviceAndSizesTheMap) {
         EXPECT_EQ(map.CluSttSize(), c.MapEntries) << c.Drive;
         platform::sim::Discard(c.Drive);
     }
+}
+
+// The drive was picked (and the erase question answered) on one device; the name must still
+// lead there when the test starts.
+TEST(DriveSizeDeathTest, NameThatNowLeadsToAnotherDeviceEndsTheProgram) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const char* drive = "sim:1m";
+    TestSettings settings;
+    settings.DriveName = drive;
+    CluStt map;
+    ProbeDriveSize(settings, map);
+    ASSERT_NE(settings.DriveIdentity, 0u);
+    platform::sim::Discard(drive);
+    EXPECT_EXIT(
+        {
+            LmLib::LmInit();
+            ProbeDriveSize(settings, map);
+        },
+        ::testing::ExitedWithCode(2),
+        "Could not open drive \"sim:1m\" -- the name now leads to another device");
+    platform::sim::Discard(drive);
 }
 
 } // namespace

@@ -25,6 +25,7 @@ public:
         ASSERT_EQ(device.ErrCode, 0u) << device.ErrText.CStr();
         TestSettings& s = Tester.Settings;
         s.LbnCount = device.GetSize(s.LbnSize);
+        s.DriveIdentity = device.Identity();
         s.PassMask = passMask;
         s.Infinite = infinite ? 1 : 0;
         s.DriveName = Drive.c_str();

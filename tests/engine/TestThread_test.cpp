@@ -221,6 +221,41 @@ TEST(TestThread, DeviceThatCannotBeOpenedAtTheSecondPassEndsTheTest) {
     EXPECT_EQ(e.Run.LastEnd(), TestEnd::NoDevice);
 }
 
+// The name is opened again for every pass and after every failed attempt; when it then leads to
+// another device (here a new simulated disk of the same name and size), nothing is sent to it.
+TEST(TestThread, NameThatNowLeadsToAnotherDeviceEndsTheTest) {
+    struct Case {
+        const char* Drive;
+        const char* ReplacedAfter;
+        bool Infinite;
+        const char* LastMark;
+    } cases[] = {
+        {"sim:128k", "Total write errors: Fatal=0, Recoverable=0", false, "mark Go 128"},
+        {"sim:128k", "Whole test pass #1 complete. Restarting entire operation.", true,
+         "mark Go 128"},
+        // The failed write is retried on a fresh open, which finds the other disk.
+        {"sim:128k,flakywrite=128x1", "mark Go 0", false, "mark Go 0"},
+    };
+    for (const Case& c : cases) {
+        EngineRun e(c.Drive);
+        std::string lastMark;
+        e.Tester.OnEvent = [&e, &c, &lastMark](const std::string& event) {
+            if (event.rfind("mark ", 0) == 0)
+                lastMark = event;
+            if (event == c.ReplacedAfter)
+                platform::sim::Discard(e.Drive);
+        };
+        e.Test(TestWriteReadCompare, c.Infinite);
+        const Lines& ev = e.Tester.Events;
+        ASSERT_FALSE(ev.empty());
+        EXPECT_EQ(ev.back(), "Can't connect to device: Could not open drive \"" + e.Drive +
+                                 "\" -- the name now leads to another device")
+            << c.ReplacedAfter;
+        EXPECT_EQ(e.Run.LastEnd(), TestEnd::NoDevice) << c.ReplacedAfter;
+        EXPECT_EQ(lastMark, c.LastMark) << c.ReplacedAfter;
+    }
+}
+
 TEST(TestThread, StopIsNoticedBeforeTheNextBlock) {
     EngineRun e("sim:1m");
     e.Tester.OnEvent = [&e](const std::string& event) {

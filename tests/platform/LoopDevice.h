@@ -29,8 +29,7 @@ public:
     }
     ~LoopDevice() {
         Unmount();
-        if (!Path.empty())
-            Run("losetup -d " + Path);
+        Detach();
         std::remove(Image.c_str());
     }
     LoopDevice(const LoopDevice&) = delete;
@@ -43,6 +42,13 @@ public:
     }
     const std::string& path() const { return Path; }
     std::string name() const { return Path.substr(5); } // "loopN"
+    const std::string& mountPoint() const { return MountPoint; }
+
+    // Unbinds the file: the node stays, with no medium behind it.
+    void Detach() {
+        if (!Path.empty())
+            Run("losetup -d " + Path);
+    }
 
     // Puts a file system on the device and mounts it; false when that is not permitted.
     bool Mount() {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/inotify.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -11,6 +12,7 @@
 #include "LoopDevice.h"
 #include "ScsiTestCommands.h"
 #include "platform/device.h"
+#include "platform/posix/device_fd.h"
 
 namespace platform::testing {
 namespace {
@@ -23,7 +25,8 @@ TEST(PosixDevice, RefusesWhatIsNoDiskNode) {
         {"nosuchdisk-h3", ENOENT},
         {"../etc/passwd", ENOENT}, // names outside /dev never open
         {"/dev/../etc/passwd", ENOENT},
-        {"/dev/null", ENOTTY}, // a device, but no disk
+        {"/dev/null", ENOTBLK}, // a character device, never a disk
+        {"null", ENOTBLK},
         {"", ENOENT},
     };
     for (const auto& c : cases) {
@@ -33,13 +36,25 @@ TEST(PosixDevice, RefusesWhatIsNoDiskNode) {
     }
 }
 
-TEST(PosixDevice, RefusesAnOrdinaryFileUnderDev) {
+// Opening a node can have effects of its own, so what is no block device is refused unopened.
+TEST(PosixDevice, RefusesWhatIsNoBlockDeviceWithoutOpeningIt) {
     const std::string path = "/dev/shm/drevanta-notadisk-" + std::to_string(::getpid());
+    const std::string link = path + ".link";
     const int fd = ::open(path.c_str(), O_CREAT | O_RDWR, 0600);
     if (fd < 0)
         GTEST_SKIP() << "/dev/shm is not writable here";
     ::close(fd);
+    ASSERT_EQ(::symlink(path.c_str(), link.c_str()), 0);
+    const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(::inotify_add_watch(watch, path.c_str(), IN_OPEN), 0);
+
     EXPECT_EQ(OpenDevice(path).Error, ENOTBLK);
+    EXPECT_EQ(OpenDevice(link).Error, ENOTBLK);
+    alignas(inotify_event) char events[256];
+    EXPECT_LT(::read(watch, events, sizeof events), 0) << "the file was opened";
+    ::close(watch);
+    ::unlink(link.c_str());
     ::unlink(path.c_str());
 }
 
@@ -107,6 +122,20 @@ TEST_F(LoopDeviceTest, LockIsExclusiveAndEndsWithTheHandle) {
     EXPECT_EQ(second.Opened.Lock(), EBUSY);
     first.Opened.Close();
     EXPECT_EQ(second.Opened.Lock(), 0);
+}
+
+// The lock opens the name again; when that reaches another disk, no claim is kept.
+TEST(PosixDeviceClaim, CountsOnlyOnTheDeviceAlreadyOpen) {
+    LoopDevice first(8), second(8);
+    if (!first.Available() || !second.Available())
+        GTEST_SKIP() << LoopDevice::SkipReason();
+    posix::DeviceFd held(::open(first.path().c_str(), O_RDWR | O_CLOEXEC));
+    ASSERT_TRUE(held.Valid());
+    posix::DeviceFd claim;
+    EXPECT_EQ(posix::ClaimExclusive(second.path().c_str(), held, claim), ENODEV);
+    EXPECT_FALSE(claim.Valid());
+    EXPECT_EQ(posix::ClaimExclusive(first.path().c_str(), held, claim), 0);
+    EXPECT_TRUE(claim.Valid());
 }
 
 TEST_F(LoopDeviceTest, MountedDiskOpensButRefusesTheLock) {

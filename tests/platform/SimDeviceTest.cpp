@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -118,6 +120,29 @@ TEST_F(SimDevice, FlakyLbnsFailTheirFirstAttemptsEvenAcrossReopen) {
     }
     Device d = Open(name);
     EXPECT_EQ(Write(d, 0, 128, buf.data()).Outcome, ScsiOutcome::Good);
+}
+
+// Bytes the allocator holds for the program, mapped blocks included.
+std::size_t HeapInUse() {
+    const struct mallinfo2 info = ::mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+
+TEST_F(SimDevice, ManyLargeFlakyRangesCostOnlyWhatIsTested) {
+    // 64 ranges of a million LBNs, most of them past the end of a 1 MiB drive.
+    std::string name = "sim:1m";
+    for (int i = 0; i < 64; ++i)
+        name += ",flaky=" + std::to_string(i * 1000) + "-" + std::to_string(i * 1000 + 999999);
+    const std::size_t before = HeapInUse();
+    Device d = Open(name);
+    std::vector<std::uint8_t> buf(128 * 512);
+    EXPECT_EQ(Read(d, 0, 128, buf.data()).Outcome, ScsiOutcome::ScsiStatus);
+    EXPECT_EQ(Read(d, 0, 128, buf.data()).Outcome, ScsiOutcome::Good);
+    // The one touched range counts at most the drive's 2048 LBNs.
+    EXPECT_LT(HeapInUse() - before, std::size_t{1} << 20);
+    // The last LBN lies in every range that starts on the drive; each counts it once.
+    EXPECT_EQ(Read(d, 2047, 1, buf.data()).Outcome, ScsiOutcome::ScsiStatus);
+    EXPECT_EQ(Read(d, 2047, 1, buf.data()).Outcome, ScsiOutcome::Good);
 }
 
 TEST_F(SimDevice, OneWayFlakinessCountsOnlyItsDirection) {

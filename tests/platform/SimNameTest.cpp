@@ -74,6 +74,39 @@ TEST(SimSpec, RefusesWhatIsOutsideTheGrammar) {
         EXPECT_FALSE(ParseSimSpec(name)) << name;
 }
 
+TEST(SimSpec, RefusalNamesTheWrongPart) {
+    const struct {
+        const char* Name;
+        const char* Reason;
+    } cases[] = {
+        {"sim:64x", "64x: a size is a number of bytes with an optional k, m, g or t"},
+        {"sim:20000000t", "20000000t: the size is too large"},
+        {"sim:64m,", "an option is missing after a comma"},
+        {"sim:64m,bad", "bad: an option is written NAME=VALUE"},
+        {"sim:64M,Bad=100-10", "bad=100-10: range end 10 is below its start 100"},
+        {"sim:64m,bad=1-a", "bad=1-a: a range is an LBN or two joined by '-'"},
+        {"sim:64m,flaky=1-2x0",
+         "flaky=1-2x0: the count after 'x' is a number of attempts from 1 to 4294967295"},
+        {"sim:64m,flaky=0-2000000", "flaky=0-2000000: a flaky range has at most 1048576 LBNs"},
+        {"sim:64m,real=0", "real=0: the real size is above 0"},
+        {"sim:64m,real=128m", "the real size is from one LBN up to the size"},
+        {"sim:100", "the size is smaller than one LBN of 512 bytes"},
+        {"sim:64m,flip=x", "flip=x: flip takes one LBN"},
+        {"sim:64m,fail=format",
+         "fail=format: the command is inquiry, capacity, read, write or close"},
+        {"sim:64m,fail=read:bogus",
+         "fail=read:bogus: the kind of failure is status, transport or system"},
+        {"sim:64m,type=256", "type=256: the value is a number from 0 to 255"},
+        {"sim:64m,nosuch=1", "nosuch=1: no such option"},
+        {"disk:64m", "a simulated drive's name starts with \"sim:\""},
+    };
+    for (const auto& c : cases) {
+        std::string reason;
+        EXPECT_FALSE(ParseSimSpec(c.Name, &reason)) << c.Name;
+        EXPECT_EQ(reason, c.Reason) << c.Name;
+    }
+}
+
 TEST(SimSpec, NamesAreRecognisedByPrefixInAnyCase) {
     EXPECT_TRUE(IsSimName("Sim:1m"));
     EXPECT_FALSE(IsSimName("si"));

@@ -9,7 +9,7 @@ host_loop_busy() {
   done
   local img mnt dev
   img="$(mktemp /dev/shm/drevanta-loop.XXXXXX.img)"; mnt="$WORK/mnt"
-  mkdir -p "$mnt"
+  mkdir -p "$mnt"; mnt="$(realpath "$mnt")" # the refusal names the mount point as the kernel has it
   truncate -s 32M "$img"
   if ! dev="$(losetup -f --show "$img" 2>/dev/null)"; then
     rm -f "$img"; skip "$name" "no loop device available"; return
@@ -34,7 +34,7 @@ host_loop_busy() {
 
   begin_check "$name"
   expect_eq "drevanta-cli exit code" 1 "$rc"
-  expect_line "$LOG" "Can't connect to device: Could not lDirIo::LockVolume drive \"$dev\" -- Device or resource busy(16.)"
+  expect_line "$LOG" "Can't connect to device: Could not lDirIo::LockVolume drive \"$dev\" -- Device or resource busy(16.); it is mounted at $mnt: unmount it to test it"
   expect_no_line "$LOG" '^Tested total'
   expect_eq "e2fsck -fn exit code" 0 "$fsck_rc"
   expect_eq "file content after the test" "$sum_before" "${sum_after:-unreadable}"
