@@ -48,4 +48,10 @@ DeviceOpenResult OpenDevice(std::string_view name) {
     return OpenSystemDevice(name);
 }
 
+std::string ResolveDeviceName(std::string_view name) {
+    if (sim::IsSimName(name))
+        return std::string(name);
+    return ResolveSystemDeviceName(name);
+}
+
 } // namespace platform

@@ -116,4 +116,10 @@ struct DeviceOpenResult {
 // Opened for shared reading and writing; the device carries its identity.
 DeviceOpenResult OpenDevice(std::string_view name);
 
+// The name that keeps leading to the device the given name leads to now: a link (such as
+// /dev/disk/by-id/...) is followed once, so that re-pointing it later cannot move a test to
+// another disk. Names that are no link, simulated devices and names that lead nowhere come back
+// as given.
+std::string ResolveDeviceName(std::string_view name);
+
 } // namespace platform

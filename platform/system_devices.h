@@ -13,6 +13,9 @@ namespace platform {
 // Opens a disk of this system by name; the name is never a simulated device's.
 DeviceOpenResult OpenSystemDevice(std::string_view name);
 
+// The name's link followed to the node it leads to now, or the name as given when it is no link.
+std::string ResolveSystemDeviceName(std::string_view name);
+
 // The kind of a disk of this system given by name; Unknown when there is no such disk.
 DriveKind KindOfSystemDevice(std::string_view name, const std::string& sysRoot);
 

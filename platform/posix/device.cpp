@@ -6,6 +6,8 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <string>
 
 #include "platform/posix/device_backends.h"
@@ -37,14 +39,28 @@ std::string NotBlockDevice(const std::string& path) {
     return path + " is not a block device; only disks can be tested";
 }
 
+std::string NodePath(std::string_view name) {
+    return name.substr(0, kDevPrefix.size()) == kDevPrefix
+               ? std::string(name)
+               : std::string(kDevPrefix) + std::string(name);
+}
+
 } // namespace
+
+std::string ResolveSystemDeviceName(std::string_view name) {
+    if (!AcceptableName(name))
+        return std::string(name);
+    const std::string path = NodePath(name);
+    char resolved[PATH_MAX];
+    if (::realpath(path.c_str(), resolved) == nullptr || path == resolved)
+        return std::string(name);
+    return resolved;
+}
 
 DeviceOpenResult OpenSystemDevice(std::string_view name) {
     if (!AcceptableName(name))
         return {Device(), ENOENT, "only device nodes under /dev can be tested"};
-    const std::string path = name.substr(0, kDevPrefix.size()) == kDevPrefix
-                                 ? std::string(name)
-                                 : std::string(kDevPrefix) + std::string(name);
+    const std::string path = NodePath(name);
 
     // Opening some character nodes has effects of its own (a watchdog arms itself), so the type
     // is checked before the open; SCSI generic nodes are not needed, the drive list names whole

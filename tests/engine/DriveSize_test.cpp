@@ -1,10 +1,15 @@
+#include "device/lDirIo.h"
 #include "engine/CluStt.h"
 #include "engine/DriveSize.h"
 #include "engine/TestSettings.h"
 #include "lmlib/LmState.h"
 #include "platform/sim/sim.h"
+#include "tests/platform/LoopDevice.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <string>
 
 namespace {
 
@@ -50,6 +55,29 @@ TEST(DriveSizeDeathTest, NameThatNowLeadsToAnotherDeviceEndsTheProgram) {
         ::testing::ExitedWithCode(2),
         "Could not open drive \"sim:1m\" -- the name now leads to another device");
     platform::sim::Discard(drive);
+}
+
+// A link named as the drive is followed once: re-pointing it later leaves the test on the disk
+// it started on.
+TEST(DriveSize, LinkIsFollowedOnceWhenTheTestStarts) {
+    platform::testing::LoopDevice first(8), second(8);
+    if (!first.Available() || !second.Available())
+        GTEST_SKIP() << platform::testing::LoopDevice::SkipReason();
+    const std::string link = "/dev/shm/drevanta-drive-link-" + std::to_string(::getpid());
+    ASSERT_EQ(::symlink(first.path().c_str(), link.c_str()), 0);
+    TestSettings settings;
+    settings.DriveName = link.c_str();
+    CluStt map;
+    ProbeDriveSize(settings, map);
+    ::unlink(link.c_str());
+    EXPECT_STREQ(settings.DriveName.CStr(), first.path().c_str());
+
+    ASSERT_EQ(::symlink(second.path().c_str(), link.c_str()), 0);
+    lDirIo reopened(settings.DriveName, dioRead,
+                    DriveFingerprint{settings.DriveIdentity, settings.LbnCount, settings.LbnSize});
+    EXPECT_EQ(reopened.ErrCode, 0u) << reopened.ErrText.CStr();
+    EXPECT_FALSE(reopened.ReachedOtherDevice());
+    ::unlink(link.c_str());
 }
 
 } // namespace

@@ -58,6 +58,29 @@ TEST(PosixDevice, RefusesWhatIsNoBlockDeviceWithoutOpeningIt) {
     ::unlink(path.c_str());
 }
 
+TEST(PosixDevice, ResolvesALinkToItsNodeAndLeavesOtherNamesAsGiven) {
+    const std::string link = "/dev/shm/drevanta-resolve-" + std::to_string(::getpid());
+    const std::string dangling = link + "-dangling";
+    if (::symlink("/dev/null", link.c_str()) != 0 ||
+        ::symlink("/dev/shm/drevanta-nothing-here", dangling.c_str()) != 0)
+        GTEST_SKIP() << "/dev/shm is not writable here";
+    const struct {
+        std::string Name;
+        std::string Resolved;
+    } cases[] = {
+        {link, "/dev/null"},
+        {"null", "null"},           // no link: the short name stays, as the log shows it
+        {"/dev/null", "/dev/null"}, // no link
+        {dangling, dangling},       // leads nowhere: the open says why
+        {"sim:1m", "sim:1m"},
+        {"../etc/passwd", "../etc/passwd"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ResolveDeviceName(c.Name), c.Resolved) << c.Name;
+    ::unlink(link.c_str());
+    ::unlink(dangling.c_str());
+}
+
 TEST(PosixDevice, ClosedDeviceAnswersBadHandle) {
     Device none;
     std::uint8_t buf[512];
