@@ -12,7 +12,7 @@ namespace {
 constexpr const char* MaskTraceForm = "Existing drives mask = %08Xh";
 constexpr const char* DetectedText = "Detected, ";
 constexpr const char* SizeTraceForm = "%qu:%u, ";
-constexpr const char* EntryForm = "%S %uMB, \"%S\", %ub";
+constexpr const char* EntryForm = "%S %quMB, \"%S\", %ub";
 constexpr std::uint32_t ProbeFlags = dioRead | dioNoFatal;
 // Drive indexes a 32-bit mask can show.
 constexpr std::uint32_t MaskBits = 32;
@@ -42,7 +42,7 @@ std::optional<DriveListEntry> Probe(const lString& name, platform::DriveKind kin
     const lString identity = CaretStr(device.GetInqInfo());
     Log(options, trace + "\"" + identity + "\"");
 
-    const auto megabytes = static_cast<std::uint32_t>((lbnCount * lbnSize) >> 20);
+    const auto megabytes = static_cast<unsigned long long>((lbnCount * lbnSize) >> 20);
     return DriveListEntry{SFormat(EntryForm, &name, megabytes, &identity, lbnSize), itemValue, name,
                           device.Identity()};
 }

@@ -4,7 +4,7 @@
 
 namespace {
 constexpr const char* ErrorCountFormat =
-    "Read Fatal/Recoverable: %u/%u, Write Fatal/Recoverable: %u/%u, Comparison: %u";
+    "Read Fatal/Recoverable: %qu/%qu, Write Fatal/Recoverable: %qu/%qu, Comparison: %qu";
 } // namespace
 
 void ErrorCounters::Zero() {
@@ -18,7 +18,7 @@ void ErrorCounters::Add(ClusterState state) {
     counter.store(counter.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
 }
 
-uint32_t ErrorCounters::Count(ClusterState state) const {
+uint64_t ErrorCounters::Count(ClusterState state) const {
     return Counters[StateIndex(state) % ClusterStateCount].load(std::memory_order_relaxed);
 }
 

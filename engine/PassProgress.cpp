@@ -6,34 +6,44 @@
 #include "engine/basetestinterface.h"
 #include "lmlib/SFormat.h"
 
+#include <algorithm>
+
 namespace {
 
 // Hours are printed whole (a 30-hour test shows 30:00:00), so they take a 64-bit directive.
 constexpr const char* StatusFormat =
-    " %s, %u%%, %u.%03uMB/s, %qu:%02u:%02u elapsed, %qu:%02u:%02u remaining";
-constexpr const char* SummaryFormat = " %u.%03uMB in %qu:%02u:%02u with %2u.%03uMB/s";
+    " %s, %u%%, %qu.%03uMB/s, %qu:%02u:%02u elapsed, %qu:%02u:%02u remaining";
+constexpr const char* SummaryFormat = " %qu.%03uMB in %qu:%02u:%02u with %2qu.%03uMB/s";
 constexpr const char* CompletedFormat = "Completed \"%s\" for drive %S";
 constexpr const char* AbortedFormat = "Aborted \"%s\" for drive %S";
 constexpr const char* TestedTotalText = "Tested total";
-constexpr const char* WriteTotalsFormat = "Total write errors: Fatal=%u, Recoverable=%u";
-constexpr const char* ReadTotalsFormat = "Total read errors: Fatal=%u, Recoverable=%u";
+constexpr const char* WriteTotalsFormat = "Total write errors: Fatal=%qu, Recoverable=%qu";
+constexpr const char* ReadTotalsFormat = "Total read errors: Fatal=%qu, Recoverable=%qu";
 // The completed form keeps the log's established spelling "Comparsion".
-constexpr const char* CompareTotalsFormat = "Total errors: Read fatal=%u, Read recoverable=%u; "
-                                            "Write fatal=%u, Write recoverable=%u; Comparsion=%u";
+constexpr const char* CompareTotalsFormat =
+    "Total errors: Read fatal=%qu, Read recoverable=%qu; "
+    "Write fatal=%qu, Write recoverable=%qu; Comparsion=%qu";
 constexpr const char* CompareAbortedTotalsFormat =
-    "Total errors: Read fatal=%u, Read recoverable=%u; Write fatal=%u, Write recoverable=%u; "
-    "Comparison=%u";
+    "Total errors: Read fatal=%qu, Read recoverable=%qu; Write fatal=%qu, Write recoverable=%qu; "
+    "Comparison=%qu";
 constexpr const char* UndefinedPassText = "Internal error: Undefined pass type.";
 
 constexpr uint64_t StatusStepBytes = 3145728; // a status update at least every 3 MiB
 
 // A KiB figure as whole MiB and the KiB left over, which shows at most 999.
 struct MbFigure {
-    explicit MbFigure(uint32_t kib)
-        : Whole(kib >> 10), Frac((kib & 1023) < 999 ? kib & 1023 : 999) {}
-    uint32_t Whole;
+    explicit MbFigure(uint64_t kib)
+        : Whole(kib >> 10), Frac(static_cast<uint32_t>(std::min<uint64_t>(kib & 1023, 999))) {}
+    uint64_t Whole;
     uint32_t Frac;
 };
+
+// a * b / c with the product in 128 bits, since LBN counts times hundredths of a second outgrow
+// 64 bits on drives of petabytes; a quotient past 64 bits shows as the largest figure.
+uint64_t MulDiv(uint64_t a, uint64_t b, uint64_t c) {
+    const unsigned __int128 q = static_cast<unsigned __int128>(a) * b / c;
+    return q > UINT64_MAX ? UINT64_MAX : static_cast<uint64_t>(q);
+}
 
 struct Hms {
     explicit Hms(uint64_t centiseconds)
@@ -73,9 +83,9 @@ void PassProgress::Update(uint64_t lbn, basetestinterface& tester) {
     uint32_t elapsed = now - PassStart;
     if (elapsed == 0)
         elapsed = 1;
-    // Whole 32-bit figure, no ceiling: fast drives show their real speed.
-    Speed = static_cast<uint32_t>((lbn * LbnSize * 100 / elapsed) >> 10);
-    const uint64_t remaining = (LbnCount - lbn) * elapsed / (lbn ? lbn : 1);
+    // No ceiling: fast drives show their real speed.
+    Speed = MulDiv(lbn * LbnSize, 100, uint64_t{elapsed} << 10);
+    const uint64_t remaining = MulDiv(LbnCount - lbn, elapsed, lbn ? lbn : 1);
     const MbFigure speed(Speed);
     const Hms spent(elapsed), left(remaining);
     Line =
@@ -96,7 +106,7 @@ void PassProgress::Aborted(uint64_t lbnDone, const lString& driveText,
 
 void PassProgress::Report(bool aborted, uint64_t sizeBytes, const lString& driveText,
                           const ErrorCounters& counters, basetestinterface& tester) {
-    const MbFigure size(static_cast<uint32_t>(sizeBytes >> 10));
+    const MbFigure size(sizeBytes >> 10);
     const MbFigure speed(Speed);
     const Hms time(LastTime - PassStart);
     Line = SFormat(SummaryFormat, size.Whole, size.Frac, time.Hours, time.Minutes, time.Seconds,

@@ -44,6 +44,6 @@ private:
     int32_t LastPercentage = -1;
     uint64_t LastLbn = 0;
     uint32_t LastTime = 0;
-    uint32_t Speed = 0; // KiB per second
+    uint64_t Speed = 0; // KiB per second
     lString Line;
 };

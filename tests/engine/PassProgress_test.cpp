@@ -61,7 +61,13 @@ INSTANTIATE_TEST_SUITE_P(
                    " Writing test data, 50%, 0.067MB/s, 1:02:03 elapsed, 1:02:03 remaining"},
         // Whole hours are never reduced by a day.
         StatusCase{"ThirtyHours", 2000000, 512, 1000000, 30 * Hour,
-                   " Writing test data, 50%, 0.004MB/s, 30:00:00 elapsed, 30:00:00 remaining"}),
+                   " Writing test data, 50%, 0.004MB/s, 30:00:00 elapsed, 30:00:00 remaining"},
+        // 4 TiB in a second is 2^32 KiB/s; the LBNs left times the time spent pass 2^64.
+        StatusCase{"Speed4TiBPerSecond", 5ull << 31, 512, 1ull << 33, 100,
+                   " Writing test data, 80%, 4194304.000MB/s, 0:00:01 elapsed, 0:00:00 remaining"},
+        StatusCase{"RemainingOf8EiB", 1ull << 54, 512, 1ull << 20, 100000,
+                   " Writing test data, 0%, 0.524MB/s, 0:16:40 elapsed, 4772185884:10:00 "
+                   "remaining"}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(ProgressTest, UpdatesOnNewPercentageOrEvery3MiB) {
@@ -92,6 +98,18 @@ TEST_F(ProgressTest, CompletedPassReportsSizeTimeSpeedAndTotals) {
                   "Tested total 488.288MB in 0:01:00 with  8.140MB/s",
                   "Total errors: Read fatal=1, Read recoverable=0; Write fatal=0, Write "
                   "recoverable=1; Comparsion=2"}));
+}
+
+TEST_F(ProgressTest, TotalsPast4TiBKeepTheirForm) {
+    Progress.Begin(PassRead, 5ull << 31, 512); // 5 TiB
+    Clock.Now += 100;
+    Progress.Update(1ull << 33, Tester); // 4 TiB in a second
+    Progress.Completed("sim:5t", Tester.Counters, Tester);
+    Progress.Aborted((4ull << 31) + 2, "sim:5t", Tester.Counters, Tester); // 4 TiB and 1 KiB
+    const auto lines = Tester.MessagesOf(MsgLog);
+    ASSERT_EQ(lines.size(), 6u);
+    EXPECT_EQ(lines[1], "Tested total 5242880.000MB in 0:00:01 with 4194304.000MB/s");
+    EXPECT_EQ(lines[4], "Tested total 4194304.001MB in 0:00:01 with 4194304.000MB/s");
 }
 
 TEST_F(ProgressTest, AbortBeforeFirstBlockReportsNothingDoneAndKeepsEarlierSpeed) {
