@@ -2,6 +2,7 @@
 
 #include "lmlib/LmReport.h"
 
+#include <limits>
 #include <new>
 
 namespace {
@@ -10,18 +11,31 @@ constexpr const char* NoMapText = "CluStt == NULL";
 uint8_t EntryOf(ClusterState state) {
     return static_cast<uint8_t>(StateIndex(state));
 }
+
+uint64_t DeviceBytes(uint64_t lbnCount, uint32_t lbnSize) {
+    constexpr uint64_t Largest = std::numeric_limits<uint64_t>::max();
+    return lbnSize != 0 && lbnCount > Largest / lbnSize ? Largest : lbnCount * lbnSize;
+}
 } // namespace
 
-uint32_t CluStt::ClusterOf(uint64_t lbn, uint32_t lbnSize) {
-    return static_cast<uint32_t>((lbn * lbnSize) >> ClusterShift);
+uint32_t CluStt::ClusterShiftFor(uint64_t lbnCount, uint32_t lbnSize) {
+    const uint64_t bytes = DeviceBytes(lbnCount, lbnSize);
+    uint32_t shift = ClusterShift;
+    while ((bytes >> shift) >= MaxEntries)
+        ++shift;
+    return shift;
 }
 
-uint32_t CluStt::EntriesFor(uint64_t lbnCount, uint32_t lbnSize) {
-    return static_cast<uint32_t>(((lbnCount * lbnSize) >> ClusterShift) + 1);
+uint64_t CluStt::ClusterOf(uint64_t lbn, uint32_t lbnSize, uint32_t shift) {
+    return (lbn * lbnSize) >> shift;
+}
+
+uint64_t CluStt::EntriesFor(uint64_t lbnCount, uint32_t lbnSize) {
+    return (DeviceBytes(lbnCount, lbnSize) >> ClusterShiftFor(lbnCount, lbnSize)) + 1;
 }
 
 void CluStt::Size(uint64_t lbnCount, uint32_t lbnSize) {
-    const uint32_t n = EntriesFor(lbnCount, lbnSize);
+    const uint64_t n = EntriesFor(lbnCount, lbnSize);
     std::lock_guard<std::mutex> hold(Lock);
     if (n > Capacity) {
         Entries.reset();
@@ -32,9 +46,10 @@ void CluStt::Size(uint64_t lbnCount, uint32_t lbnSize) {
             LmInternal(NoMapText);
         Capacity = n;
     }
-    for (uint32_t i = 0; i < n; ++i)
+    for (uint64_t i = 0; i < n; ++i)
         Entries[i].store(EntryOf(ClusterState::Untested), std::memory_order_relaxed);
     LbnBytes.store(lbnSize, std::memory_order_relaxed);
+    Shift.store(ClusterShiftFor(lbnCount, lbnSize), std::memory_order_relaxed);
     EntryCount.store(n, std::memory_order_relaxed);
 }
 
@@ -45,12 +60,16 @@ void CluStt::Clear() {
     EntryCount.store(0, std::memory_order_relaxed);
 }
 
+uint64_t CluStt::ClusterOfLbn(uint64_t lbn) const {
+    return ClusterOf(lbn, LbnSize(), ClusterSizeShift());
+}
+
 CluStt::MarkResult CluStt::Mark(uint64_t lbn, ClusterState state) {
     // No lock: only the marking thread replaces the array, so it cannot change under us here.
-    const uint32_t c = ClusterOf(lbn, LbnSize());
+    const uint64_t c = ClusterOfLbn(lbn);
     if (c >= CluSttSize())
         return MarkResult::BeyondMap;
-    Current.store(static_cast<int32_t>(c), std::memory_order_relaxed);
+    Current.store(static_cast<int64_t>(c), std::memory_order_relaxed);
     auto& entry = Entries[c];
     if (entry.load(std::memory_order_relaxed) < EntryOf(state)) {
         entry.store(EntryOf(state), std::memory_order_relaxed);
@@ -60,19 +79,19 @@ CluStt::MarkResult CluStt::Mark(uint64_t lbn, ClusterState state) {
 }
 
 void CluStt::ResetGood() {
-    const uint32_t n = CluSttSize();
-    for (uint32_t i = 0; i < n; ++i)
+    const uint64_t n = CluSttSize();
+    for (uint64_t i = 0; i < n; ++i)
         if (Entries[i].load(std::memory_order_relaxed) == EntryOf(ClusterState::Good))
             Entries[i].store(EntryOf(ClusterState::Untested), std::memory_order_relaxed);
 }
 
-ClusterState CluStt::Reader::At(uint32_t index) const {
+ClusterState CluStt::Reader::At(uint64_t index) const {
     return static_cast<ClusterState>(Map.Entries[index].load(std::memory_order_relaxed));
 }
 
-ClusterState CluStt::Reader::Worst(uint32_t first, uint32_t last) const {
+ClusterState CluStt::Reader::Worst(uint64_t first, uint64_t last) const {
     uint8_t worst = EntryOf(ClusterState::Untested);
-    for (uint32_t i = first; i < last && i < Size(); ++i) {
+    for (uint64_t i = first; i < last && i < Size(); ++i) {
         const uint8_t e = Map.Entries[i].load(std::memory_order_relaxed);
         worst = e > worst ? e : worst;
     }

@@ -7,16 +7,15 @@
 
 namespace {
 constexpr const char* BeyondMapFormat =
-    "Internal: CDrevantaDlg::MarkCluster cluster = %u for LBN = "
-    "%qu is greater than array size %u";
+    "Internal: CDrevantaDlg::MarkCluster cluster = %qu for LBN = "
+    "%qu is greater than array size %qu";
 } // namespace
 
 int MarkClusterOn(basetestinterface& owner, CluStt& map, ErrorCounters& counters, uint64_t lbn,
                   ClusterState state) {
-    const uint32_t size = map.CluSttSize();
+    const uint64_t size = map.CluSttSize();
     if (map.Mark(lbn, state) == CluStt::MarkResult::BeyondMap) {
-        owner.ShowMessage(
-            MsgError, SFormat(BeyondMapFormat, CluStt::ClusterOf(lbn, map.LbnSize()), lbn, size));
+        owner.ShowMessage(MsgError, SFormat(BeyondMapFormat, map.ClusterOfLbn(lbn), lbn, size));
         return 0;
     }
     counters.Add(state);

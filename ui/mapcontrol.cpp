@@ -46,13 +46,13 @@ void mapcontrol::DrawMap(wxDC& dc, const wxRect& area) const {
         return;
     // The reader holds the map's lock: the array is never replaced under a paint.
     const CluStt::Reader reader(Map);
-    const uint32_t clusters = reader.Size();
+    const uint64_t clusters = reader.Size();
     if (clusters == 0)
         return;
-    const uint32_t perColumn = MapGeometry::ClustersPerColumn(clusters, columns);
+    const uint64_t perColumn = MapGeometry::ClustersPerColumn(clusters, columns);
     dc.SetPen(*wxTRANSPARENT_PEN);
     for (uint32_t i = 0; i < columns; ++i) {
-        const uint32_t first = MapGeometry::FirstCluster(clusters, i, columns);
+        const uint64_t first = MapGeometry::FirstCluster(clusters, i, columns);
         dc.SetBrush(wxBrush(StateColour(reader.Worst(first, first + perColumn))));
         dc.DrawRectangle(area.x + 1 + MapGeometry::ColumnPitch * static_cast<int>(i), area.y + 1,
                          MapGeometry::BarWidth, area.height - 2);

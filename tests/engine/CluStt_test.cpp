@@ -13,7 +13,7 @@ TEST(CluStt, MapHasOneEntryMoreThanWholeClusters) {
     struct Geometry {
         uint64_t LbnCount;
         uint32_t LbnSize;
-        uint32_t Entries;
+        uint64_t Entries;
     };
     for (const Geometry g :
          {Geometry{128, 512, 2}, Geometry{128 * 7, 512, 8}, Geometry{16 * 3, 4096, 4},
@@ -23,6 +23,43 @@ TEST(CluStt, MapHasOneEntryMoreThanWholeClusters) {
         map.Size(g.LbnCount, g.LbnSize);
         EXPECT_EQ(map.CluSttSize(), g.Entries);
     }
+}
+
+// Past 1 TiB a cluster doubles until the map fits in 2^24 entries, so sizing stays quick and
+// small for any size a counterfeit claims, and the last LBN still has its own entry.
+TEST(CluStt, DrivesPast1TiBGetLargerClustersWithinTheCap) {
+    struct Geometry {
+        const char* Name;
+        uint64_t LbnCount;
+        uint32_t LbnSize;
+        uint32_t Shift;
+        uint64_t Entries;
+    };
+    for (const Geometry g : {
+             Geometry{"1 TiB less 64 KiB", (1ull << 31) - 128, 512, 16, 1ull << 24},
+             Geometry{"1 TiB", 1ull << 31, 512, 17, (1ull << 23) + 1},
+             Geometry{"5 TiB", 5ull << 31, 512, 19, (5ull << 21) + 1},
+             Geometry{"256 TiB", 1ull << 39, 512, 25, (1ull << 23) + 1},
+             Geometry{"256 TiB of 4096", 1ull << 36, 4096, 25, (1ull << 23) + 1},
+             Geometry{"8 EiB", 1ull << 54, 512, 40, (1ull << 23) + 1},
+         }) {
+        EXPECT_EQ(CluStt::ClusterShiftFor(g.LbnCount, g.LbnSize), g.Shift) << g.Name;
+        EXPECT_EQ(CluStt::EntriesFor(g.LbnCount, g.LbnSize), g.Entries) << g.Name;
+        RecordingTester tester;
+        tester.Map.Size(g.LbnCount, g.LbnSize);
+        EXPECT_EQ(tester.Map.CluSttSize(), g.Entries) << g.Name;
+        // The last LBN ends a whole cluster: it lands in the entry before the spare one.
+        tester.MarkCluster(g.LbnCount - 1, ClusterState::ReadFatal);
+        tester.MarkCluster(0, ClusterState::Good);
+        EXPECT_TRUE(tester.MessagesOf(MsgError).empty()) << g.Name;
+        EXPECT_EQ(tester.Counters.Count(ClusterState::ReadFatal), 1u) << g.Name;
+        CluStt::Reader map(tester.Map);
+        EXPECT_EQ(map.At(g.Entries - 2), ClusterState::ReadFatal) << g.Name;
+        EXPECT_EQ(map.Worst(1, g.Entries - 2), ClusterState::Untested) << g.Name;
+        EXPECT_EQ(map.At(0), ClusterState::Good) << g.Name;
+    }
+    // A claim past 2^64 bytes (refused before any pass) still sizes a map within the cap.
+    EXPECT_EQ(CluStt::EntriesFor(~0ull, 65536), CluStt::MaxEntries);
 }
 
 TEST(CluStt, ClusterOfLbnIsItsByteOffsetOver64KiB) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <optional>
 
 namespace {
@@ -333,12 +334,64 @@ TEST(TestThread, BlockLoopAllocatesNothing) {
     EXPECT_EQ(allocationsOf("sim:8m"), allocationsOf("sim:24m"));
 }
 
-TEST(TestThread, UnsupportedLbnSizeIsRefusedBeforeAnyPass) {
-    EngineRun e("sim:1m,lbn=256");
-    e.Test(TestRead);
-    EXPECT_EQ(e.Tester.Events,
-              Lines{"Can't test drive sim:1m,lbn=256: 4096 LBNs of 256 bytes cannot be tested."});
+TEST(TestThread, UnsupportedGeometryIsRefusedBeforeAnyPass) {
+    {
+        EngineRun e("sim:1m,lbn=256");
+        e.Test(TestRead);
+        EXPECT_EQ(e.Tester.Events, Lines{"Can't test drive sim:1m,lbn=256: 4096 LBNs of 256 "
+                                         "bytes cannot be tested."});
+        EXPECT_EQ(e.Run.LastEnd(), TestEnd::Refused);
+    }
+    // A capacity whose bytes do not fit 64 bits, as a counterfeit's READ CAPACITY(16) may claim.
+    EngineRun e("sim:1m,lbn=4096");
+    e.Prepare(TestTypePassMask(TestRead));
+    e.Tester.Settings.LbnCount = 1ull << 52;
+    e.Execute();
+    EXPECT_EQ(e.Tester.Events, Lines{"Can't test drive sim:1m,lbn=4096: 4503599627370496 LBNs of "
+                                     "4096 bytes cannot be tested."});
     EXPECT_EQ(e.Run.LastEnd(), TestEnd::Refused);
+}
+
+// Drives past 4 TiB and 256 TiB (sizes a counterfeit may claim) are stopped once the bad block
+// has been read: its error reaches the counters, the map and the totals, with no internal line.
+TEST(TestThread, ErrorsOfDrivesPast4TiBAreCountedAndMapped) {
+    for (const char* drive : {"sim:5t,bad=1000-1001", "sim:256t,bad=1000-1001"}) {
+        EngineRun e(drive);
+        e.Tester.OnEvent = [&e](const std::string& event) {
+            if (event == "mark Ru 896")
+                e.Run.RequestStop();
+        };
+        e.Test(TestRead);
+        EXPECT_EQ(e.Tester.MessagesOf(MsgError),
+                  FatalBlocks("Read", 896, 897, DeviceError("Read", drive)));
+        const Lines& ev = e.Tester.Events;
+        ASSERT_GE(ev.size(), 2u);
+        EXPECT_EQ(ev[ev.size() - 2].substr(0, 22), "Tested total 0.512MB i") << drive;
+        EXPECT_EQ(ev.back(), "Total read errors: Fatal=1, Recoverable=0") << drive;
+        EXPECT_EQ(e.Run.LastEnd(), TestEnd::Aborted);
+        CluStt::Reader map(e.Tester.Map);
+        EXPECT_LE(map.Size(), CluStt::MaxEntries) << drive;
+        EXPECT_EQ(map.At(e.Tester.Map.ClusterOfLbn(896)), ClusterState::ReadFatal) << drive;
+    }
+}
+
+// Sizing the map of the largest drive the cluster map once wrapped at stays a short step, so a
+// Stop that comes meanwhile is answered before the first block. The bound is a generous
+// liveness limit (sizing a byte per 64 KiB once took half a minute), not a speed figure.
+TEST(TestThread, StopWhileTheMapOfAHugeDriveIsSizedEndsBeforeTheFirstBlock) {
+    EngineRun e("sim:262143g");
+    e.Tester.OnEvent = [&e](const std::string& event) {
+        if (event == "PassStarted 1")
+            e.Run.RequestStop();
+    };
+    const auto start = std::chrono::steady_clock::now();
+    e.Test(TestRead);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+    const Lines& ev = e.Tester.Events;
+    ASSERT_GE(ev.size(), 2u);
+    EXPECT_EQ(ev[ev.size() - 2], "Tested total 0.000MB in 0:00:00 with  0.000MB/s");
+    EXPECT_EQ(e.Run.LastEnd(), TestEnd::Aborted);
+    EXPECT_LE(e.Tester.Map.CluSttSize(), CluStt::MaxEntries);
 }
 
 } // namespace

@@ -120,6 +120,20 @@ TEST_F(MapDrawing, MarkerFramesOnlyTheColumnOfTheCurrentCluster) {
     EXPECT_EQ(PixelAt(image, 21, 0), White);
 }
 
+// A 256 TiB claim: its last LBN is drawn in the last column, with the marker there.
+TEST_F(MapDrawing, LastClusterOfAHugeDriveShowsInTheLastColumn) {
+    const uint64_t lbnCount = uint64_t{1} << 39;
+    States.Size(lbnCount, 512);
+    States.Mark(0, ClusterState::Good);
+    States.Mark(lbnCount - 1, ClusterState::ReadFatal);
+    const wxImage image = Draw();
+    EXPECT_EQ(PixelAt(image, 3, 5), Colour(ClusterState::Good));
+    EXPECT_EQ(PixelAt(image, 10, 5), Colour(ClusterState::Untested));
+    EXPECT_EQ(PixelAt(image, 17, 5), Colour(ClusterState::ReadFatal));
+    EXPECT_EQ(PixelAt(image, 14, 5), "255,0,0");
+    EXPECT_EQ(PixelAt(image, 7, 5), White);
+}
+
 TEST_F(MapDrawing, FewerClustersThanColumnsShowUntested) {
     States.Size(128, 512); // 2 entries for 3 columns
     States.Mark(0, ClusterState::ReadFatal);

@@ -6,18 +6,18 @@ uint32_t Columns(int clientWidth) {
     return clientWidth > 1 ? static_cast<uint32_t>((clientWidth - 1) / ColumnPitch) : 0;
 }
 
-uint32_t FirstCluster(uint32_t clusters, uint32_t column, uint32_t columns) {
-    return static_cast<uint32_t>(uint64_t{clusters} * column / columns);
+uint64_t FirstCluster(uint64_t clusters, uint32_t column, uint32_t columns) {
+    return clusters * column / columns;
 }
 
-uint32_t ClustersPerColumn(uint32_t clusters, uint32_t columns) {
+uint64_t ClustersPerColumn(uint64_t clusters, uint32_t columns) {
     return columns == 0 ? 0 : clusters / columns;
 }
 
-int64_t MarkerColumn(int32_t curCluster, uint32_t clusters, uint32_t columns) {
+int64_t MarkerColumn(int64_t curCluster, uint64_t clusters, uint32_t columns) {
     if (curCluster < 0 || clusters == 0)
         return -1;
-    const uint64_t column = uint64_t(static_cast<uint32_t>(curCluster)) * columns / clusters;
+    const uint64_t column = static_cast<uint64_t>(curCluster) * columns / clusters;
     return column < columns ? static_cast<int64_t>(column) : -1;
 }
 
