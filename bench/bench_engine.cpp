@@ -82,6 +82,16 @@ void BM_CompareBlock(benchmark::State& state) {
 }
 BENCHMARK(BM_CompareBlock);
 
+// Sizing and clearing the cluster map of the largest claim: it happens before the first block,
+// so it is time a Stop waits for.
+void BM_SizeMapOfLargestDrive(benchmark::State& state) {
+    CluStt map;
+    for (auto _ : state)
+        map.Size(~uint64_t{0} / LbnSize, LbnSize);
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(map.CluSttSize()));
+}
+BENCHMARK(BM_SizeMapOfLargestDrive)->Unit(benchmark::kMillisecond);
+
 void RunWholeTest(const char* drive, uint64_t& errors) {
     TestRun run;
     QuietTester tester(run.Counters, drive);
