@@ -89,6 +89,10 @@ void CDrevantaDlg::OnTestThreadEnded() {
     CloseLogFile();
     Timer.Stop();
     Map.ClearCurCluster();
+    // The ticks repaint only every second time and the last marks may have come after the last
+    // repaint: the map shows the whole result, without the marker, from now on.
+    MapCtrl->RepaintNow();
+    PaintedMapChanges = Map.MapChanges();
     if (CloseWhenTestEnds) {
         FinishClose();
         return;
