@@ -208,7 +208,10 @@ void CDrevantaDlg::CreatePromotionalLink() {
 
 void CDrevantaDlg::LoadSettings() {
     Settings = std::make_unique<ProgramSettings>(SettingsFileName(), Flags.MultiInstance != 0);
-    LoadDialogSettings(*Settings, *this, *WriteLogCheck, *LogFileName);
+    LoadDialogSettings(*Settings, *this, *WriteLogCheck, *LogFileName, [this] {
+        const LayoutSize minimum = WinMgr().RootSizes().Minimum;
+        return wxSize(minimum.Width, minimum.Height);
+    });
 }
 
 void CDrevantaDlg::OnMove(wxMoveEvent& event) {
