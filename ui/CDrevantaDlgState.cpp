@@ -51,6 +51,8 @@ void CDrevantaDlg::SetState(MainState state) {
         EmptyField(IDC_CURRENT_OPERATION);
     }
     State = state;
+    if (state == NoTestType || state == Ready)
+        UpdateBlockSize();
 }
 
 void CDrevantaDlg::ClearMap() {
@@ -66,6 +68,21 @@ void CDrevantaDlg::ShowErrorCount() {
 void CDrevantaDlg::ShowBlockSize(uint64_t lbnCount, uint32_t lbnSize) {
     const uint32_t columns = MapGeometry::Columns(MapCtrl->GetClientSize().x);
     SetField(IDC_BLOCK_SIZE, MapGeometry::BlockSizeText(lbnCount, lbnSize, columns).c_str());
+}
+
+void CDrevantaDlg::UpdateBlockSize() {
+    if (State == Testing || Map.CluSttSize() != 0) {
+        const TestSettings settings = Test.Settings();
+        ShowBlockSize(settings.LbnCount, settings.LbnSize);
+        return;
+    }
+    const int drive = DriveList->GetSelection();
+    if (drive != wxNOT_FOUND && static_cast<size_t>(drive) < Drives.size() &&
+        Drives[drive].LbnCount != 0) {
+        ShowBlockSize(Drives[drive].LbnCount, Drives[drive].LbnSize);
+        return;
+    }
+    EmptyField(IDC_BLOCK_SIZE);
 }
 
 void CDrevantaDlg::OnTimer(wxTimerEvent&) {
@@ -106,10 +123,9 @@ bool CDrevantaDlg::OnWinMgr(WinMgrNotify& request) {
 }
 
 void CDrevantaDlg::OnLayoutResized() {
-    if (State == Testing) {
-        const TestSettings settings = Test.Settings();
-        ShowBlockSize(settings.LbnCount, settings.LbnSize);
-    }
+    // The number of columns follows the width, outside a test too.
+    if (State != NoDrive && State != NoDriveSelected)
+        UpdateBlockSize();
     if (Settings != nullptr)
         SaveDialogSize(*Settings, *this);
 }

@@ -6,6 +6,7 @@
 #include "platform/sim/sim.h"
 #include "tests/ui/WxTestHelpers.h"
 #include "ui/logic/DrevantaDlgIds.h"
+#include "ui/logic/MapGeometry.h"
 #include "ui/mapcontrol.h"
 
 #include <algorithm>
@@ -101,6 +102,26 @@ TEST_F(DialogTest, EnteringNoDriveSelectedEmptiesFieldsAndMap) {
     EXPECT_EQ(FieldText(IDC_ERROR_COUNT), "");
     EXPECT_EQ(FieldText(IDC_BLOCK_SIZE), "");
     EXPECT_EQ(Dialog->ClusterMap().CluSttSize(), 0u);
+}
+
+// Before any test the legend tells the block size of the selected drive, and the text follows
+// the map's width when the window is resized, outside a test too.
+TEST_F(DialogTest, BlockSizeTextFollowsTheSelectedDriveAndTheWidth) {
+    Open("sim:64m");
+    const auto expected = [this] {
+        return wxString(
+            MapGeometry::BlockSizeText((uint64_t{64} << 20) / 512, 512,
+                                       MapGeometry::Columns(Control(IDC_MAP).GetClientSize().x)));
+    };
+    EXPECT_TRUE(expected().StartsWith("Block size: ")) << expected();
+    EXPECT_EQ(FieldText(IDC_BLOCK_SIZE), expected());
+    const wxString before = FieldText(IDC_BLOCK_SIZE);
+    Dialog->SetSize(Dialog->GetSize() + wxSize(600, 0));
+    ASSERT_TRUE(RunEventsUntil([&] { return FieldText(IDC_BLOCK_SIZE) != before; }, 10s))
+        << "still " << before;
+    EXPECT_EQ(FieldText(IDC_BLOCK_SIZE), expected());
+    Dialog->SetState(NoDriveSelected);
+    EXPECT_EQ(FieldText(IDC_BLOCK_SIZE), "");
 }
 
 TEST_F(DialogTest, StartAsksBeforeErasingAndNoMeansNoTest) {
