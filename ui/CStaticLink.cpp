@@ -82,8 +82,8 @@ wxString CStaticLink::FailureMessage(const wxString& target) {
     wxPathList path;
     path.AddEnvList("PATH");
     if (!target.Contains("://") && path.FindAbsoluteValidPath(DesktopOpener).empty())
-        return "Could not open " + target + ": the program " + DesktopOpener +
-               ", which opens files with the desktop's programs, is not installed (Debian "
+        return "Could not open " + target + ".\n\nThe program " + DesktopOpener +
+               ", which opens files with the desktop's programs, is not installed\n(Debian "
                "package xdg-utils). Open the file with a program of your choice.";
-    return "Could not open " + target + ": the desktop has no program to open it with.";
+    return "Could not open " + target + ":\nthe desktop has no program to open it with.";
 }

@@ -108,10 +108,11 @@ TEST_F(StaticLinkTest, FailureMessageNamesTheMissingOpener) {
     const wxString with = CStaticLink::FailureMessage("/opt/drevanta/README.md");
     setenv("PATH", savedPath.c_str(), 1);
     fs::remove_all(folder);
-    EXPECT_TRUE(without.StartsWith("Could not open /opt/drevanta/README.md: the program xdg-open"))
+    EXPECT_TRUE(
+        without.StartsWith("Could not open /opt/drevanta/README.md.\n\nThe program xdg-open"))
         << without;
     EXPECT_NE(without.Find("xdg-utils"), wxNOT_FOUND) << without;
-    EXPECT_EQ(with, "Could not open /opt/drevanta/README.md: the desktop has no program to open "
+    EXPECT_EQ(with, "Could not open /opt/drevanta/README.md:\nthe desktop has no program to open "
                     "it with.");
 }
 
