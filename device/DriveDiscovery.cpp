@@ -43,8 +43,12 @@ std::optional<DriveListEntry> Probe(const lString& name, platform::DriveKind kin
     Log(options, trace + "\"" + identity + "\"");
 
     const auto megabytes = static_cast<unsigned long long>((lbnCount * lbnSize) >> 20);
-    return DriveListEntry{SFormat(EntryForm, &name, megabytes, &identity, lbnSize), itemValue, name,
-                          device.Identity()};
+    return DriveListEntry{SFormat(EntryForm, &name, megabytes, &identity, lbnSize),
+                          itemValue,
+                          name,
+                          device.Identity(),
+                          lbnCount,
+                          lbnSize};
 }
 
 } // namespace

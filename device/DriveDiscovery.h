@@ -21,6 +21,9 @@ struct DriveListEntry {
     // The device the probe reached (lDirIo::Identity), so that a test started later on this
     // entry opens the same one; 0 when not probed.
     std::uint64_t Identity = 0;
+    // The size the probe read; 0 when not probed.
+    std::uint64_t LbnCount = 0;
+    std::uint32_t LbnSize = 0;
 };
 
 // Receives the probe's trace lines (the window writes them to its log file in debug mode).

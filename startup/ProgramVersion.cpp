@@ -15,10 +15,15 @@ constexpr const char* BuiltVersion = "0.0";
 
 } // namespace
 
-lString ProgramVersionText() {
+lString VersionText(const char* version) {
     char* rest = nullptr;
-    const unsigned long major = std::strtoul(BuiltVersion, &rest, 10);
+    const unsigned long major = std::strtoul(version, &rest, 10);
     const unsigned long minor = *rest == '.' ? std::strtoul(rest + 1, nullptr, 10) : 0;
-    return SFormat("%u.%02u", static_cast<unsigned>(major & 0xFFFF),
+    // The minor number as it is written: a two-digit "%02u" would turn 0.1 into 0.01.
+    return SFormat("%u.%u", static_cast<unsigned>(major & 0xFFFF),
                    static_cast<unsigned>(minor & 0xFFFF));
+}
+
+lString ProgramVersionText() {
+    return VersionText(BuiltVersion);
 }

@@ -109,9 +109,10 @@ void CDrevantaDlg::CreateControls() {
                 control = Swatches[state] =
                     new legendctrl(Panel, c.Id, at, size, StateColour(state));
             } else {
-                control =
-                    new wxStaticText(Panel, c.Id, wxString(), at, size,
-                                     wxST_NO_AUTORESIZE | wxBORDER_SUNKEN | wxST_ELLIPSIZE_END);
+                // The toolkit's native static text draws no border; this one draws its own.
+                control = new wxGenericStaticText(Panel, c.Id, wxString(), at, size,
+                                                  wxST_NO_AUTORESIZE | wxBORDER_SUNKEN |
+                                                      wxST_ELLIPSIZE_END);
             }
             break;
         case DlgControlKind::DropList:
@@ -208,7 +209,10 @@ void CDrevantaDlg::CreatePromotionalLink() {
 
 void CDrevantaDlg::LoadSettings() {
     Settings = std::make_unique<ProgramSettings>(SettingsFileName(), Flags.MultiInstance != 0);
-    LoadDialogSettings(*Settings, *this, *WriteLogCheck, *LogFileName);
+    LoadDialogSettings(*Settings, *this, *WriteLogCheck, *LogFileName, [this] {
+        const LayoutSize minimum = WinMgr().RootSizes().Minimum;
+        return wxSize(minimum.Width, minimum.Height);
+    });
 }
 
 void CDrevantaDlg::OnMove(wxMoveEvent& event) {
@@ -253,7 +257,7 @@ void CDrevantaDlg::Enable(int id, bool on) {
 }
 
 void CDrevantaDlg::SetField(int id, const lString& text) {
-    auto* field = static_cast<wxStaticText*>(Controls.at(id));
+    auto* field = static_cast<wxControl*>(Controls.at(id));
     const wxString shown = ToWxDisplay(text);
     if (field->GetLabelText() != shown)
         field->SetLabelText(shown);

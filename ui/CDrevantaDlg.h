@@ -63,6 +63,9 @@ public:
     void ClearMap();
     void ShowErrorCount();
     void ShowBlockSize(uint64_t lbnCount, uint32_t lbnSize);
+    // The block-size text for the map on the screen: that of the test it shows, else that of the
+    // selected drive, else none.
+    void UpdateBlockSize();
 
     // The log pane and the log file.
     bool AppendLogLine(const lString& text);

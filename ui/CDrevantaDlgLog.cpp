@@ -21,6 +21,7 @@ namespace {
 constexpr const char* LogFileExt = ".Log";
 constexpr size_t MaxFileName = 260;
 constexpr const char* BrowseFilter = "Log Files (*.Log)|*.Log";
+constexpr const char* BrowseTitle = "Choose the log file";
 // CheckFileName's reason for a name in an existing folder that names no file yet.
 constexpr const char* NoSuchFileReason = "No such file";
 
@@ -110,7 +111,7 @@ void CDrevantaDlg::OnBnClickedWriteLogCheck() {
 }
 
 void CDrevantaDlg::OnBnClickedBrowseButton() {
-    wxFileDialog dialog(this, wxString(), wxGetCwd(), wxString(), BrowseFilter, wxFD_SAVE);
+    wxFileDialog dialog(this, BrowseTitle, wxGetCwd(), wxString(), BrowseFilter, wxFD_SAVE);
     if (dialog.ShowModal() != wxID_OK)
         return;
     wxFileName chosen(dialog.GetPath());

@@ -51,6 +51,8 @@ void CDrevantaDlg::SetState(MainState state) {
         EmptyField(IDC_CURRENT_OPERATION);
     }
     State = state;
+    if (state == NoTestType || state == Ready)
+        UpdateBlockSize();
 }
 
 void CDrevantaDlg::ClearMap() {
@@ -66,6 +68,21 @@ void CDrevantaDlg::ShowErrorCount() {
 void CDrevantaDlg::ShowBlockSize(uint64_t lbnCount, uint32_t lbnSize) {
     const uint32_t columns = MapGeometry::Columns(MapCtrl->GetClientSize().x);
     SetField(IDC_BLOCK_SIZE, MapGeometry::BlockSizeText(lbnCount, lbnSize, columns).c_str());
+}
+
+void CDrevantaDlg::UpdateBlockSize() {
+    if (State == Testing || Map.CluSttSize() != 0) {
+        const TestSettings settings = Test.Settings();
+        ShowBlockSize(settings.LbnCount, settings.LbnSize);
+        return;
+    }
+    const int drive = DriveList->GetSelection();
+    if (drive != wxNOT_FOUND && static_cast<size_t>(drive) < Drives.size() &&
+        Drives[drive].LbnCount != 0) {
+        ShowBlockSize(Drives[drive].LbnCount, Drives[drive].LbnSize);
+        return;
+    }
+    EmptyField(IDC_BLOCK_SIZE);
 }
 
 void CDrevantaDlg::OnTimer(wxTimerEvent&) {
@@ -89,6 +106,10 @@ void CDrevantaDlg::OnTestThreadEnded() {
     CloseLogFile();
     Timer.Stop();
     Map.ClearCurCluster();
+    // The ticks repaint only every second time and the last marks may have come after the last
+    // repaint: the map shows the whole result, without the marker, from now on.
+    MapCtrl->RepaintNow();
+    PaintedMapChanges = Map.MapChanges();
     if (CloseWhenTestEnds) {
         FinishClose();
         return;
@@ -102,10 +123,9 @@ bool CDrevantaDlg::OnWinMgr(WinMgrNotify& request) {
 }
 
 void CDrevantaDlg::OnLayoutResized() {
-    if (State == Testing) {
-        const TestSettings settings = Test.Settings();
-        ShowBlockSize(settings.LbnCount, settings.LbnSize);
-    }
+    // The number of columns follows the width, outside a test too.
+    if (State != NoDrive && State != NoDriveSelected)
+        UpdateBlockSize();
     if (Settings != nullptr)
         SaveDialogSize(*Settings, *this);
 }

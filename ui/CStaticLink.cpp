@@ -1,6 +1,11 @@
 #include "ui/CStaticLink.h"
 
+#include "lmlib/LmState.h"
+#include "ui/MessageBox.h"
+#include "ui/TextConversion.h"
+
 #include <wx/cursor.h>
+#include <wx/filefn.h>
 #include <wx/utils.h>
 
 namespace {
@@ -12,8 +17,11 @@ bool OpenWithDesktop(const wxString& target) {
     return wxLaunchDefaultApplication(target);
 }
 
-void SystemBeep() {
-    wxBell();
+constexpr const char* DesktopOpener = "xdg-open";
+
+void ShowFailure(wxWindow* link, const wxString& message) {
+    ShowMessageBox(wxGetTopLevelParent(link), message, ToWx(LmLib::State()->ProgramFileName),
+                   wxOK | wxICON_WARNING);
 }
 
 CStaticLink::Opener& CurrentOpener() {
@@ -21,8 +29,8 @@ CStaticLink::Opener& CurrentOpener() {
     return opener;
 }
 
-std::function<void()>& CurrentFailureSignal() {
-    static std::function<void()> signal = SystemBeep;
+CStaticLink::FailureSignal& CurrentFailureSignal() {
+    static CStaticLink::FailureSignal signal = ShowFailure;
     return signal;
 }
 
@@ -48,7 +56,7 @@ void CStaticLink::Open() {
     if (MTarget.empty())
         MTarget = GetLabelText();
     if (MTarget.empty() || !CurrentOpener()(MTarget)) {
-        CurrentFailureSignal()();
+        CurrentFailureSignal()(this, FailureMessage(MTarget));
         return;
     }
     MVisited = true;
@@ -62,8 +70,20 @@ CStaticLink::Opener CStaticLink::SetOpener(Opener opener) {
     return previous;
 }
 
-std::function<void()> CStaticLink::SetFailureSignal(std::function<void()> signal) {
-    std::function<void()> previous = CurrentFailureSignal();
-    CurrentFailureSignal() = signal ? std::move(signal) : std::function<void()>(SystemBeep);
+CStaticLink::FailureSignal CStaticLink::SetFailureSignal(FailureSignal signal) {
+    FailureSignal previous = CurrentFailureSignal();
+    CurrentFailureSignal() = signal ? std::move(signal) : FailureSignal(ShowFailure);
     return previous;
+}
+
+wxString CStaticLink::FailureMessage(const wxString& target) {
+    if (target.empty())
+        return "This link names nothing to open.";
+    wxPathList path;
+    path.AddEnvList("PATH");
+    if (!target.Contains("://") && path.FindAbsoluteValidPath(DesktopOpener).empty())
+        return "Could not open " + target + ".\n\nThe program " + DesktopOpener +
+               ", which opens files with the desktop's programs, is not installed\n(Debian "
+               "package xdg-utils). Open the file with a program of your choice.";
+    return "Could not open " + target + ":\nthe desktop has no program to open it with.";
 }

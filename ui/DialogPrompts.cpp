@@ -1,9 +1,8 @@
 #include "ui/DialogPrompts.h"
 
 #include "lmlib/LmState.h"
+#include "ui/MessageBox.h"
 #include "ui/TextConversion.h"
-
-#include <wx/msgdlg.h>
 
 namespace {
 
@@ -16,11 +15,11 @@ wxString Caption() {
 DialogPrompts DialogPrompts::MessageBoxes(wxWindow* owner) {
     return {
         [owner](const wxString& text) {
-            wxMessageDialog(owner, text, Caption(), wxOK | wxICON_WARNING).ShowModal();
+            ShowMessageBox(owner, text, Caption(), wxOK | wxICON_WARNING);
         },
         [owner](const wxString& text) {
-            return wxMessageDialog(owner, text, Caption(), wxYES_NO | wxICON_EXCLAMATION)
-                       .ShowModal() == wxID_YES;
+            return ShowMessageBox(owner, text, Caption(), wxYES_NO | wxICON_EXCLAMATION) ==
+                   wxID_YES;
         },
     };
 }

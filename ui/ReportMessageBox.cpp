@@ -1,11 +1,11 @@
 #include "ui/ReportMessageBox.h"
 
 #include "platform/messagebox.h"
+#include "ui/MessageBox.h"
 #include "ui/TextConversion.h"
 #include "ui/UiThreadCall.h"
 
 #include <wx/app.h>
-#include <wx/msgdlg.h>
 
 namespace {
 
@@ -25,9 +25,8 @@ void ShowBox(void* owner, const char* caption, const char* text, platform::Messa
     // A report from the test thread is shown by the user-interface thread while the reporting
     // thread waits, as the toolkit's windows belong to that thread.
     RunOnUiThread(*wxTheApp, [&] {
-        wxMessageDialog box(static_cast<wxWindow*>(owner), ToWx(text), ToWx(caption),
-                            wxOK | IconStyle(icon));
-        box.ShowModal();
+        ShowMessageBox(static_cast<wxWindow*>(owner), ToWx(text), ToWx(caption),
+                       wxOK | IconStyle(icon));
     });
 }
 

@@ -5,10 +5,9 @@
 #include "startup/StartupFlags.h"
 #include "startup/TesterStart.h"
 #include "ui/CDrevantaDlg.h"
+#include "ui/ColumnsTextBox.h"
 #include "ui/ReportMessageBox.h"
 #include "ui/TextConversion.h"
-
-#include <wx/msgdlg.h>
 
 void ShowStartupText(const std::string& text) {
     const LmState& lm = *LmLib::State();
@@ -18,8 +17,7 @@ void ShowStartupText(const std::string& text) {
         return;
     }
     // No owner: the main window does not exist yet.
-    wxMessageDialog(nullptr, ToWxDisplay(text), ToWx(lm.ProgramFileName), wxOK | wxICON_WARNING)
-        .ShowModal();
+    ColumnsTextBox(nullptr, ToWx(lm.ProgramFileName), text).ShowModal();
 }
 
 bool CDrevantaApp::OnInit() {

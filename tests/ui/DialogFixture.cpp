@@ -51,7 +51,7 @@ wxWindow& DialogFixture::Control(int id) const {
 }
 
 wxString DialogFixture::FieldText(int id) const {
-    return static_cast<wxStaticText&>(Control(id)).GetLabelText();
+    return static_cast<wxControl&>(Control(id)).GetLabelText();
 }
 
 wxString DialogFixture::LogText() const {

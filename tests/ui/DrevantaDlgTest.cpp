@@ -3,8 +3,10 @@
 
 #include "engine/CluStt.h"
 #include "engine/TestType.h"
+#include "platform/sim/sim.h"
 #include "tests/ui/WxTestHelpers.h"
 #include "ui/logic/DrevantaDlgIds.h"
+#include "ui/logic/MapGeometry.h"
 #include "ui/mapcontrol.h"
 
 #include <algorithm>
@@ -102,6 +104,26 @@ TEST_F(DialogTest, EnteringNoDriveSelectedEmptiesFieldsAndMap) {
     EXPECT_EQ(Dialog->ClusterMap().CluSttSize(), 0u);
 }
 
+// Before any test the legend tells the block size of the selected drive, and the text follows
+// the map's width when the window is resized, outside a test too.
+TEST_F(DialogTest, BlockSizeTextFollowsTheSelectedDriveAndTheWidth) {
+    Open("sim:64m");
+    const auto expected = [this] {
+        return wxString(
+            MapGeometry::BlockSizeText((uint64_t{64} << 20) / 512, 512,
+                                       MapGeometry::Columns(Control(IDC_MAP).GetClientSize().x)));
+    };
+    EXPECT_TRUE(expected().StartsWith("Block size: ")) << expected();
+    EXPECT_EQ(FieldText(IDC_BLOCK_SIZE), expected());
+    const wxString before = FieldText(IDC_BLOCK_SIZE);
+    Dialog->SetSize(Dialog->GetSize() + wxSize(600, 0));
+    ASSERT_TRUE(RunEventsUntil([&] { return FieldText(IDC_BLOCK_SIZE) != before; }, 10s))
+        << "still " << before;
+    EXPECT_EQ(FieldText(IDC_BLOCK_SIZE), expected());
+    Dialog->SetState(NoDriveSelected);
+    EXPECT_EQ(FieldText(IDC_BLOCK_SIZE), "");
+}
+
 TEST_F(DialogTest, StartAsksBeforeErasingAndNoMeansNoTest) {
     Open("sim:8m");
     SelectTestType(TestWrite);
@@ -137,8 +159,9 @@ TEST_F(DialogTest, TestTypeListAndEraseQuestionFollowTheTestTypes) {
         Click(IDC_START_BUTTON);
         EXPECT_EQ(Asked.size(), writes ? 1u : 0u) << name;
         EXPECT_EQ(Dialog->GetState(), writes ? Ready : Testing) << name;
-        if (!writes)
+        if (!writes) {
             ASSERT_TRUE(WaitForTestEnd()) << name;
+        }
     }
 }
 
@@ -256,6 +279,45 @@ TEST_F(DialogTest, FullTestOnAFaultyDriveShowsEveryFailure) {
     EXPECT_EQ(image.GetBlue(1 + 7 * column, size.y / 2), fatal.Blue);
 
     EXPECT_EQ(Dialog->GetState(), Ready) << "the drive is still there";
+}
+
+// What the map strip was drawn from at its last paint.
+struct PaintedMap {
+    uint32_t MapChanges = 0;
+    int32_t CurCluster = 0;
+    int Paints = 0;
+};
+
+// The strip is repainted when the end of the test is noticed: its last paint shows the whole
+// result and no marker, however the last marks fell between the timer's repaints.
+TEST_F(DialogTest, TheEndOfATestRepaintsTheWholeResultWithoutTheMarker) {
+    Flags.NoWriteWarning = 1;
+    const struct {
+        const char* Drive;
+        TestType Type;
+    } cases[] = {{"sim:64m,bad=40000-40999", TestWriteReadCompare}, {"sim:64m", TestRead}};
+    for (const auto& c : cases) {
+        Open(c.Drive);
+        auto painted = std::make_shared<PaintedMap>(); // the dialog outlives this loop body
+        const CluStt& map = Dialog->ClusterMap();
+        Control(IDC_MAP).Bind(wxEVT_PAINT, [painted, &map](wxPaintEvent& event) {
+            *painted = {map.MapChanges(), map.CurCluster(), painted->Paints + 1};
+            event.Skip();
+        });
+        SelectTestType(c.Type);
+        Click(IDC_START_BUTTON);
+        ASSERT_TRUE(WaitForTestEnd()) << c.Drive;
+        RunEventsFor(50ms);
+        EXPECT_GT(painted->Paints, 0) << c.Drive;
+        EXPECT_EQ(painted->MapChanges, map.MapChanges()) << c.Drive;
+        EXPECT_EQ(painted->CurCluster, -1) << c.Drive;
+        EXPECT_EQ(EntryOf(*Dialog, 0), ClusterState::Good) << c.Drive;
+        CloseDialog();
+        Dialog->Destroy();
+        Dialog = nullptr;
+        RunEventsFor(20ms);
+        platform::sim::Discard(c.Drive);
+    }
 }
 
 TEST_F(DialogTest, StopEndsAnInfiniteTestWithAnAbortReport) {

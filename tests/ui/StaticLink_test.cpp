@@ -4,12 +4,19 @@
 
 #include <wx/frame.h>
 
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <vector>
 
 #include "tests/ui/WxTestHelpers.h"
 #include "ui/CStaticLink.h"
 
 namespace {
+
+namespace fs = std::filesystem;
 
 class StaticLinkTest : public ::testing::Test {
 protected:
@@ -19,7 +26,8 @@ protected:
             Opened.push_back(target);
             return OpenSucceeds;
         });
-        PreviousSignal = CStaticLink::SetFailureSignal([this] { ++Beeps; });
+        PreviousSignal = CStaticLink::SetFailureSignal(
+            [this](wxWindow*, const wxString& message) { Told.push_back(message); });
     }
     void TearDown() override {
         CStaticLink::SetOpener(PreviousOpener);
@@ -37,9 +45,9 @@ protected:
     wxFrame* Frame = nullptr;
     std::vector<wxString> Opened;
     bool OpenSucceeds = true;
-    int Beeps = 0;
+    std::vector<wxString> Told;
     CStaticLink::Opener PreviousOpener;
-    std::function<void()> PreviousSignal;
+    CStaticLink::FailureSignal PreviousSignal;
 };
 
 TEST_F(StaticLinkTest, UnvisitedLinkIsBlueUnderlinedWithAHandCursor) {
@@ -58,7 +66,7 @@ TEST_F(StaticLinkTest, ClickWithoutTargetOpensTheOwnTextAndTurnsPurple) {
     EXPECT_EQ(link->LinkTarget(), "/usr/share/doc/drevanta/README.md");
     EXPECT_TRUE(link->Visited());
     EXPECT_EQ(link->GetForegroundColour(), wxColour(128, 0, 128));
-    EXPECT_EQ(Beeps, 0);
+    EXPECT_TRUE(Told.empty());
 }
 
 TEST_F(StaticLinkTest, GivenTargetIsOpenedInsteadOfTheText) {
@@ -69,21 +77,43 @@ TEST_F(StaticLinkTest, GivenTargetIsOpenedInsteadOfTheText) {
     EXPECT_EQ(Opened[0], "/opt/drevanta/README.md");
 }
 
-TEST_F(StaticLinkTest, FailedOpenBeepsAndStaysBlue) {
+TEST_F(StaticLinkTest, FailedOpenSaysWhyAndStaysBlue) {
     OpenSucceeds = false;
     auto* link = new CStaticLink(Frame, 1047, "/no/program/for/this");
     Click(link);
     EXPECT_EQ(Opened.size(), 1u);
-    EXPECT_EQ(Beeps, 1);
+    ASSERT_EQ(Told.size(), 1u);
+    EXPECT_EQ(Told[0], CStaticLink::FailureMessage("/no/program/for/this"));
     EXPECT_FALSE(link->Visited());
     EXPECT_EQ(link->GetForegroundColour(), wxColour(0, 0, 255));
 }
 
-TEST_F(StaticLinkTest, EmptyLinkBeepsWithoutOpening) {
+TEST_F(StaticLinkTest, EmptyLinkSaysSoWithoutOpening) {
     auto* link = new CStaticLink(Frame, 1047, "");
     Click(link);
     EXPECT_TRUE(Opened.empty());
-    EXPECT_EQ(Beeps, 1);
+    EXPECT_EQ(Told, (std::vector<wxString>{"This link names nothing to open."}));
+}
+
+// Without xdg-open a file cannot be opened at all, and the message says what to install.
+TEST_F(StaticLinkTest, FailureMessageNamesTheMissingOpener) {
+    const std::string savedPath = std::getenv("PATH") != nullptr ? std::getenv("PATH") : "";
+    const fs::path folder =
+        fs::temp_directory_path() / ("drevanta-opener-" + std::to_string(getpid()));
+    fs::create_directories(folder);
+    setenv("PATH", folder.c_str(), 1);
+    const wxString without = CStaticLink::FailureMessage("/opt/drevanta/README.md");
+    std::ofstream(folder / "xdg-open") << "#!/bin/sh\nexit 3\n";
+    fs::permissions(folder / "xdg-open", fs::perms::owner_all);
+    const wxString with = CStaticLink::FailureMessage("/opt/drevanta/README.md");
+    setenv("PATH", savedPath.c_str(), 1);
+    fs::remove_all(folder);
+    EXPECT_TRUE(
+        without.StartsWith("Could not open /opt/drevanta/README.md.\n\nThe program xdg-open"))
+        << without;
+    EXPECT_NE(without.Find("xdg-utils"), wxNOT_FOUND) << without;
+    EXPECT_EQ(with, "Could not open /opt/drevanta/README.md:\nthe desktop has no program to open "
+                    "it with.");
 }
 
 } // namespace

@@ -40,7 +40,8 @@ ProgramSettings::ProgramSettings(const lString& fileName, bool multiInstance)
           {nullptr, nullptr, 0, 0, 0, nullptr, nullptr, 0},
       }} {}
 
-std::optional<LoadedSettings> ProgramSettings::Load(std::span<const ScreenArea> screens) {
+std::optional<LoadedSettings> ProgramSettings::Load(std::span<const ScreenArea> screens,
+                                                    WindowMinimum minimum) {
     if (MMultiInstance)
         return std::nullopt;
     MConfig = std::make_unique<lConfig>(MTable.data(), lString());
@@ -55,7 +56,8 @@ std::optional<LoadedSettings> ProgramSettings::Load(std::span<const ScreenArea> 
         return std::nullopt;
     }
     LoadedSettings loaded;
-    loaded.Placement = RestoredPlacement({MWinPosX, MWinPosY, MWinWidth, MWinHeight}, screens);
+    loaded.Placement =
+        RestoredPlacement({MWinPosX, MWinPosY, MWinWidth, MWinHeight}, screens, minimum);
     loaded.LogEnable = MLogEnable != 0;
     loaded.LogFn = MLogFn;
     return loaded;

@@ -39,7 +39,8 @@ public:
     // Reads the file. Nothing is to be applied (empty result) in multi-instance mode, without a
     // file, or when the file cannot be parsed: then the parser's message is shown as a warning and
     // the defaults hold.
-    std::optional<LoadedSettings> Load(std::span<const ScreenArea> screens);
+    std::optional<LoadedSettings> Load(std::span<const ScreenArea> screens,
+                                       WindowMinimum minimum = {});
 
     // After the window has moved, and after it has been resized and laid out.
     void SaveWindowPos(const WindowState& window);

@@ -51,9 +51,10 @@ const ScreenArea& ScreenOf(const Span64& w, std::span<const ScreenArea> screens)
 
 } // namespace
 
-ScreenArea RestoredPlacement(const StoredPlacement& stored, std::span<const ScreenArea> screens) {
-    const uint32_t width = std::max(stored.Width, MinRestoredWidth);
-    const uint32_t height = std::max(stored.Height, MinRestoredHeight);
+ScreenArea RestoredPlacement(const StoredPlacement& stored, std::span<const ScreenArea> screens,
+                             WindowMinimum minimum) {
+    const uint32_t width = std::max({stored.Width, minimum.Width, MinRestoredWidth});
+    const uint32_t height = std::max({stored.Height, minimum.Height, MinRestoredHeight});
     if (screens.empty())
         return {stored.X, stored.Y, static_cast<int32_t>(std::min(width, MaxSide)),
                 static_cast<int32_t>(std::min(height, MaxSide))};

@@ -25,7 +25,14 @@ struct StoredPlacement {
 inline constexpr uint32_t MinRestoredWidth = 727;
 inline constexpr uint32_t MinRestoredHeight = 506;
 
-// The stored placement at least MinRestored* large; a size larger than the screen the window is
+// The smallest outer size the window can take; MinRestored* is the least of it.
+struct WindowMinimum {
+    uint32_t Width = MinRestoredWidth;
+    uint32_t Height = MinRestoredHeight;
+};
+
+// The stored placement at least the minimum large; a size larger than the screen the window is
 // on (the one it overlaps most, else the nearest) is cut to that screen, and a window wholly off
 // every screen is moved onto the nearest one. Without screens only the sizes are limited.
-ScreenArea RestoredPlacement(const StoredPlacement& stored, std::span<const ScreenArea> screens);
+ScreenArea RestoredPlacement(const StoredPlacement& stored, std::span<const ScreenArea> screens,
+                             WindowMinimum minimum = {});

@@ -35,4 +35,15 @@ TEST(RestoredPlacement, KeepsWhatFitsAndMendsWhatCannotBeReached) {
         EXPECT_EQ(RestoredPlacement(c.Stored, c.Screens), c.Expected) << c.What;
 }
 
+// A window whose controls need more than the template size is brought back whole.
+TEST(RestoredPlacement, LargerMinimumOfTheWindow) {
+    const std::vector<ScreenArea> one = {{0, 0, 1600, 1200}};
+    const WindowMinimum minimum{821, 600};
+    EXPECT_EQ(RestoredPlacement({5000, -900, 800, 500}, one, minimum),
+              (ScreenArea{779, 0, 821, 600}));
+    EXPECT_EQ(RestoredPlacement({10, 20, 1000, 700}, one, minimum),
+              (ScreenArea{10, 20, 1000, 700}));
+    EXPECT_EQ(RestoredPlacement({10, 20, 300, 0}, one, {100, 100}), (ScreenArea{10, 20, 727, 506}));
+}
+
 } // namespace
