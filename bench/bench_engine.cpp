@@ -5,6 +5,7 @@
 #include "engine/AlignedBlock.h"
 #include "engine/CluStt.h"
 #include "engine/ClusterMarking.h"
+#include "engine/CompareRuns.h"
 #include "engine/ErrorCounters.h"
 #include "engine/TestPattern.h"
 #include "engine/TestRun.h"
@@ -74,8 +75,13 @@ void BM_CompareBlock(benchmark::State& state) {
     ErrorCounters counters;
     QuietTester tester(counters);
     tester.Map.Size(BlockLbns, LbnSize);
+    CompareRuns runs(tester);
+    TestSettings settings;
+    settings.LbnCount = BlockLbns;
+    settings.LbnSize = LbnSize;
+    runs.Begin(settings);
     for (auto _ : state) {
-        CompareBlock(expected.Data(), read.Data(), BlockLbns, 0, LbnSize, tester);
+        CompareBlock(expected.Data(), read.Data(), BlockLbns, 0, LbnSize, runs);
         benchmark::ClobberMemory();
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * BlockBytes);

@@ -2,6 +2,7 @@
 
 #include "engine/ClusterState.h"
 #include "engine/ErrorCounters.h"
+#include "engine/MbFigure.h"
 #include "engine/TestPass.h"
 #include "engine/basetestinterface.h"
 #include "lmlib/SFormat.h"
@@ -10,8 +11,8 @@ namespace {
 
 // Hours are printed whole (a 30-hour test shows 30:00:00), so they take a 64-bit directive.
 constexpr const char* StatusFormat =
-    " %s, %u%%, %u.%03uMB/s, %qu:%02u:%02u elapsed, %qu:%02u:%02u remaining";
-constexpr const char* SummaryFormat = " %u.%03uMB in %qu:%02u:%02u with %2u.%03uMB/s";
+    " %s, %u%%, %qu.%03uMB/s, %qu:%02u:%02u elapsed, %qu:%02u:%02u remaining";
+constexpr const char* SummaryFormat = " %qu.%03uMB in %qu:%02u:%02u with %2qu.%03uMB/s";
 constexpr const char* CompletedFormat = "Completed \"%s\" for drive %S";
 constexpr const char* AbortedFormat = "Aborted \"%s\" for drive %S";
 constexpr const char* TestedTotalText = "Tested total";
@@ -26,14 +27,6 @@ constexpr const char* CompareAbortedTotalsFormat =
 constexpr const char* UndefinedPassText = "Internal error: Undefined pass type.";
 
 constexpr uint64_t StatusStepBytes = 3145728; // a status update at least every 3 MiB
-
-// A KiB figure as whole MiB and the KiB left over, which shows at most 999.
-struct MbFigure {
-    explicit MbFigure(uint32_t kib)
-        : Whole(kib >> 10), Frac((kib & 1023) < 999 ? kib & 1023 : 999) {}
-    uint32_t Whole;
-    uint32_t Frac;
-};
 
 struct Hms {
     explicit Hms(uint64_t centiseconds)

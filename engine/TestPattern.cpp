@@ -1,7 +1,6 @@
 #include "engine/TestPattern.h"
 
-#include "engine/basetestinterface.h"
-#include "lmlib/SFormat.h"
+#include "engine/CompareRuns.h"
 
 #include <bit>
 #include <cstring>
@@ -14,9 +13,6 @@ constexpr uint32_t HighLbnFold = 0x9E3779B1u;
 // The offset part of a word covers 2048 bytes; larger LBNs repeat it.
 constexpr uint32_t OffsetMask = 0x7FF;
 constexpr uint32_t OffsetSpanWords = (OffsetMask + 1) / 4;
-
-constexpr const char* DataErrorFormat =
-    "Error in data at LBN = %qu (Off: %Xh): expected %08Xh, encountered %08Xh.";
 
 uint32_t LbnBase(uint64_t lbn) {
     return static_cast<uint32_t>(lbn << 11);
@@ -84,21 +80,45 @@ void FillPattern(void* buffer, uint64_t lbn, uint32_t count, uint32_t lbnSize) {
         FillLbn(words, wordCount, LbnBase(lbn + i), LbnFold(lbn + i));
 }
 
+bool HoldsPattern(const void* data, uint64_t lbn, uint32_t lbnSize) {
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    const uint32_t base = LbnBase(lbn), fold = LbnFold(lbn);
+    // Differences are gathered over a whole span before testing, so the loop vectorises.
+    for (uint32_t start = 0; start < lbnSize; start += OffsetMask + 1) {
+        const uint32_t end = lbnSize - start < OffsetMask + 1 ? lbnSize : start + OffsetMask + 1;
+        uint32_t diff = 0;
+        for (uint32_t off = start; off < end; off += 4)
+            diff |= LoadWord(bytes + off) ^ ((base | (off & OffsetMask)) ^ fold);
+        if (diff != 0)
+            return false;
+    }
+    return true;
+}
+
+uint32_t BitsOffPattern(const void* data, uint64_t lbn, uint32_t lbnSize, uint32_t limit) {
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    uint32_t bits = 0;
+    for (uint32_t off = 0; off < lbnSize && bits <= limit; off += 4)
+        bits += static_cast<uint32_t>(std::popcount(LoadWord(bytes + off) ^ PatternWord(lbn, off)));
+    return bits;
+}
+
 void CompareBlock(const void* expected, const void* read, uint32_t count, uint64_t lbn,
-                  uint32_t lbnSize, basetestinterface& tester) {
-    tester.MarkCluster(lbn, ClusterState::Good);
+                  uint32_t lbnSize, CompareRuns& runs) {
+    runs.MarkCluster(lbn, ClusterState::Good);
     const auto* want = static_cast<const unsigned char*>(expected);
     const auto* got = static_cast<const unsigned char*>(read);
     if (std::memcmp(want, got, static_cast<size_t>(count) * lbnSize) == 0)
-        return;
+        return runs.Kept(lbn, count);
     for (uint32_t i = 0; i < count; ++i, want += lbnSize, got += lbnSize) {
-        if (std::memcmp(want, got, lbnSize) == 0)
+        if (std::memcmp(want, got, lbnSize) == 0) {
+            runs.Kept(lbn + i, 1);
             continue;
+        }
         uint32_t off = 0;
         while (LoadWord(want + off) == LoadWord(got + off))
             off += 4;
-        tester.ShowMessage(MsgError, SFormat(DataErrorFormat, lbn + i, off, LoadWord(want + off),
-                                             LoadWord(got + off)));
-        tester.MarkCluster(lbn, ClusterState::CompareError);
+        runs.Differs({lbn + i, off, LoadWord(want + off), LoadWord(got + off)}, got);
+        runs.MarkCluster(lbn, ClusterState::CompareError);
     }
 }

@@ -76,6 +76,12 @@ void CDrevantaDlg::ShowMessage(MessageKind kind, lString text) {
     case MsgErrorCount:
         RunOnUiThread(*this, [&] { SetField(IDC_ERROR_COUNT, " " + text); });
         break;
+    case MsgVerdict:
+        RunOnUiThread(*this, [&] {
+            AppendLogLine(text);
+            SetField(IDC_LAST_ERROR, " " + text);
+        });
+        break;
     }
 }
 
@@ -89,6 +95,7 @@ TestSettings& CDrevantaDlg::GetSettings(TestSettings& settings) {
     RunOnUiThread(*this, [&] {
         type = TestTypeList->GetSelection();
         settings.Infinite = InfiniteCheck->GetValue() ? 1 : 0;
+        settings.AllErrorLines = Flags.AllErrorLines != 0 ? 1 : 0;
         drive = DriveList->GetSelection();
         if (drive == wxNOT_FOUND)
             return;
