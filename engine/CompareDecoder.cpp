@@ -50,8 +50,8 @@ DecodedLbn DecodeLbn(const void* data, uint64_t lbn, uint32_t lbnSize, uint64_t 
         return {LbnContent::Zeros};
     if (AllBytes(bytes, lbnSize, 0xFF))
         return {LbnContent::Ones};
-    const uint32_t first = bytes[0] | (bytes[1] << 8) | (bytes[2] << 16) |
-                           (static_cast<uint32_t>(bytes[3]) << 24);
+    const uint32_t first =
+        bytes[0] | (bytes[1] << 8) | (bytes[2] << 16) | (static_cast<uint32_t>(bytes[3]) << 24);
     const uint32_t high11 = High11(first);
     const uint64_t source = Candidate(first, high11, 0);
     if (source < lbnCount && source != lbn && HoldsPattern(bytes, source, lbnSize)) {

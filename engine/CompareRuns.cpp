@@ -48,18 +48,18 @@ void CompareRuns::Differs(const DifferingWord& word, const void* data) {
     Tally.Differs(word.Lbn, decoded);
     const DecodedLbn& first = Current.FirstContent;
     // Ambiguous sources are not compared: which of their LBNs is meant cannot be known.
-    const bool continues =
-        RunOpen && !AllErrorLines && word.Lbn == Current.Last + 1 &&
-        decoded.Content == first.Content && decoded.Ambiguous == first.Ambiguous &&
-        (decoded.Content != LbnContent::OtherLbn || decoded.Ambiguous ||
-         decoded.Source - word.Lbn == first.Source - Current.First);
+    const bool continues = RunOpen && !AllErrorLines && word.Lbn == Current.Last + 1 &&
+                           decoded.Content == first.Content &&
+                           decoded.Ambiguous == first.Ambiguous &&
+                           (decoded.Content != LbnContent::OtherLbn || decoded.Ambiguous ||
+                            decoded.Source - word.Lbn == first.Source - Current.First);
     if (continues) {
         Current.Last = word.Lbn;
         return;
     }
     Close();
-    Owner.ShowMessage(MsgError, SFormat(DataErrorFormat, word.Lbn, word.Offset, word.Expected,
-                                        word.Found));
+    Owner.ShowMessage(MsgError,
+                      SFormat(DataErrorFormat, word.Lbn, word.Offset, word.Expected, word.Found));
     Current = {word.Lbn, word.Lbn, decoded};
     RunOpen = true;
 }

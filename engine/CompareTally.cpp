@@ -9,7 +9,8 @@
 namespace {
 
 constexpr const char* KeptFormat = "Verdict: %qu of %qu LBNs compared (%S of %S) kept their data";
-constexpr const char* WrapFormat = "; %S the data of other LBNs: the addresses wrap every %qu LBNs (%S)";
+constexpr const char* WrapFormat =
+    "; %S the data of other LBNs: the addresses wrap every %qu LBNs (%S)";
 constexpr const char* GoodRangeFormat = ", good data only in LBN = %qu..%qu";
 constexpr const char* AmbiguousFormat =
     "; %S the data of other LBNs, which cannot be told apart on a drive of more than 2^32 LBNs";
@@ -25,8 +26,7 @@ lString Mb(uint64_t lbns, uint32_t lbnSize) {
 
 // "1 LBN holds" or "5 LBNs hold".
 lString Lbns(uint64_t count, const char* verbOfOne, const char* verbOfMany) {
-    return count == 1 ? SFormat("1 LBN %s", verbOfOne)
-                      : SFormat("%qu LBNs %s", count, verbOfMany);
+    return count == 1 ? SFormat("1 LBN %s", verbOfOne) : SFormat("%qu LBNs %s", count, verbOfMany);
 }
 
 } // namespace
@@ -48,8 +48,8 @@ void CompareTally::Differs(uint64_t lbn, const DecodedLbn& decoded) {
         if (decoded.Ambiguous)
             ++AmbiguousCount;
         else
-            WrapDistance =
-                std::gcd(WrapDistance, decoded.Source > lbn ? decoded.Source - lbn : lbn - decoded.Source);
+            WrapDistance = std::gcd(WrapDistance, decoded.Source > lbn ? decoded.Source - lbn
+                                                                       : lbn - decoded.Source);
         break;
     case LbnContent::Zeros:
     case LbnContent::Ones:
@@ -73,7 +73,9 @@ lString CompareTally::VerdictLine(uint32_t lbnSize) const {
     const uint64_t differing = DifferingCount();
     if (differing == 0)
         return {};
-    const auto count = [this](LbnContent content) { return Counts[static_cast<uint32_t>(content)]; };
+    const auto count = [this](LbnContent content) {
+        return Counts[static_cast<uint32_t>(content)];
+    };
     const uint64_t compared = KeptCount + differing;
     const lString kept = Mb(KeptCount, lbnSize), all = Mb(compared, lbnSize);
     lString line = SFormat(KeptFormat, KeptCount, compared, &kept, &all);

@@ -19,8 +19,7 @@ std::string Describe(const SimSpec& s) {
     std::string d = std::to_string(s.SizeBytes) + " " + std::to_string(s.RealBytes) + " " +
                     std::to_string(s.LbnSize) + " " + std::to_string(s.DeviceType) + " " +
                     std::to_string(s.SlowMs) + " " + std::to_string(static_cast<int>(s.Lost)) +
-                    " " +
-                    (s.VanishAfterBytes ? std::to_string(*s.VanishAfterBytes) : "-");
+                    " " + (s.VanishAfterBytes ? std::to_string(*s.VanishAfterBytes) : "-");
     for (const auto* list : {&s.Bad, &s.BadRead, &s.BadWrite}) {
         d += " |";
         for (const LbnRange& r : *list)

@@ -161,19 +161,19 @@ INSTANTIATE_TEST_SUITE_P(
                 17,
                 {{0, ClusterState::WriteRecoverable}, {1, Go}}},
         // The block that could not be written does not hold the pattern: every LBN differs.
-        RunCase{"FatalWriteShowsInTheComparison",
-                "sim:1m,badwrite=200",
-                TestWriteReadCompare,
-                Lines{FatalBlocks("Write", 128, 129,
-                                  DeviceError("Write", "sim:1m,badwrite=200"))[0],
-                      "Error in data at LBN = 128 (Off: 0h): expected 00040000h, encountered "
-                      "00000000h.",
-                      "Error in data at LBN = 128..255 (128 LBNs): they read back as zeros."},
-                {.WriteFatal = 1, .Compare = 128},
-                17,
-                {{1, ClusterState::WriteFatal}, {0, Go}},
-                "Verdict: 1920 of 2048 LBNs compared (0.960MB of 1.000MB) kept their data; 128 "
-                "LBNs read back as zeros."},
+        RunCase{
+            "FatalWriteShowsInTheComparison",
+            "sim:1m,badwrite=200",
+            TestWriteReadCompare,
+            Lines{FatalBlocks("Write", 128, 129, DeviceError("Write", "sim:1m,badwrite=200"))[0],
+                  "Error in data at LBN = 128 (Off: 0h): expected 00040000h, encountered "
+                  "00000000h.",
+                  "Error in data at LBN = 128..255 (128 LBNs): they read back as zeros."},
+            {.WriteFatal = 1, .Compare = 128},
+            17,
+            {{1, ClusterState::WriteFatal}, {0, Go}},
+            "Verdict: 1920 of 2048 LBNs compared (0.960MB of 1.000MB) kept their data; 128 "
+            "LBNs read back as zeros."},
         RunCase{"TenBadLbnsInOneBlock",
                 TenFlips,
                 TestWriteReadCompare,
