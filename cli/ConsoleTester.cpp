@@ -14,6 +14,10 @@ int ConsoleTester::MarkCluster(uint64_t lbn, ClusterState state) {
     return MarkClusterOn(*this, Map, Run.Counters, lbn, state);
 }
 
+int ConsoleTester::MarkClusterTimes(uint64_t lbn, ClusterState state, uint32_t times) {
+    return MarkClusterOn(*this, Map, Run.Counters, lbn, state, times);
+}
+
 void ConsoleTester::ShowMessage(MessageKind kind, lString text) {
     switch (kind) {
     case MsgLog:

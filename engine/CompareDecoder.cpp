@@ -63,3 +63,19 @@ DecodedLbn DecodeLbn(const void* data, uint64_t lbn, uint32_t lbnSize, uint64_t 
         return {LbnContent::Changed};
     return {LbnContent::Corrupted};
 }
+
+bool HoldsContent(const void* data, uint32_t lbnSize, const DecodedLbn& content) {
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    switch (content.Content) {
+    case LbnContent::OtherLbn:
+        return HoldsPattern(bytes, content.Source, lbnSize);
+    case LbnContent::Zeros:
+        return AllBytes(bytes, lbnSize, 0x00);
+    case LbnContent::Ones:
+        return AllBytes(bytes, lbnSize, 0xFF);
+    case LbnContent::Changed:
+    case LbnContent::Corrupted:
+        break;
+    }
+    return false;
+}

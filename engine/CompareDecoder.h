@@ -35,3 +35,7 @@ uint32_t LbnOfWord(uint32_t word, uint32_t offset);
 // from the LBN's own words. A source is taken from the first word and confirmed against the
 // whole LBN, so a word that only looks like another LBN's never names it.
 DecodedLbn DecodeLbn(const void* data, uint64_t lbn, uint32_t lbnSize, uint64_t lbnCount);
+
+// True when the lbnSize bytes at data hold exactly what content names: the words of its Source
+// (OtherLbn), zeros or FFh bytes. Never true for Changed or Corrupted, which name no data.
+bool HoldsContent(const void* data, uint32_t lbnSize, const DecodedLbn& content);

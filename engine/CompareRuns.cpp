@@ -1,7 +1,9 @@
 #include "engine/CompareRuns.h"
 
+#include "engine/TestPattern.h"
 #include "lmlib/SFormat.h"
 
+#include <cstddef>
 #include <utility>
 
 namespace {
@@ -43,9 +45,30 @@ void CompareRuns::Kept(uint64_t first, uint32_t count) {
     Tally.Kept(first, count);
 }
 
+uint32_t CompareRuns::Continue(const void* data, uint64_t lbn, uint32_t count) {
+    const DecodedLbn& first = Current.FirstContent;
+    // Ambiguous sources and damaged data predict nothing: those LBNs are decoded one by one.
+    if (!RunOpen || AllErrorLines || lbn != Current.Last + 1 || first.Ambiguous)
+        return 0;
+    DecodedLbn next = first;
+    next.Source = first.Source + (lbn - Current.First);
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    uint32_t n = 0;
+    if (first.Content == LbnContent::OtherLbn)
+        n = LbnsHoldingPattern(bytes, next.Source, count, LbnSize);
+    else
+        while (n < count && HoldsContent(bytes + static_cast<size_t>(n) * LbnSize, LbnSize, next))
+            ++n;
+    if (n != 0) {
+        Tally.Differs(lbn, n, next);
+        Current.Last = lbn + n - 1;
+    }
+    return n;
+}
+
 void CompareRuns::Differs(const DifferingWord& word, const void* data) {
     const DecodedLbn decoded = DecodeLbn(data, word.Lbn, LbnSize, LbnCount);
-    Tally.Differs(word.Lbn, decoded);
+    Tally.Differs(word.Lbn, 1, decoded);
     const DecodedLbn& first = Current.FirstContent;
     // Ambiguous sources are not compared: which of their LBNs is meant cannot be known.
     const bool continues = RunOpen && !AllErrorLines && word.Lbn == Current.Last + 1 &&

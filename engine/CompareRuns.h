@@ -32,6 +32,9 @@ public:
     void Begin(const TestSettings& settings);
     // count LBNs from first on compared equal.
     void Kept(uint64_t first, uint32_t count);
+    // How many of the count LBNs from lbn on (their data read back at data) continue the open
+    // run, taken into it. Checks each against what the run predicts, without decoding.
+    uint32_t Continue(const void* data, uint64_t lbn, uint32_t count);
     // The LBN of word.Lbn differs; data holds the LBN as read back.
     void Differs(const DifferingWord& word, const void* data);
     // After the pass's totals: the verdict, as MsgVerdict, when an LBN differed in the pass.
@@ -40,6 +43,9 @@ public:
     void ResetGoodClusters() override { Owner.ResetGoodClusters(); }
     int MarkCluster(uint64_t lbn, ClusterState state) override {
         return Owner.MarkCluster(lbn, state);
+    }
+    int MarkClusterTimes(uint64_t lbn, ClusterState state, uint32_t times) override {
+        return Owner.MarkClusterTimes(lbn, state, times);
     }
     void ShowMessage(MessageKind kind, lString text) override;
     int PassStarted(TestPass pass) override { return Owner.PassStarted(pass); }

@@ -39,25 +39,24 @@ void CompareTally::Kept(uint64_t first, uint64_t count) {
     End = first + count;
 }
 
-void CompareTally::Differs(uint64_t lbn, const DecodedLbn& decoded) {
-    const auto content = static_cast<uint32_t>(decoded.Content);
-    ++Counts[content];
-    End = lbn + 1;
+void CompareTally::Differs(uint64_t first, uint64_t count, const DecodedLbn& decoded) {
+    const uint64_t lostBefore = Counts[static_cast<uint32_t>(LbnContent::Zeros)] +
+                                Counts[static_cast<uint32_t>(LbnContent::Ones)];
+    Counts[static_cast<uint32_t>(decoded.Content)] += count;
+    End = first + count;
     switch (decoded.Content) {
     case LbnContent::OtherLbn:
         if (decoded.Ambiguous)
-            ++AmbiguousCount;
+            AmbiguousCount += count;
         else
-            WrapDistance = std::gcd(WrapDistance, decoded.Source > lbn ? decoded.Source - lbn
-                                                                       : lbn - decoded.Source);
+            WrapDistance = std::gcd(WrapDistance, decoded.Source > first ? decoded.Source - first
+                                                                         : first - decoded.Source);
         break;
     case LbnContent::Zeros:
     case LbnContent::Ones:
-        if (Counts[static_cast<uint32_t>(LbnContent::Zeros)] +
-                Counts[static_cast<uint32_t>(LbnContent::Ones)] ==
-            1)
-            LostFirst = lbn;
-        LostLast = lbn;
+        if (lostBefore == 0)
+            LostFirst = first;
+        LostLast = first + count - 1;
         break;
     case LbnContent::Changed:
     case LbnContent::Corrupted:

@@ -10,7 +10,9 @@ class CompareTally {
 public:
     // count LBNs from first on held their own words.
     void Kept(uint64_t first, uint64_t count);
-    void Differs(uint64_t lbn, const DecodedLbn& decoded);
+    // count LBNs from first on differed, the first holding decoded and each next one the same
+    // content (another LBN's data at the same distance).
+    void Differs(uint64_t first, uint64_t count, const DecodedLbn& decoded);
 
     uint64_t DifferingCount() const;
 

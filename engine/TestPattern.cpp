@@ -2,6 +2,7 @@
 
 #include "engine/CompareRuns.h"
 
+#include <array>
 #include <bit>
 #include <cstring>
 
@@ -65,6 +66,23 @@ void Fill512Lbns(uint32_t* words, uint64_t lbn, uint32_t count) {
     }
 }
 
+// The offsets of the words of one span, read from memory: cheaper in the loop below than
+// computing them.
+constexpr auto SpanOffsets = [] {
+    std::array<uint32_t, OffsetSpanWords> offsets{};
+    for (uint32_t i = 0; i < OffsetSpanWords; ++i)
+        offsets[i] = i * 4;
+    return offsets;
+}();
+
+// The bits in which n words of one span differ from first XOR their offsets, ORed together.
+uint32_t SpanDiffers(const unsigned char* bytes, uint32_t n, uint32_t first) {
+    uint32_t diff = 0;
+    for (uint32_t i = 0; i < n; ++i)
+        diff |= LoadWord(bytes + static_cast<size_t>(i) * 4) ^ first ^ SpanOffsets[i];
+    return diff;
+}
+
 } // namespace
 
 uint32_t PatternWord(uint64_t lbn, uint32_t offset) {
@@ -82,17 +100,27 @@ void FillPattern(void* buffer, uint64_t lbn, uint32_t count, uint32_t lbnSize) {
 
 bool HoldsPattern(const void* data, uint64_t lbn, uint32_t lbnSize) {
     const auto* bytes = static_cast<const unsigned char*>(data);
-    const uint32_t base = LbnBase(lbn), fold = LbnFold(lbn);
-    // Differences are gathered over a whole span before testing, so the loop vectorises.
-    for (uint32_t start = 0; start < lbnSize; start += OffsetMask + 1) {
-        const uint32_t end = lbnSize - start < OffsetMask + 1 ? lbnSize : start + OffsetMask + 1;
-        uint32_t diff = 0;
-        for (uint32_t off = start; off < end; off += 4)
-            diff |= LoadWord(bytes + off) ^ ((base | (off & OffsetMask)) ^ fold);
-        if (diff != 0)
-            return false;
+    // The base has no offset bits, so a word is (base XOR fold) XOR its offset.
+    const uint32_t first = LbnBase(lbn) ^ LbnFold(lbn);
+    if (LoadWord(bytes) != first)
+        return false;
+    if (lbnSize == 512)
+        return SpanDiffers(bytes, WordsOf512, first) == 0;
+    // Differences are gathered over whole spans before testing, so the loops vectorise.
+    uint32_t diff = 0;
+    for (uint32_t start = 0; start < lbnSize; start += OffsetSpanWords * 4) {
+        const uint32_t n = (lbnSize - start) / 4;
+        diff |= SpanDiffers(bytes + start, n < OffsetSpanWords ? n : OffsetSpanWords, first);
     }
-    return true;
+    return diff == 0;
+}
+
+uint32_t LbnsHoldingPattern(const void* data, uint64_t lbn, uint32_t count, uint32_t lbnSize) {
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    uint32_t n = 0;
+    while (n < count && HoldsPattern(bytes + static_cast<size_t>(n) * lbnSize, lbn + n, lbnSize))
+        ++n;
+    return n;
 }
 
 uint32_t BitsOffPattern(const void* data, uint64_t lbn, uint32_t lbnSize, uint32_t limit) {
@@ -110,15 +138,26 @@ void CompareBlock(const void* expected, const void* read, uint32_t count, uint64
     const auto* got = static_cast<const unsigned char*>(read);
     if (std::memcmp(want, got, static_cast<size_t>(count) * lbnSize) == 0)
         return runs.Kept(lbn, count);
-    for (uint32_t i = 0; i < count; ++i, want += lbnSize, got += lbnSize) {
-        if (std::memcmp(want, got, lbnSize) == 0) {
-            runs.Kept(lbn + i, 1);
+    for (uint32_t i = 0; i < count;) {
+        // A run of another LBN's data or of filler goes on LBN after LBN: checked in one sweep.
+        if (const uint32_t n = runs.Continue(got, lbn + i, count - i); n != 0) {
+            runs.MarkClusterTimes(lbn, ClusterState::CompareError, n);
+            i += n;
+            want += static_cast<size_t>(n) * lbnSize;
+            got += static_cast<size_t>(n) * lbnSize;
             continue;
         }
-        uint32_t off = 0;
-        while (LoadWord(want + off) == LoadWord(got + off))
-            off += 4;
-        runs.Differs({lbn + i, off, LoadWord(want + off), LoadWord(got + off)}, got);
-        runs.MarkCluster(lbn, ClusterState::CompareError);
+        if (std::memcmp(want, got, lbnSize) == 0) {
+            runs.Kept(lbn + i, 1);
+        } else {
+            uint32_t off = 0;
+            while (LoadWord(want + off) == LoadWord(got + off))
+                off += 4;
+            runs.Differs({lbn + i, off, LoadWord(want + off), LoadWord(got + off)}, got);
+            runs.MarkCluster(lbn, ClusterState::CompareError);
+        }
+        ++i;
+        want += lbnSize;
+        got += lbnSize;
     }
 }

@@ -22,6 +22,10 @@ void FillPattern(void* buffer, uint64_t lbn, uint32_t count, uint32_t lbnSize);
 // True when the lbnSize bytes at data hold exactly the words of LBN lbn.
 bool HoldsPattern(const void* data, uint64_t lbn, uint32_t lbnSize);
 
+// How many of the count LBNs at data, from the first on, hold exactly the words of the LBNs
+// lbn, lbn + 1, ... in turn.
+uint32_t LbnsHoldingPattern(const void* data, uint64_t lbn, uint32_t count, uint32_t lbnSize);
+
 // How many bits of the lbnSize bytes at data differ from the words of LBN lbn; counting stops
 // once the figure exceeds limit, so the result is exact only up to limit + 1.
 uint32_t BitsOffPattern(const void* data, uint64_t lbn, uint32_t lbnSize, uint32_t limit);

@@ -58,6 +58,10 @@ int CDrevantaDlg::MarkCluster(uint64_t lbn, ClusterState state) {
     return MarkClusterOn(*this, Map, Test.Counters, lbn, state);
 }
 
+int CDrevantaDlg::MarkClusterTimes(uint64_t lbn, ClusterState state, uint32_t times) {
+    return MarkClusterOn(*this, Map, Test.Counters, lbn, state, times);
+}
+
 void CDrevantaDlg::ShowMessage(MessageKind kind, lString text) {
     switch (kind) {
     case MsgLog:

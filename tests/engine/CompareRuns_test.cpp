@@ -189,11 +189,6 @@ TEST_P(Verdict, SaysWhatTheDifferingLbnsDid) {
     EXPECT_EQ(std::string(tally.VerdictLine(LbnSize).CStr()), GetParam().Line);
 }
 
-void Differ(CompareTally& t, uint64_t first, uint64_t count, DecodedLbn d, int64_t step = 1) {
-    for (uint64_t i = 0; i < count; ++i, d.Source += static_cast<uint64_t>(step))
-        t.Differs(first + i, d);
-}
-
 INSTANTIATE_TEST_SUITE_P(
     Cases, Verdict,
     ::testing::Values(
@@ -201,8 +196,8 @@ INSTANTIATE_TEST_SUITE_P(
         // 3 GiB reported, 1 GiB stored: two wrap cycles hold the last one's data.
         VerdictCase{"Wrap",
                     [](CompareTally& t) {
-                        Differ(t, 0, 2048, {LbnContent::OtherLbn, 4096});
-                        Differ(t, 2048, 2048, {LbnContent::OtherLbn, 4096});
+                        t.Differs(0, 2048, {LbnContent::OtherLbn, 4096});
+                        t.Differs(2048, 2048, {LbnContent::OtherLbn, 4096});
                         t.Kept(4096, 2048);
                     },
                     "Verdict: 2048 of 6144 LBNs compared (1.000MB of 3.000MB) kept their data; "
@@ -211,33 +206,33 @@ INSTANTIATE_TEST_SUITE_P(
         VerdictCase{"LostPastABoundary",
                     [](CompareTally& t) {
                         t.Kept(0, 3000);
-                        Differ(t, 3000, 1000, {LbnContent::Zeros});
+                        t.Differs(3000, 1000, {LbnContent::Zeros});
                     },
                     "Verdict: 3000 of 4000 LBNs compared (1.476MB of 1.976MB) kept their data; "
                     "the data is lost from LBN = 3000 on: 1000 LBNs read back as zeros."},
         VerdictCase{"LostInTheMiddle",
                     [](CompareTally& t) {
                         t.Kept(0, 100);
-                        Differ(t, 100, 1, {LbnContent::Ones});
-                        Differ(t, 101, 27, {LbnContent::Zeros});
+                        t.Differs(100, 1, {LbnContent::Ones});
+                        t.Differs(101, 27, {LbnContent::Zeros});
                         t.Kept(128, 128);
                     },
                     "Verdict: 228 of 256 LBNs compared (0.114MB of 0.128MB) kept their data; 28 "
                     "LBNs read back as zeros or FFh bytes."},
         VerdictCase{"ScatteredDamage",
                     [](CompareTally& t) {
-                        Differ(t, 0, 1, {LbnContent::Changed});
+                        t.Differs(0, 1, {LbnContent::Changed});
                         t.Kept(1, 99);
-                        Differ(t, 100, 2, {LbnContent::Corrupted});
+                        t.Differs(100, 2, {LbnContent::Corrupted});
                     },
                     "Verdict: 99 of 102 LBNs compared (0.049MB of 0.051MB) kept their data; 1 "
                     "LBN has a few bits changed; 2 LBNs are corrupted."},
         VerdictCase{"WrapWithHolesInTheGoodData",
                     [](CompareTally& t) {
                         t.Kept(0, 10);
-                        Differ(t, 10, 1, {LbnContent::OtherLbn, 10 + 3 * 40});
+                        t.Differs(10, 1, {LbnContent::OtherLbn, 10 + 3 * 40});
                         t.Kept(11, 10);
-                        Differ(t, 21, 1, {LbnContent::OtherLbn, 21 + 2 * 40});
+                        t.Differs(21, 1, {LbnContent::OtherLbn, 21 + 2 * 40});
                     },
                     "Verdict: 20 of 22 LBNs compared (0.010MB of 0.011MB) kept their data; 2 "
                     "LBNs hold the data of other LBNs: the addresses wrap every 40 LBNs "
