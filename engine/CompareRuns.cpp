@@ -54,11 +54,17 @@ uint32_t CompareRuns::Continue(const void* data, uint64_t lbn, uint32_t count) {
     next.Source = first.Source + (lbn - Current.First);
     const auto* bytes = static_cast<const unsigned char*>(data);
     uint32_t n = 0;
-    if (first.Content == LbnContent::OtherLbn)
+    if (first.Content == LbnContent::OtherLbn) {
+        // Sources stay on the drive, as the decoder's do.
+        if (next.Source >= LbnCount)
+            return 0;
+        if (LbnCount - next.Source < count)
+            count = static_cast<uint32_t>(LbnCount - next.Source);
         n = LbnsHoldingPattern(bytes, next.Source, count, LbnSize);
-    else
+    } else {
         while (n < count && HoldsContent(bytes + static_cast<size_t>(n) * LbnSize, LbnSize, next))
             ++n;
+    }
     if (n != 0) {
         Tally.Differs(lbn, n, next);
         Current.Last = lbn + n - 1;
