@@ -4,7 +4,6 @@
 #include "lmlib/SFormat.h"
 
 #include <cstddef>
-#include <utility>
 
 namespace {
 
@@ -117,5 +116,5 @@ void CompareRuns::Verdict() {
 void CompareRuns::ShowMessage(MessageKind kind, lString text) {
     if (kind != MsgStatus && kind != MsgErrorCount)
         Close();
-    Owner.ShowMessage(kind, std::move(text));
+    Owner.ShowMessage(kind, text);
 }

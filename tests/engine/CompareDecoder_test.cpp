@@ -20,7 +20,7 @@ Bytes Holding(uint64_t source, uint32_t lbnSize) {
 }
 
 // The LBN's own words with the given bits (counted from the LBN's first byte) inverted.
-std::function<Bytes(uint64_t, uint32_t)> Flipped(std::vector<uint32_t> bits) {
+std::function<Bytes(uint64_t, uint32_t)> Flipped(const std::vector<uint32_t>& bits) {
     return [bits](uint64_t lbn, uint32_t lbnSize) {
         Bytes b = Holding(lbn, lbnSize);
         for (uint32_t bit : bits)

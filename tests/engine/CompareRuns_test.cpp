@@ -118,7 +118,7 @@ TEST(CompareRuns, ARunEndsWhereTheContentOrTheDistanceChanges) {
         } else if (lbn < 18)
             std::memset(out, 0x5A, LbnSize);
         else if (lbn == 18)
-            std::memset(out, 0, LbnSize);
+            FillPattern(out, lbn + 12288, 1, LbnSize);
         else
             FillPattern(out, lbn, 1, LbnSize);
     });
@@ -134,7 +134,7 @@ TEST(CompareRuns, ARunEndsWhereTheContentOrTheDistanceChanges) {
                "! Error in data at LBN = 12..13 (2 LBNs): they read back as FFh bytes.",
                "! Error in data at LBN = 14..15 (2 LBNs): the data is changed in a few bits.",
                "! Error in data at LBN = 16..17 (2 LBNs): the data is corrupted."}));
-    // Seven runs, each with its first line; the single zero LBN has no closing line.
+    // Seven runs, each with its first line; the single LBN 18 has no closing line.
     EXPECT_EQ(pass.Events().size(), 13u);
 }
 
