@@ -387,7 +387,7 @@ std::vector<TerminalLine> TerminalLines(const std::string& bytes) {
 
 // A status line wider than the terminal wraps, and erasing it then leaves its first rows behind.
 // The log file is cut short by a file size limit, so its error comes to standard error in the
-// middle of the test, while a status line is shown.
+// middle of the test, while a status line is shown (a line for every differing LBN fills it).
 TEST_F(ConsoleFrontEnd, StatusLineFitsTheTerminalAndAnErrorStartsOnALineOfItsOwn) {
     const std::regex logLine(R"(\d{2}:\d{2}:\d{2}\.\d{2} - .*)");
     const std::string fileError = "Could not WriteFlushCache file";
@@ -395,7 +395,7 @@ TEST_F(ConsoleFrontEnd, StatusLineFitsTheTerminalAndAnErrorStartsOnALineOfItsOwn
         SCOPED_TRACE(columns);
         const CliResult r = clitest::RunCliOnTerminal(
             Dir,
-            {"/Drive:sim:4m,real=1m", "/TestMode:Full", "/NoWriteWarning",
+            {"/Drive:sim:4m,real=1m", "/TestMode:Full", "/NoWriteWarning", "/AllErrorLines",
              "/Log:" + (Dir / ("cut" + std::to_string(columns) + ".log"))},
             columns, "ulimit -f 8; trap '' XFSZ;");
         EXPECT_EQ(r.ExitCode, 1);
