@@ -15,7 +15,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstring>
 #include <ctime>
 
 namespace {
@@ -72,10 +71,10 @@ public:
     uint64_t Errors = 0;
 };
 
+// A good block: its expected words generated and compared with what was read.
 void BM_CompareBlock(benchmark::State& state) {
     AlignedBlock expected(BlockBytes), read(BlockBytes);
-    FillPattern(expected.Data(), 0, BlockLbns, LbnSize);
-    std::memcpy(read.Data(), expected.Data(), BlockBytes);
+    FillPattern(read.Data(), 0, BlockLbns, LbnSize);
     ErrorCounters counters;
     QuietTester tester(counters);
     tester.Map.Size(BlockLbns, LbnSize);

@@ -83,6 +83,23 @@ uint32_t SpanDiffers(const unsigned char* bytes, uint32_t n, uint32_t first) {
     return diff;
 }
 
+// What HoldsPattern tells, in a form the sweep over many LBNs inlines.
+bool Holds(const unsigned char* bytes, uint64_t lbn, uint32_t lbnSize) {
+    // The base has no offset bits, so a word is (base XOR fold) XOR its offset.
+    const uint32_t first = LbnBase(lbn) ^ LbnFold(lbn);
+    if (LoadWord(bytes) != first)
+        return false;
+    if (lbnSize == 512)
+        return SpanDiffers(bytes, WordsOf512, first) == 0;
+    // Differences are gathered over whole spans before testing, so the loops vectorise.
+    uint32_t diff = 0;
+    for (uint32_t start = 0; start < lbnSize; start += OffsetSpanWords * 4) {
+        const uint32_t n = (lbnSize - start) / 4;
+        diff |= SpanDiffers(bytes + start, n < OffsetSpanWords ? n : OffsetSpanWords, first);
+    }
+    return diff == 0;
+}
+
 } // namespace
 
 uint32_t PatternWord(uint64_t lbn, uint32_t offset) {
@@ -99,26 +116,13 @@ void FillPattern(void* buffer, uint64_t lbn, uint32_t count, uint32_t lbnSize) {
 }
 
 bool HoldsPattern(const void* data, uint64_t lbn, uint32_t lbnSize) {
-    const auto* bytes = static_cast<const unsigned char*>(data);
-    // The base has no offset bits, so a word is (base XOR fold) XOR its offset.
-    const uint32_t first = LbnBase(lbn) ^ LbnFold(lbn);
-    if (LoadWord(bytes) != first)
-        return false;
-    if (lbnSize == 512)
-        return SpanDiffers(bytes, WordsOf512, first) == 0;
-    // Differences are gathered over whole spans before testing, so the loops vectorise.
-    uint32_t diff = 0;
-    for (uint32_t start = 0; start < lbnSize; start += OffsetSpanWords * 4) {
-        const uint32_t n = (lbnSize - start) / 4;
-        diff |= SpanDiffers(bytes + start, n < OffsetSpanWords ? n : OffsetSpanWords, first);
-    }
-    return diff == 0;
+    return Holds(static_cast<const unsigned char*>(data), lbn, lbnSize);
 }
 
 uint32_t LbnsHoldingPattern(const void* data, uint64_t lbn, uint32_t count, uint32_t lbnSize) {
     const auto* bytes = static_cast<const unsigned char*>(data);
     uint32_t n = 0;
-    while (n < count && HoldsPattern(bytes + static_cast<size_t>(n) * lbnSize, lbn + n, lbnSize))
+    while (n < count && Holds(bytes + static_cast<size_t>(n) * lbnSize, lbn + n, lbnSize))
         ++n;
     return n;
 }
@@ -131,15 +135,24 @@ uint32_t BitsOffPattern(const void* data, uint64_t lbn, uint32_t lbnSize, uint32
     return bits;
 }
 
-void CompareBlock(const void* expected, const void* read, uint32_t count, uint64_t lbn,
-                  uint32_t lbnSize, CompareRuns& runs) {
+void CompareBlock(void* expected, const void* read, uint32_t count, uint64_t lbn, uint32_t lbnSize,
+                  CompareRuns& runs) {
     runs.MarkCluster(lbn, ClusterState::Good);
-    const auto* want = static_cast<const unsigned char*>(expected);
     const auto* got = static_cast<const unsigned char*>(read);
-    if (std::memcmp(want, got, static_cast<size_t>(count) * lbnSize) == 0)
+    // A run of another LBN's data or of filler goes on LBN after LBN: checked in one sweep. Deep
+    // inside a counterfeit's run the block needs no expected words at all.
+    const uint32_t continued = runs.Continue(got, lbn, count);
+    if (continued != 0)
+        runs.MarkClusterTimes(lbn, ClusterState::CompareError, continued);
+    if (continued == count)
+        return;
+    FillPattern(expected, lbn, count, lbnSize);
+    const auto* want = static_cast<const unsigned char*>(expected);
+    if (continued == 0 && std::memcmp(want, got, static_cast<size_t>(count) * lbnSize) == 0)
         return runs.Kept(lbn, count);
-    for (uint32_t i = 0; i < count;) {
-        // A run of another LBN's data or of filler goes on LBN after LBN: checked in one sweep.
+    want += static_cast<size_t>(continued) * lbnSize;
+    got += static_cast<size_t>(continued) * lbnSize;
+    for (uint32_t i = continued; i < count;) {
         if (const uint32_t n = runs.Continue(got, lbn + i, count - i); n != 0) {
             runs.MarkClusterTimes(lbn, ClusterState::CompareError, n);
             i += n;

@@ -30,8 +30,10 @@ uint32_t LbnsHoldingPattern(const void* data, uint64_t lbn, uint32_t count, uint
 // once the figure exceeds limit, so the result is exact only up to limit + 1.
 uint32_t BitsOffPattern(const void* data, uint64_t lbn, uint32_t lbnSize, uint32_t limit);
 
-// Compares a block read back with its expected words. Marks the block's cluster Good, then for
-// every LBN that differs marks the block CompareError, so the counter of comparison errors counts
-// differing LBNs, and hands the LBN with its first differing word to runs, which reports it.
-void CompareBlock(const void* expected, const void* read, uint32_t count, uint64_t lbn,
-                  uint32_t lbnSize, CompareRuns& runs);
+// Compares a block read back with its expected words, which it writes into expected (a buffer
+// of count * lbnSize bytes) unless the whole block continues the open run of runs. Marks the
+// block's cluster Good, then for every LBN that differs marks the block CompareError, so the
+// counter of comparison errors counts differing LBNs, and hands the LBN with its first
+// differing word to runs, which reports it.
+void CompareBlock(void* expected, const void* read, uint32_t count, uint64_t lbn, uint32_t lbnSize,
+                  CompareRuns& runs);

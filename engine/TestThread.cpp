@@ -153,10 +153,8 @@ void TestSweep::MoveBlock(uint32_t pass, uint32_t count, uint64_t lbn) {
         Device.ReadWithRetry(IoBuffer.Data(), count, lbn);
         break;
     case PassCompare:
-        if (Device.ReadWithRetry(IoBuffer.Data(), count, lbn)) {
-            FillPattern(Expected.Data(), lbn, count, Settings.LbnSize);
+        if (Device.ReadWithRetry(IoBuffer.Data(), count, lbn))
             CompareBlock(Expected.Data(), IoBuffer.Data(), count, lbn, Settings.LbnSize, Runs);
-        }
         break;
     default:
         LmInternalF(BadPassActionFormat, pass);

@@ -32,7 +32,6 @@ public:
     // Compares the block at lbn, whose LBN i holds what data(i) writes into it.
     void Block(uint64_t lbn, const std::function<void(uint64_t, unsigned char*)>& data) {
         std::vector<unsigned char> expected(BlockLbns * LbnSize), read(BlockLbns * LbnSize);
-        FillPattern(expected.data(), lbn, BlockLbns, LbnSize);
         for (uint32_t i = 0; i < BlockLbns; ++i)
             data(lbn + i, read.data() + size_t(i) * LbnSize);
         CompareBlock(expected.data(), read.data(), BlockLbns, lbn, LbnSize, Runs);
@@ -59,17 +58,30 @@ std::function<void(uint64_t, unsigned char*)> Shifted(uint64_t from, uint64_t di
 
 TEST(CompareRuns, RunSpanningBlocksGetsItsFirstLineAndOneClosingLine) {
     ComparePass pass(1 << 20);
-    pass.Block(0, Shifted(5, 4096));
-    pass.Block(128, Shifted(5, 4096));
+    // LBNs 5 to 299 hold the data of LBNs 4096 further on: the run goes through the whole second
+    // block and ends inside the third.
+    const auto drive = [](uint64_t lbn, unsigned char* out) {
+        FillPattern(out, lbn >= 5 && lbn < 300 ? lbn + 4096 : lbn, 1, LbnSize);
+    };
+    pass.Block(0, drive);
+    pass.Block(128, drive);
+    pass.Block(256, drive);
     pass.Runs.ShowMessage(MsgLog, "Completed");
     EXPECT_EQ(pass.Events(),
               (Lines{"! Error in data at LBN = 5 (Off: 0h): expected 00002800h, encountered "
                      "00802800h.",
-                     "! Error in data at LBN = 5..255 (251 LBNs): they hold the data of LBN = "
-                     "4101..4351.",
+                     "! Error in data at LBN = 5..299 (295 LBNs): they hold the data of LBN = "
+                     "4101..4395.",
                      "Completed"}));
-    // Every differing LBN is still counted, in one cluster mark per block.
-    EXPECT_EQ(pass.Tester.Counters.Count(ClusterState::CompareError), 251u);
+    EXPECT_EQ(pass.Tester.Counters.Count(ClusterState::CompareError), 295u);
+    // The block wholly inside the run is marked too.
+    CluStt::Reader map(pass.Tester.Map);
+    EXPECT_EQ(map.At(1), ClusterState::CompareError);
+    pass.Runs.Verdict();
+    EXPECT_EQ(pass.Tester.MessagesOf(MsgVerdict),
+              Lines{"Verdict: 89 of 384 LBNs compared (0.044MB of 0.192MB) kept their data; 295 "
+                    "LBNs hold the data of other LBNs: the addresses wrap every 4096 LBNs "
+                    "(2.000MB)."});
 }
 
 TEST(CompareRuns, AGoodLbnClosesTheRunAtOnce) {
