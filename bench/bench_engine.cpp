@@ -5,6 +5,7 @@
 #include "engine/AlignedBlock.h"
 #include "engine/CluStt.h"
 #include "engine/ClusterMarking.h"
+#include "engine/CompareRuns.h"
 #include "engine/ErrorCounters.h"
 #include "engine/TestPattern.h"
 #include "engine/TestRun.h"
@@ -14,7 +15,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstring>
 #include <ctime>
 
 namespace {
@@ -46,13 +46,16 @@ public:
     int MarkCluster(uint64_t lbn, ClusterState state) override {
         return MarkClusterOn(*this, Map, Counters, lbn, state);
     }
+    int MarkClusterTimes(uint64_t lbn, ClusterState state, uint32_t times) override {
+        return MarkClusterOn(*this, Map, Counters, lbn, state, times);
+    }
     void ShowMessage(MessageKind kind, lString) override { Errors += kind == MsgError; }
     int PassStarted(TestPass) override { return 0; }
     TestSettings& GetSettings(TestSettings& settings) override {
         lDirIo device(Drive, dioRead | dioNoFatal);
         uint32_t size = 0;
         const uint64_t count = device.GetSize(size);
-        settings.PassMask = TestTypePassMask(TestWriteReadCompare);
+        settings.PassMask = PassMask;
         settings.DriveName = Drive;
         settings.DriveText = Drive;
         settings.LbnCount = count;
@@ -64,18 +67,24 @@ public:
     CluStt Map;
     ErrorCounters& Counters;
     const char* Drive;
+    uint32_t PassMask = TestTypePassMask(TestWriteReadCompare);
     uint64_t Errors = 0;
 };
 
+// A good block: its expected words generated and compared with what was read.
 void BM_CompareBlock(benchmark::State& state) {
     AlignedBlock expected(BlockBytes), read(BlockBytes);
-    FillPattern(expected.Data(), 0, BlockLbns, LbnSize);
-    std::memcpy(read.Data(), expected.Data(), BlockBytes);
+    FillPattern(read.Data(), 0, BlockLbns, LbnSize);
     ErrorCounters counters;
     QuietTester tester(counters);
     tester.Map.Size(BlockLbns, LbnSize);
+    CompareRuns runs(tester);
+    TestSettings settings;
+    settings.LbnCount = BlockLbns;
+    settings.LbnSize = LbnSize;
+    runs.Begin(settings);
     for (auto _ : state) {
-        CompareBlock(expected.Data(), read.Data(), BlockLbns, 0, LbnSize, tester);
+        CompareBlock(expected.Data(), read.Data(), BlockLbns, 0, LbnSize, runs);
         benchmark::ClobberMemory();
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * BlockBytes);
@@ -92,9 +101,11 @@ void BM_SizeMapOfLargestDrive(benchmark::State& state) {
 }
 BENCHMARK(BM_SizeMapOfLargestDrive)->Unit(benchmark::kMillisecond);
 
-void RunWholeTest(const char* drive, uint64_t& errors) {
+void RunWholeTest(const char* drive, uint64_t& errors,
+                  uint32_t passMask = TestTypePassMask(TestWriteReadCompare)) {
     TestRun run;
     QuietTester tester(run.Counters, drive);
+    tester.PassMask = passMask;
     run.Start(tester, [] { return uint32_t(1); });
     run.Wait();
     errors += tester.Errors;
@@ -120,5 +131,30 @@ void BM_WriteReadCompare1GiB(benchmark::State& state) {
     state.SetBytesProcessed(int64_t(state.iterations()) * 2 * DeviceBytes);
 }
 BENCHMARK(BM_WriteReadCompare1GiB)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
+
+// The compare pass alone over 256 MiB written once before, on a good drive and on a counterfeit
+// that stores 64 MiB: three quarters of its LBNs differ and are decoded, in runs of 131072.
+// The counterfeit's figure must stay at 90% of the good drive's or above.
+void BM_ComparePass256MiB(benchmark::State& state, const char* drive) {
+    constexpr int64_t DeviceBytes = int64_t(256) << 20;
+    uint64_t errors = 0;
+    RunWholeTest(drive, errors, 1u << PassWrite);
+    for (auto _ : state) {
+        const std::clock_t start = std::clock();
+        RunWholeTest(drive, errors, 1u << PassCompare);
+        state.SetIterationTime(double(std::clock() - start) / CLOCKS_PER_SEC);
+    }
+    platform::sim::Discard(drive);
+    state.counters["errors"] = double(errors) / double(state.iterations());
+    state.SetBytesProcessed(int64_t(state.iterations()) * DeviceBytes);
+}
+BENCHMARK_CAPTURE(BM_ComparePass256MiB, Good, "sim:256m")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20)
+    ->UseManualTime();
+BENCHMARK_CAPTURE(BM_ComparePass256MiB, Counterfeit, "sim:256m,real=64m")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20)
+    ->UseManualTime();
 
 } // namespace

@@ -178,6 +178,7 @@ uint32_t RunConsoleFrontEnd() {
     ConsoleTestChoice choice;
     choice.Type = static_cast<TestType>(flags.AutoTestMode - 1);
     choice.Infinite = options.Infinite;
+    choice.AllErrorLines = flags.AllErrorLines != 0;
     choice.DriveName = drive->DriveName;
     choice.DriveText = drive->Text;
     choice.DriveIdentity = drive->Identity;

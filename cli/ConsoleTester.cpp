@@ -14,9 +14,14 @@ int ConsoleTester::MarkCluster(uint64_t lbn, ClusterState state) {
     return MarkClusterOn(*this, Map, Run.Counters, lbn, state);
 }
 
+int ConsoleTester::MarkClusterTimes(uint64_t lbn, ClusterState state, uint32_t times) {
+    return MarkClusterOn(*this, Map, Run.Counters, lbn, state, times);
+}
+
 void ConsoleTester::ShowMessage(MessageKind kind, lString text) {
     switch (kind) {
     case MsgLog:
+    case MsgVerdict:
         Log.Append(text);
         break;
     case MsgStatus:
@@ -34,6 +39,7 @@ void ConsoleTester::ShowMessage(MessageKind kind, lString text) {
 TestSettings& ConsoleTester::GetSettings(TestSettings& settings) {
     settings.PassMask = TestTypePassMask(Choice.Type);
     settings.Infinite = Choice.Infinite ? 1 : 0;
+    settings.AllErrorLines = Choice.AllErrorLines ? 1 : 0;
     settings.DriveText = Choice.DriveText;
     settings.DriveName = Choice.DriveName;
     settings.DriveIdentity = Choice.DriveIdentity;

@@ -10,6 +10,7 @@
 struct ConsoleTestChoice {
     TestType Type = TestRead;
     bool Infinite = false;
+    bool AllErrorLines = false; // a log line for every differing LBN
     lString DriveName;          // what the device object opens
     lString DriveText;          // the drive-list entry, for "for drive %s"
     uint64_t DriveIdentity = 0; // the device the drive list found
@@ -24,6 +25,7 @@ public:
 
     void ResetGoodClusters() override;
     int MarkCluster(uint64_t lbn, ClusterState state) override;
+    int MarkClusterTimes(uint64_t lbn, ClusterState state, uint32_t times) override;
     void ShowMessage(MessageKind kind, lString text) override;
     // The console shows no pass of its own: how the test ended comes from TestRun::LastEnd.
     int PassStarted(TestPass) override { return 0; }

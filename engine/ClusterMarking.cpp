@@ -12,13 +12,13 @@ constexpr const char* BeyondMapFormat =
 } // namespace
 
 int MarkClusterOn(basetestinterface& owner, CluStt& map, ErrorCounters& counters, uint64_t lbn,
-                  ClusterState state) {
+                  ClusterState state, uint32_t times) {
     const uint64_t size = map.CluSttSize();
     if (map.Mark(lbn, state) == CluStt::MarkResult::BeyondMap) {
         owner.ShowMessage(MsgError, SFormat(BeyondMapFormat, map.ClusterOfLbn(lbn), lbn, size));
         return 0;
     }
-    counters.Add(state);
+    counters.Add(state, times);
     if (state >= ClusterState::CompareError)
         owner.ShowMessage(MsgErrorCount, counters.ErrorCountLine());
     return 0;

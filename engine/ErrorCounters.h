@@ -13,7 +13,7 @@
 class ErrorCounters {
 public:
     void Zero();
-    void Add(ClusterState state);
+    void Add(ClusterState state, uint32_t times = 1);
     uint64_t Count(ClusterState state) const;
     // The error-count text: "Read Fatal/Recoverable: r/r, Write Fatal/Recoverable: w/w,
     // Comparison: c".

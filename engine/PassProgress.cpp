@@ -2,11 +2,10 @@
 
 #include "engine/ClusterState.h"
 #include "engine/ErrorCounters.h"
+#include "engine/MbFigure.h"
 #include "engine/TestPass.h"
 #include "engine/basetestinterface.h"
 #include "lmlib/SFormat.h"
-
-#include <algorithm>
 
 namespace {
 
@@ -29,14 +28,6 @@ constexpr const char* CompareAbortedTotalsFormat =
 constexpr const char* UndefinedPassText = "Internal error: Undefined pass type.";
 
 constexpr uint64_t StatusStepBytes = 3145728; // a status update at least every 3 MiB
-
-// A KiB figure as whole MiB and the KiB left over, which shows at most 999.
-struct MbFigure {
-    explicit MbFigure(uint64_t kib)
-        : Whole(kib >> 10), Frac(static_cast<uint32_t>(std::min<uint64_t>(kib & 1023, 999))) {}
-    uint64_t Whole;
-    uint32_t Frac;
-};
 
 // a * b / c with the product in 128 bits, since LBN counts times hundredths of a second outgrow
 // 64 bits on drives of petabytes; a quotient past 64 bits shows as the largest figure.

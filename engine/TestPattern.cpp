@@ -1,8 +1,8 @@
 #include "engine/TestPattern.h"
 
-#include "engine/basetestinterface.h"
-#include "lmlib/SFormat.h"
+#include "engine/CompareRuns.h"
 
+#include <array>
 #include <bit>
 #include <cstring>
 
@@ -14,9 +14,6 @@ constexpr uint32_t HighLbnFold = 0x9E3779B1u;
 // The offset part of a word covers 2048 bytes; larger LBNs repeat it.
 constexpr uint32_t OffsetMask = 0x7FF;
 constexpr uint32_t OffsetSpanWords = (OffsetMask + 1) / 4;
-
-constexpr const char* DataErrorFormat =
-    "Error in data at LBN = %qu (Off: %Xh): expected %08Xh, encountered %08Xh.";
 
 uint32_t LbnBase(uint64_t lbn) {
     return static_cast<uint32_t>(lbn << 11);
@@ -69,6 +66,40 @@ void Fill512Lbns(uint32_t* words, uint64_t lbn, uint32_t count) {
     }
 }
 
+// The offsets of the words of one span, read from memory: cheaper in the loop below than
+// computing them.
+constexpr auto SpanOffsets = [] {
+    std::array<uint32_t, OffsetSpanWords> offsets{};
+    for (uint32_t i = 0; i < OffsetSpanWords; ++i)
+        offsets[i] = i * 4;
+    return offsets;
+}();
+
+// The bits in which n words of one span differ from first XOR their offsets, ORed together.
+uint32_t SpanDiffers(const unsigned char* bytes, uint32_t n, uint32_t first) {
+    uint32_t diff = 0;
+    for (uint32_t i = 0; i < n; ++i)
+        diff |= LoadWord(bytes + static_cast<size_t>(i) * 4) ^ first ^ SpanOffsets[i];
+    return diff;
+}
+
+// What HoldsPattern tells, in a form the sweep over many LBNs inlines.
+bool Holds(const unsigned char* bytes, uint64_t lbn, uint32_t lbnSize) {
+    // The base has no offset bits, so a word is (base XOR fold) XOR its offset.
+    const uint32_t first = LbnBase(lbn) ^ LbnFold(lbn);
+    if (LoadWord(bytes) != first)
+        return false;
+    if (lbnSize == 512)
+        return SpanDiffers(bytes, WordsOf512, first) == 0;
+    // Differences are gathered over whole spans before testing, so the loops vectorise.
+    uint32_t diff = 0;
+    for (uint32_t start = 0; start < lbnSize; start += OffsetSpanWords * 4) {
+        const uint32_t n = (lbnSize - start) / 4;
+        diff |= SpanDiffers(bytes + start, n < OffsetSpanWords ? n : OffsetSpanWords, first);
+    }
+    return diff == 0;
+}
+
 } // namespace
 
 uint32_t PatternWord(uint64_t lbn, uint32_t offset) {
@@ -84,21 +115,62 @@ void FillPattern(void* buffer, uint64_t lbn, uint32_t count, uint32_t lbnSize) {
         FillLbn(words, wordCount, LbnBase(lbn + i), LbnFold(lbn + i));
 }
 
-void CompareBlock(const void* expected, const void* read, uint32_t count, uint64_t lbn,
-                  uint32_t lbnSize, basetestinterface& tester) {
-    tester.MarkCluster(lbn, ClusterState::Good);
-    const auto* want = static_cast<const unsigned char*>(expected);
+bool HoldsPattern(const void* data, uint64_t lbn, uint32_t lbnSize) {
+    return Holds(static_cast<const unsigned char*>(data), lbn, lbnSize);
+}
+
+uint32_t LbnsHoldingPattern(const void* data, uint64_t lbn, uint32_t count, uint32_t lbnSize) {
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    uint32_t n = 0;
+    while (n < count && Holds(bytes + static_cast<size_t>(n) * lbnSize, lbn + n, lbnSize))
+        ++n;
+    return n;
+}
+
+uint32_t BitsOffPattern(const void* data, uint64_t lbn, uint32_t lbnSize, uint32_t limit) {
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    uint32_t bits = 0;
+    for (uint32_t off = 0; off < lbnSize && bits <= limit; off += 4)
+        bits += static_cast<uint32_t>(std::popcount(LoadWord(bytes + off) ^ PatternWord(lbn, off)));
+    return bits;
+}
+
+void CompareBlock(void* expected, const void* read, uint32_t count, uint64_t lbn, uint32_t lbnSize,
+                  CompareRuns& runs) {
+    runs.MarkCluster(lbn, ClusterState::Good);
     const auto* got = static_cast<const unsigned char*>(read);
-    if (std::memcmp(want, got, static_cast<size_t>(count) * lbnSize) == 0)
+    // A run of another LBN's data or of filler goes on LBN after LBN: checked in one sweep. Deep
+    // inside a counterfeit's run the block needs no expected words at all.
+    const uint32_t continued = runs.Continue(got, lbn, count);
+    if (continued != 0)
+        runs.MarkClusterTimes(lbn, ClusterState::CompareError, continued);
+    if (continued == count)
         return;
-    for (uint32_t i = 0; i < count; ++i, want += lbnSize, got += lbnSize) {
-        if (std::memcmp(want, got, lbnSize) == 0)
+    FillPattern(expected, lbn, count, lbnSize);
+    const auto* want = static_cast<const unsigned char*>(expected);
+    if (continued == 0 && std::memcmp(want, got, static_cast<size_t>(count) * lbnSize) == 0)
+        return runs.Kept(lbn, count);
+    want += static_cast<size_t>(continued) * lbnSize;
+    got += static_cast<size_t>(continued) * lbnSize;
+    for (uint32_t i = continued; i < count;) {
+        if (const uint32_t n = runs.Continue(got, lbn + i, count - i); n != 0) {
+            runs.MarkClusterTimes(lbn, ClusterState::CompareError, n);
+            i += n;
+            want += static_cast<size_t>(n) * lbnSize;
+            got += static_cast<size_t>(n) * lbnSize;
             continue;
-        uint32_t off = 0;
-        while (LoadWord(want + off) == LoadWord(got + off))
-            off += 4;
-        tester.ShowMessage(MsgError, SFormat(DataErrorFormat, lbn + i, off, LoadWord(want + off),
-                                             LoadWord(got + off)));
-        tester.MarkCluster(lbn, ClusterState::CompareError);
+        }
+        if (std::memcmp(want, got, lbnSize) == 0) {
+            runs.Kept(lbn + i, 1);
+        } else {
+            uint32_t off = 0;
+            while (LoadWord(want + off) == LoadWord(got + off))
+                off += 4;
+            runs.Differs({lbn + i, off, LoadWord(want + off), LoadWord(got + off)}, got);
+            runs.MarkCluster(lbn, ClusterState::CompareError);
+        }
+        ++i;
+        want += lbnSize;
+        got += lbnSize;
     }
 }

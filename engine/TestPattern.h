@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-class basetestinterface;
+class CompareRuns;
 
 // The test words: each LBN of the device is filled with 32-bit little-endian words that depend
 // only on its number and the word's offset, so the compare pass can regenerate what the write
@@ -19,8 +19,21 @@ uint32_t PatternWord(uint64_t lbn, uint32_t offset);
 // bytes). lbnSize must be a multiple of 4.
 void FillPattern(void* buffer, uint64_t lbn, uint32_t count, uint32_t lbnSize);
 
-// Compares a block read back with its expected words. Marks the block's cluster Good, then for
-// every LBN that differs sends one MsgError naming its first differing word and marks the block
-// CompareError, so the counter of comparison errors counts differing LBNs.
-void CompareBlock(const void* expected, const void* read, uint32_t count, uint64_t lbn,
-                  uint32_t lbnSize, basetestinterface& tester);
+// True when the lbnSize bytes at data hold exactly the words of LBN lbn.
+bool HoldsPattern(const void* data, uint64_t lbn, uint32_t lbnSize);
+
+// How many of the count LBNs at data, from the first on, hold exactly the words of the LBNs
+// lbn, lbn + 1, ... in turn.
+uint32_t LbnsHoldingPattern(const void* data, uint64_t lbn, uint32_t count, uint32_t lbnSize);
+
+// How many bits of the lbnSize bytes at data differ from the words of LBN lbn; counting stops
+// once the figure exceeds limit, so the result is exact only up to limit + 1.
+uint32_t BitsOffPattern(const void* data, uint64_t lbn, uint32_t lbnSize, uint32_t limit);
+
+// Compares a block read back with its expected words, which it writes into expected (a buffer
+// of count * lbnSize bytes) unless the whole block continues the open run of runs. Marks the
+// block's cluster Good, then for every LBN that differs marks the block CompareError, so the
+// counter of comparison errors counts differing LBNs, and hands the LBN with its first
+// differing word to runs, which reports it.
+void CompareBlock(void* expected, const void* read, uint32_t count, uint64_t lbn, uint32_t lbnSize,
+                  CompareRuns& runs);

@@ -14,6 +14,7 @@ struct TestSettings {
     // refuses another one and fills it in, and every later open must reach the same.
     uint64_t DriveIdentity = 0;
     uint64_t LbnCount = 0;
-    uint32_t LbnSize = 0; // bytes per LBN
-    lString DriveText;    // the drive-list entry, for "for drive %s"
+    uint32_t LbnSize = 0;       // bytes per LBN
+    lString DriveText;          // the drive-list entry, for "for drive %s"
+    uint32_t AllErrorLines = 0; // 1: a line for every differing LBN, runs are not condensed
 };

@@ -1,6 +1,7 @@
 #include "engine/TestThread.h"
 
 #include "engine/AlignedBlock.h"
+#include "engine/CompareRuns.h"
 #include "engine/PassProgress.h"
 #include "engine/RetryingDevice.h"
 #include "engine/TestEnd.h"
@@ -46,7 +47,7 @@ uint32_t PassFlags(uint32_t pass) {
 class TestSweep {
 public:
     TestSweep(TestRun& run, basetestinterface& tester, const TickSource& clock)
-        : Run(run), Tester(tester), Device(tester), Progress(clock) {}
+        : Run(run), Runs(tester), Tester(Runs), Device(Runs), Progress(clock) {}
 
     TestEnd Execute();
 
@@ -58,6 +59,8 @@ private:
     void MoveBlock(uint32_t pass, uint32_t count, uint64_t lbn);
 
     TestRun& Run;
+    // Every message of the test passes through the comparison's runs, which keep them in order.
+    CompareRuns Runs;
     basetestinterface& Tester;
     TestSettings Settings;
     uint32_t BlockSectors = 0;
@@ -121,9 +124,11 @@ TestEnd TestSweep::RunPass(uint32_t pass) {
         return TestEnd::NoDevice;
     }
     Progress.Begin(pass, Settings.LbnCount, Settings.LbnSize);
+    Runs.Begin(Settings);
     for (uint64_t lbn = 0; lbn < Settings.LbnCount; lbn += BlockSectors) {
         if (Run.StopRequested()) {
             Progress.Aborted(lbn, Settings.DriveText, Run.Counters, Tester);
+            Runs.Verdict();
             return TestEnd::Aborted;
         }
         const uint64_t left = Settings.LbnCount - lbn;
@@ -136,6 +141,7 @@ TestEnd TestSweep::RunPass(uint32_t pass) {
         Progress.Update(lbn, Tester);
     }
     Progress.Completed(Settings.DriveText, Run.Counters, Tester);
+    Runs.Verdict();
     Device.Close();
     return TestEnd::Completed;
 }
@@ -150,10 +156,8 @@ void TestSweep::MoveBlock(uint32_t pass, uint32_t count, uint64_t lbn) {
         Device.ReadWithRetry(IoBuffer.Data(), count, lbn);
         break;
     case PassCompare:
-        if (Device.ReadWithRetry(IoBuffer.Data(), count, lbn)) {
-            FillPattern(Expected.Data(), lbn, count, Settings.LbnSize);
-            CompareBlock(Expected.Data(), IoBuffer.Data(), count, lbn, Settings.LbnSize, Tester);
-        }
+        if (Device.ReadWithRetry(IoBuffer.Data(), count, lbn))
+            CompareBlock(Expected.Data(), IoBuffer.Data(), count, lbn, Settings.LbnSize, Runs);
         break;
     default:
         LmInternalF(BadPassActionFormat, pass);

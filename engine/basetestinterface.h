@@ -12,6 +12,7 @@ enum MessageKind : uint32_t {
     MsgStatus = 1,     // the next "Current operation" text
     MsgError = 3,      // an error: logged with "! " and shown as the last error
     MsgErrorCount = 4, // the new error-count text
+    MsgVerdict = 5,    // what a compare pass found: logged, and shown as the last error
 };
 
 // Everything the test thread needs from its owner and everything it reports passes through
@@ -25,6 +26,13 @@ public:
     virtual void ResetGoodClusters() = 0;
     // The block starting at lbn reached state. Returns 0.
     virtual int MarkCluster(uint64_t lbn, ClusterState state) = 0;
+    // The same as `times` calls of MarkCluster (the counters count every one), for the
+    // comparison's runs of differing LBNs; an owner should do it at the cost of one. Returns 0.
+    virtual int MarkClusterTimes(uint64_t lbn, ClusterState state, uint32_t times) {
+        for (uint32_t i = 0; i < times; ++i)
+            MarkCluster(lbn, state);
+        return 0;
+    }
     virtual void ShowMessage(MessageKind kind, lString text) = 0;
     // Returns 0.
     virtual int PassStarted(TestPass pass) = 0;

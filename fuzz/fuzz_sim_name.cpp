@@ -18,8 +18,8 @@ using namespace platform::sim;
 std::string Describe(const SimSpec& s) {
     std::string d = std::to_string(s.SizeBytes) + " " + std::to_string(s.RealBytes) + " " +
                     std::to_string(s.LbnSize) + " " + std::to_string(s.DeviceType) + " " +
-                    std::to_string(s.SlowMs) + " " +
-                    (s.VanishAfterBytes ? std::to_string(*s.VanishAfterBytes) : "-");
+                    std::to_string(s.SlowMs) + " " + std::to_string(static_cast<int>(s.Lost)) +
+                    " " + (s.VanishAfterBytes ? std::to_string(*s.VanishAfterBytes) : "-");
     for (const auto* list : {&s.Bad, &s.BadRead, &s.BadWrite}) {
         d += " |";
         for (const LbnRange& r : *list)
@@ -46,6 +46,7 @@ void RequireWellFormed(const SimSpec& s) {
     Require(s.LbnSize <= (1u << 20));
     Require(s.SizeBytes >= unit);
     Require(s.RealBytes == 0 || (s.RealBytes >= unit && s.RealBytes <= s.SizeBytes));
+    Require(s.Lost == LostWrites::Wrap || s.RealBytes != 0);
     Require(s.SlowMs <= 60000);
     for (const auto* list : {&s.Bad, &s.BadRead, &s.BadWrite})
         for (const LbnRange& r : *list)

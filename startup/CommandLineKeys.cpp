@@ -93,6 +93,8 @@ KeyResult CommandLineKeys::ApplyCommonKey(std::string_view raw, const std::strin
         Flags.AllDiskTypes = 1;
     } else if (key == "nowritewarning") {
         Flags.NoWriteWarning = 1;
+    } else if (key == "allerrorlines") {
+        Flags.AllErrorLines = 1;
     } else if (key.find(DriveKey) != std::string::npos) {
         // Containment, not equality: /XDrive:E: and /TestMode:drive: are drive keys too.
         std::string_view name = AfterFirstColon(raw);

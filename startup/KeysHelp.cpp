@@ -13,6 +13,7 @@ const std::string& KeysHelpText() {
         TestModeWords("", " or ") +
         ";\r\n"
         "\t/NoWriteWarning\t- No erase data confirmation;\r\n"
+        "\t/AllErrorLines\t\t- A log line for every LBN that differs, not one per run;\r\n"
         "\t/Help\t\t\t- Show this message.";
     return text;
 }

@@ -58,6 +58,10 @@ int CDrevantaDlg::MarkCluster(uint64_t lbn, ClusterState state) {
     return MarkClusterOn(*this, Map, Test.Counters, lbn, state);
 }
 
+int CDrevantaDlg::MarkClusterTimes(uint64_t lbn, ClusterState state, uint32_t times) {
+    return MarkClusterOn(*this, Map, Test.Counters, lbn, state, times);
+}
+
 void CDrevantaDlg::ShowMessage(MessageKind kind, lString text) {
     switch (kind) {
     case MsgLog:
@@ -76,6 +80,12 @@ void CDrevantaDlg::ShowMessage(MessageKind kind, lString text) {
     case MsgErrorCount:
         RunOnUiThread(*this, [&] { SetField(IDC_ERROR_COUNT, " " + text); });
         break;
+    case MsgVerdict:
+        RunOnUiThread(*this, [&] {
+            AppendLogLine(text);
+            SetField(IDC_LAST_ERROR, " " + text);
+        });
+        break;
     }
 }
 
@@ -89,6 +99,7 @@ TestSettings& CDrevantaDlg::GetSettings(TestSettings& settings) {
     RunOnUiThread(*this, [&] {
         type = TestTypeList->GetSelection();
         settings.Infinite = InfiniteCheck->GetValue() ? 1 : 0;
+        settings.AllErrorLines = Flags.AllErrorLines != 0 ? 1 : 0;
         drive = DriveList->GetSelection();
         if (drive == wxNOT_FOUND)
             return;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <new>
 
 namespace platform::sim {
@@ -138,6 +139,14 @@ void SimDisk::Move(const scsi::BlockTransfer& t, std::uint8_t* buffer) {
     std::uint64_t lbn = t.Lbn;
     std::uint64_t left = t.Count;
     std::uint8_t* at = buffer;
+    if (Spec.Lost != LostWrites::Wrap && lbn + left > RealLbns) {
+        // Only the part below the real size is stored; the rest is dropped or reads as filler.
+        const std::uint64_t kept = lbn < RealLbns ? RealLbns - lbn : 0;
+        if (!t.Write)
+            std::memset(at + kept * StoreLbnSize, Spec.Lost == LostWrites::Ones ? 0xFF : 0x00,
+                        (left - kept) * StoreLbnSize);
+        left = kept;
+    }
     while (left != 0) {
         const std::uint64_t physical = lbn % RealLbns;
         const std::uint64_t run = std::min(left, RealLbns - physical);

@@ -137,6 +137,17 @@ bool Option(SimSpec& spec, std::string_view key, std::string_view value, std::st
         spec.RealBytes = *size;
         return true;
     }
+    if (key == "lost") {
+        if (value == "zeros")
+            spec.Lost = LostWrites::Zeros;
+        else if (value == "ff")
+            spec.Lost = LostWrites::Ones;
+        else {
+            why = "lost is zeros or ff";
+            return false;
+        }
+        return true;
+    }
     if (key == "bad")
         return Append(spec.Bad, Range(value, why));
     if (key == "badread")
@@ -244,6 +255,10 @@ std::optional<SimSpec> ParseSimSpec(std::string_view name, std::string* reason) 
     }
     if (spec.RealBytes != 0 && (spec.RealBytes < unit || spec.RealBytes > spec.SizeBytes)) {
         why = "the real size is from one LBN up to the size";
+        return refuse({});
+    }
+    if (spec.Lost != LostWrites::Wrap && spec.RealBytes == 0) {
+        why = "lost= needs real=";
         return refuse({});
     }
     return spec;

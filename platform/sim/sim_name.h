@@ -33,9 +33,17 @@ struct CommandFault {
     FaultKind Kind;
 };
 
+// What a counterfeit does with the writes beyond its real size.
+enum class LostWrites {
+    Wrap,  // they land at the address modulo the real size, over earlier data
+    Zeros, // they vanish; those addresses read back as zero bytes
+    Ones,  // they vanish; those addresses read back as FFh bytes
+};
+
 struct SimSpec {
     std::uint64_t SizeBytes = 0;
     std::uint64_t RealBytes = 0; // storage behind the reported size; 0 = all of it
+    LostWrites Lost = LostWrites::Wrap;
     std::uint32_t LbnSize = 512;
     std::uint8_t DeviceType = 0;
     std::vector<LbnRange> Bad, BadRead, BadWrite;

@@ -86,19 +86,38 @@ TEST_F(ConsoleFrontEnd, FullTestOfAGoodDriveCompletesBothPassesWithStampedLinesA
     EXPECT_EQ(lines.size(), 9u);
 }
 
-TEST_F(ConsoleFrontEnd, CounterfeitDriveGivesOneComparisonErrorPerLbnOutsideItsRealStorage) {
+TEST_F(ConsoleFrontEnd, CounterfeitDriveGivesARunPerLapAndAVerdict) {
     // Claims 4 MiB, keeps 1 MiB: the last MiB written survives, the first three read it back.
     const CliResult r = RunCli(Dir, {"/Drive:sim:4m,real=1m", "/TestMode:Full", "/NoWriteWarning"});
     EXPECT_EQ(r.ExitCode, 1);
     const auto lines = r.LogLines();
-    EXPECT_EQ(CountMatching(lines, R"(! Error in data at LBN = \d+ \(Off: 0h\): .*)"), 6144);
-    EXPECT_EQ(Find(lines, R"(! Error in data at LBN = 6144 .*)"), -1);
-    EXPECT_GE(Find(lines, Quoted("! Error in data at LBN = 0 (Off: 0h): expected 00000000h, "
-                                 "encountered 00C00000h.")),
-              0);
-    EXPECT_GE(Find(lines, Quoted("Total errors: Read fatal=0, Read recoverable=0; Write fatal=0, "
-                                 "Write recoverable=0; Comparsion=6144")),
-              0);
+    ExpectInOrder(
+        lines,
+        {Quoted("! Error in data at LBN = 0 (Off: 0h): expected 00000000h, encountered 00C00000h."),
+         Quoted("! Error in data at LBN = 0..2047 (2048 LBNs): they hold the data of LBN = "
+                "6144..8191."),
+         Quoted("! Error in data at LBN = 2048 (Off: 0h): expected 00400000h, encountered "
+                "00C00000h."),
+         Quoted("! Error in data at LBN = 2048..4095 (2048 LBNs): they hold the data of LBN = "
+                "6144..8191."),
+         Quoted("! Error in data at LBN = 4096..6143 (2048 LBNs): they hold the data of LBN = "
+                "6144..8191."),
+         Quoted("Total errors: Read fatal=0, Read recoverable=0; Write fatal=0, Write "
+                "recoverable=0; Comparsion=6144"),
+         Quoted("Verdict: 2048 of 8192 LBNs compared (1.000MB of 4.000MB) kept their data; 6144 "
+                "LBNs hold the data of other LBNs: the addresses wrap every 2048 LBNs (1.000MB), "
+                "good data only in LBN = 6144..8191.")});
+    EXPECT_EQ(CountMatching(lines, "! .*"), 6);
+
+    // Every differing LBN on a line of its own, as the whole log of them used to be.
+    const CliResult all = RunCli(
+        Dir, {"/Drive:sim:4m,real=1m", "/TestMode:Full", "/NoWriteWarning", "/AllErrorLines"});
+    EXPECT_EQ(all.ExitCode, 1);
+    const auto every = all.LogLines();
+    EXPECT_EQ(CountMatching(every, R"(! Error in data at LBN = \d+ \(Off: 0h\): .*)"), 6144);
+    EXPECT_EQ(CountMatching(every, "! .*"), 6144);
+    EXPECT_EQ(Find(every, R"(! Error in data at LBN = 6144 .*)"), -1);
+    EXPECT_EQ(CountMatching(every, "Verdict: .*"), 1);
 }
 
 TEST_F(ConsoleFrontEnd, BadAndFlakyBlocksAreReportedWithTheDeviceSentenceAndExitCode1) {
@@ -368,7 +387,7 @@ std::vector<TerminalLine> TerminalLines(const std::string& bytes) {
 
 // A status line wider than the terminal wraps, and erasing it then leaves its first rows behind.
 // The log file is cut short by a file size limit, so its error comes to standard error in the
-// middle of the test, while a status line is shown.
+// middle of the test, while a status line is shown (a line for every differing LBN fills it).
 TEST_F(ConsoleFrontEnd, StatusLineFitsTheTerminalAndAnErrorStartsOnALineOfItsOwn) {
     const std::regex logLine(R"(\d{2}:\d{2}:\d{2}\.\d{2} - .*)");
     const std::string fileError = "Could not WriteFlushCache file";
@@ -376,7 +395,7 @@ TEST_F(ConsoleFrontEnd, StatusLineFitsTheTerminalAndAnErrorStartsOnALineOfItsOwn
         SCOPED_TRACE(columns);
         const CliResult r = clitest::RunCliOnTerminal(
             Dir,
-            {"/Drive:sim:4m,real=1m", "/TestMode:Full", "/NoWriteWarning",
+            {"/Drive:sim:4m,real=1m", "/TestMode:Full", "/NoWriteWarning", "/AllErrorLines",
              "/Log:" + (Dir / ("cut" + std::to_string(columns) + ".log"))},
             columns, "ulimit -f 8; trap '' XFSZ;");
         EXPECT_EQ(r.ExitCode, 1);

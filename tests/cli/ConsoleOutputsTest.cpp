@@ -32,11 +32,12 @@ protected:
 };
 
 TEST_F(ConsoleOutputs, ClosedStandardOutputNeverReceivesTheLogFile) {
-    // A counterfeit drive: thousands of error lines, far more than any output buffer holds.
+    // A counterfeit drive with a line for every differing LBN: thousands of error lines, far more
+    // than any output buffer holds.
     CliResult r;
     RunScript(Dir,
-              "$cli /Drive:sim:4m,real=1m /TestMode:Full /NoWriteWarning /Log:run.Log < /dev/null "
-              ">&- 2> err.txt; echo $? > rc.txt",
+              "$cli /Drive:sim:4m,real=1m /TestMode:Full /NoWriteWarning /AllErrorLines "
+              "/Log:run.Log < /dev/null >&- 2> err.txt; echo $? > rc.txt",
               r);
     EXPECT_EQ(r.ExitCode, 1);
     const std::string log = Dir.Read("run.Log");

@@ -1,5 +1,7 @@
 #include "engine/TestPattern.h"
 
+#include "engine/CompareRuns.h"
+
 #include "RecordingTester.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +16,20 @@ std::vector<unsigned char> Pattern(uint64_t lbn, uint32_t count, uint32_t lbnSiz
     std::vector<unsigned char> block(static_cast<size_t>(count) * lbnSize);
     FillPattern(block.data(), lbn, count, lbnSize);
     return block;
+}
+
+// Compares one block as the compare pass of a drive of lbnCount LBNs does, closing its runs.
+void Compare(RecordingTester& tester, const std::vector<unsigned char>& read, uint64_t lbn,
+             uint32_t lbnSize, uint64_t lbnCount) {
+    CompareRuns runs(tester);
+    TestSettings settings;
+    settings.LbnCount = lbnCount;
+    settings.LbnSize = lbnSize;
+    runs.Begin(settings);
+    std::vector<unsigned char> expected(read.size());
+    CompareBlock(expected.data(), read.data(), static_cast<uint32_t>(read.size() / lbnSize), lbn,
+                 lbnSize, runs);
+    runs.Verdict();
 }
 
 uint32_t WordAt(const std::vector<unsigned char>& block, size_t byteOffset) {
@@ -75,9 +91,8 @@ TEST(TestPattern, CounterfeitsWrappingAt1And4And8GiBFailTheComparison) {
         for (uint64_t lbn : {uint64_t(0), period - 128, 3 * period + 256}) {
             RecordingTester tester;
             tester.Map.Size(8 * period, 512);
-            const auto expected = Pattern(lbn, 128, 512);
             const auto wrapped = Pattern(lbn + period, 128, 512);
-            CompareBlock(expected.data(), wrapped.data(), 128, lbn, 512, tester);
+            Compare(tester, wrapped, lbn, 512, 8 * period);
             EXPECT_EQ(tester.Counters.Count(ClusterState::CompareError), 128u)
                 << "period " << period << " lbn " << lbn;
         }
@@ -106,7 +121,7 @@ TEST_P(CompareBlockTest, ReportsFirstDifferingWordOfEachLbn) {
     auto read = expected;
     for (auto [index, off] : c.Damage)
         std::memset(read.data() + size_t(index) * 512 + off, 0, 4);
-    CompareBlock(expected.data(), read.data(), 128, lbn, 512, tester);
+    Compare(tester, read, lbn, 512, 1 << 20);
     EXPECT_EQ(tester.MessagesOf(MsgError), c.Messages);
     EXPECT_EQ(tester.Counters.Count(ClusterState::CompareError), c.CompareErrors);
     EXPECT_EQ(tester.Counters.Count(ClusterState::Good), 1u);

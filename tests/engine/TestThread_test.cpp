@@ -48,7 +48,8 @@ struct RunCase {
     Counts Expected;
     uint32_t MapEntries;
     std::vector<std::pair<uint32_t, ClusterState>> Clusters; // states of some map entries
-    bool Large = false;                                      // moves gigabytes
+    const char* Verdict = nullptr; // after the comparison's totals, when an LBN differed
+    bool Large = false;            // moves gigabytes
 };
 
 void PrintTo(const RunCase& c, std::ostream* os) {
@@ -79,8 +80,12 @@ TEST_P(RunTest, ClassesEveryFailureAndMarksItsCluster) {
     EXPECT_EQ(map.Size(), c.MapEntries);
     for (auto [cluster, state] : c.Clusters)
         EXPECT_EQ(map.At(cluster), state) << "cluster " << cluster;
-    // Every pass ran to its end.
-    EXPECT_EQ(e.Tester.Events.back().substr(0, 6), "Total ");
+    // Every pass ran to its end, the verdict after its totals.
+    const Lines& ev = e.Tester.Events;
+    const Lines verdicts = e.Tester.MessagesOf(MsgVerdict);
+    EXPECT_EQ(verdicts, c.Verdict ? Lines{c.Verdict} : Lines{});
+    ASSERT_GT(ev.size(), verdicts.size());
+    EXPECT_EQ(ev[ev.size() - 1 - verdicts.size()].substr(0, 6), "Total ");
 }
 
 std::string DeviceError(const char* command, const char* drive) {
@@ -157,20 +162,28 @@ INSTANTIATE_TEST_SUITE_P(
                 17,
                 {{0, ClusterState::WriteRecoverable}, {1, Go}}},
         // The block that could not be written does not hold the pattern: every LBN differs.
-        RunCase{"FatalWriteShowsInTheComparison",
-                "sim:1m,badwrite=200",
-                TestWriteReadCompare,
-                std::nullopt,
-                {.WriteFatal = 1, .Compare = 128},
-                17,
-                {{1, ClusterState::WriteFatal}, {0, Go}}},
+        RunCase{
+            "FatalWriteShowsInTheComparison",
+            "sim:1m,badwrite=200",
+            TestWriteReadCompare,
+            Lines{FatalBlocks("Write", 128, 129, DeviceError("Write", "sim:1m,badwrite=200"))[0],
+                  "Error in data at LBN = 128 (Off: 0h): expected 00040000h, encountered "
+                  "00000000h.",
+                  "Error in data at LBN = 128..255 (128 LBNs): they read back as zeros."},
+            {.WriteFatal = 1, .Compare = 128},
+            17,
+            {{1, ClusterState::WriteFatal}, {0, Go}},
+            "Verdict: 1920 of 2048 LBNs compared (0.960MB of 1.000MB) kept their data; 128 "
+            "LBNs read back as zeros."},
         RunCase{"TenBadLbnsInOneBlock",
                 TenFlips,
                 TestWriteReadCompare,
                 TenFlipLines(),
                 {.Compare = 10},
                 17,
-                {{0, ClusterState::CompareError}, {1, Go}}},
+                {{0, ClusterState::CompareError}, {1, Go}},
+                "Verdict: 2038 of 2048 LBNs compared (0.999MB of 1.000MB) kept their data; 10 "
+                "LBNs have a few bits changed."},
         // Transfers fail once the device is gone, then every reopen fails: each remaining block
         // costs three attempts and ends fatal with the system's text of the failed open.
         RunCase{"VanishedDeviceMakesEveryLaterBlockFatal",
@@ -188,7 +201,9 @@ INSTANTIATE_TEST_SUITE_P(
                       "003E7801h."},
                 {.Compare = 1},
                 16,
-                {{14, Go}, {15, ClusterState::CompareError}}},
+                {{14, Go}, {15, ClusterState::CompareError}},
+                "Verdict: 1999 of 2000 LBNs compared (0.999MB of 0.999MB) kept their data; 1 LBN "
+                "has a few bits changed."},
         RunCase{"LbnsOf4096Bytes",
                 "sim:1m,lbn=4096,flip=20",
                 TestWriteReadCompare,
@@ -196,15 +211,23 @@ INSTANTIATE_TEST_SUITE_P(
                       "0000A001h."},
                 {.Compare = 1},
                 17,
-                {{0, Go}, {1, ClusterState::CompareError}, {15, Go}}},
+                {{0, Go}, {1, ClusterState::CompareError}, {15, Go}},
+                "Verdict: 255 of 256 LBNs compared (0.999MB of 1.000MB) kept their data; 1 LBN has "
+                "a few bits changed."},
         // Reports 1 GiB and 64 KiB but stores 1 GiB: the last block overwrites LBNs 0 to 127.
         RunCase{"CounterfeitWrappingAt1GiB",
                 "sim:1048640k,real=1g",
                 TestWriteReadCompare,
-                std::nullopt,
+                Lines{"Error in data at LBN = 0 (Off: 0h): expected 00000000h, encountered "
+                      "9E3779B1h.",
+                      "Error in data at LBN = 0..127 (128 LBNs): they hold the data of LBN = "
+                      "2097152..2097279."},
                 {.Compare = 128},
                 16386,
                 {{0, ClusterState::CompareError}, {1, Go}, {16384, Go}},
+                "Verdict: 2097152 of 2097280 LBNs compared (1024.000MB of 1024.064MB) kept their "
+                "data; 128 LBNs hold the data of other LBNs: the addresses wrap every 2097152 LBNs "
+                "(1024.000MB), good data only in LBN = 128..2097279.",
                 true}),
     [](const auto& info) { return std::string(info.param.Name); });
 

@@ -91,6 +91,25 @@ TEST_F(SimDevice, CounterfeitWrapsAddressesModuloTheRealSize) {
     EXPECT_EQ(ReadCapacity(d).LastLbn, (4u << 20) / 512 - 1);
 }
 
+TEST_F(SimDevice, CounterfeitThatLosesWritesBeyondTheRealSizeReadsThemAsFiller) {
+    const std::uint64_t realLbns = (1u << 20) / 512;
+    for (auto [lost, filler] : {std::pair{"zeros", 0x00}, std::pair{"ff", 0xFF}}) {
+        Device d = Open(std::string("sim:4m,real=1m,lost=") + lost);
+        auto data = Pattern(4096, 5);
+        // Across the end of the real store: the first half is kept, the rest is lost.
+        ASSERT_EQ(Write(d, realLbns - 4, 8, data.data()).Outcome, ScsiOutcome::Good);
+        std::vector<std::uint8_t> back(4096);
+        ASSERT_EQ(Read(d, realLbns - 4, 8, back.data()).Outcome, ScsiOutcome::Good);
+        EXPECT_EQ(0, std::memcmp(back.data(), data.data(), 2048)) << lost;
+        EXPECT_EQ(std::vector<std::uint8_t>(back.begin() + 2048, back.end()),
+                  std::vector<std::uint8_t>(2048, filler))
+            << lost;
+        // Nothing wrapped onto the start.
+        ASSERT_EQ(Read(d, 0, 4, back.data()).Outcome, ScsiOutcome::Good);
+        EXPECT_NE(0, std::memcmp(back.data(), data.data() + 2048, 2048)) << lost;
+    }
+}
+
 TEST_F(SimDevice, BadRangesAnswerCheckConditionOnTheirDirectionOnly) {
     Device d = Open("sim:1m,bad=100-101,badread=200,badwrite=300");
     std::vector<std::uint8_t> buf(8 * 512);

@@ -7,12 +7,13 @@ namespace {
 
 TEST(SimSpec, ReadsSizeAndEveryOptionInAnyCase) {
     auto spec = ParseSimSpec(
-        "SIM:4G,Real=1g,bad=10-20,badread=30,badwrite=40-41,flaky=50-59x2,flakyread=60-61,"
+        "SIM:4G,Real=1g,Lost=FF,bad=10-20,badread=30,badwrite=40-41,flaky=50-59x2,flakyread=60-61,"
         "flakywrite=70x3,flip=99,vanish=32M,slow=5,lbn=4096,type=5,fail=inquiry,fail=close,"
         "fail=capacity:transport,fail=read:system");
     ASSERT_TRUE(spec);
     EXPECT_EQ(spec->SizeBytes, 4ull << 30);
     EXPECT_EQ(spec->RealBytes, 1ull << 30);
+    EXPECT_EQ(spec->Lost, LostWrites::Ones);
     ASSERT_EQ(spec->Bad.size(), 1u);
     EXPECT_EQ(spec->Bad[0].First, 10u);
     EXPECT_EQ(spec->Bad[0].Last, 20u);
@@ -90,6 +91,8 @@ TEST(SimSpec, RefusalNamesTheWrongPart) {
         {"sim:64m,flaky=0-2000000", "flaky=0-2000000: a flaky range has at most 1048576 LBNs"},
         {"sim:64m,real=0", "real=0: the real size is above 0"},
         {"sim:64m,real=128m", "the real size is from one LBN up to the size"},
+        {"sim:64m,real=1m,lost=wrap", "lost=wrap: lost is zeros or ff"},
+        {"sim:64m,lost=zeros", "lost= needs real="},
         {"sim:100", "the size is smaller than one LBN of 512 bytes"},
         {"sim:64m,flip=x", "flip=x: flip takes one LBN"},
         {"sim:64m,fail=format",

@@ -32,18 +32,19 @@ TEST(CommandLineKeys, NoArgumentsLeavesEveryFlagZero) {
     EXPECT_EQ(run.Result.Outcome, KeyOutcome::Run);
     EXPECT_EQ(run.Result.Text, "");
     EXPECT_EQ(run.Flags.MultiInstance + run.Flags.DebugMode + run.Flags.AllDiskTypes +
-                  run.Flags.NoWriteWarning + run.Flags.AutoTestMode,
+                  run.Flags.NoWriteWarning + run.Flags.AllErrorLines + run.Flags.AutoTestMode,
               0);
     EXPECT_EQ(run.Flags.CmdLineDriveName, "");
 }
 
 TEST(CommandLineKeys, SwitchesInAnyCaseWithEitherPrefix) {
-    Parsed run = Parse({"/MULT", "-debug", "/AllDiskTypes", "-NoWriteWarning"});
+    Parsed run = Parse({"/MULT", "-debug", "/AllDiskTypes", "-NoWriteWarning", "/allerrorlines"});
     EXPECT_EQ(run.Result.Outcome, KeyOutcome::Run);
     EXPECT_EQ(run.Flags.MultiInstance, 1);
     EXPECT_EQ(run.Flags.DebugMode, 1);
     EXPECT_EQ(run.Flags.AllDiskTypes, 1);
     EXPECT_EQ(run.Flags.NoWriteWarning, 1);
+    EXPECT_EQ(run.Flags.AllErrorLines, 1);
 }
 
 // The help is put together from the test-type table: its text must stay what it always was.
@@ -57,6 +58,7 @@ TEST(CommandLineKeys, HelpTextOfTheThreeTestModes) {
               "\t/TestMode:<mode>\t- Start test with specified drive and mode: Read, Write or "
               "Full;\r\n"
               "\t/NoWriteWarning\t- No erase data confirmation;\r\n"
+              "\t/AllErrorLines\t\t- A log line for every LBN that differs, not one per run;\r\n"
               "\t/Help\t\t\t- Show this message.");
 }
 

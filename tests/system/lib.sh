@@ -92,6 +92,6 @@ expect_guest_ok() { # expect_guest_ok EXPECTED_CLI_RC [unstamped]
   [ "${2:-}" = unstamped ] && return
   local unstamped
   unstamped="$(grep -Ev "$STAMP_RE" "$OUT" |
-               grep -Ev '^(first drevanta-cli |drevanta-cli exit code: |summary: )' | head -n1)"
+               grep -Ev '^(first drevanta-cli |drevanta-cli exit code: )' | head -n1)"
   [ -z "$unstamped" ] || problem "line without time stamp: $unstamped"
 }

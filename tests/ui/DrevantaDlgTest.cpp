@@ -250,7 +250,11 @@ TEST_F(DialogTest, FullTestOnAFaultyDriveShowsEveryFailure) {
     EXPECT_NE(log.Find("Completed"), wxNOT_FOUND);
     EXPECT_TRUE(log.EndsWith("\r\n") || log.EndsWith("\n"));
 
-    EXPECT_TRUE(FieldText(IDC_LAST_ERROR).StartsWith(" ")) << FieldText(IDC_LAST_ERROR);
+    // The compare pass ends with its verdict, in the log and as the last error.
+    const wxString verdict = FieldText(IDC_LAST_ERROR);
+    EXPECT_TRUE(verdict.StartsWith(" Verdict: ")) << verdict;
+    EXPECT_TRUE(verdict.EndsWith(" kept their data; 1 LBN has a few bits changed.")) << verdict;
+    EXPECT_NE(log.Find(" -" + verdict + "\r\n"), wxNOT_FOUND) << verdict;
     EXPECT_TRUE(FieldText(IDC_ERROR_COUNT).StartsWith(" Read Fatal/Recoverable: "));
     EXPECT_EQ(FieldText(IDC_ERROR_COUNT).Find("Write Fatal/Recoverable: 0/0"), wxNOT_FOUND);
     EXPECT_EQ(FieldText(IDC_ERROR_COUNT).Find("Comparison: 0"), wxNOT_FOUND);

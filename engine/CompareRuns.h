@@ -1,0 +1,73 @@
+#pragma once
+
+#include "engine/CompareDecoder.h"
+#include "engine/CompareTally.h"
+#include "engine/basetestinterface.h"
+
+#include <cstdint>
+
+// The first differing word of a differing LBN.
+struct DifferingWord {
+    uint64_t Lbn = 0;
+    uint32_t Offset = 0; // bytes from the LBN's start
+    uint32_t Expected = 0;
+    uint32_t Found = 0;
+};
+
+// Reports the differing LBNs of a compare pass by runs: consecutive LBNs with the same content
+// and, when they hold other LBNs' data, the same distance to it. The first LBN of a run gets the
+// line of a single differing LBN, so scattered errors read as they always have; a run longer than
+// one LBN closes with one line naming the whole run, so a counterfeit drive of millions of
+// differing LBNs logs a few lines. With AllErrorLines every differing LBN gets its own line
+// instead. Ends a pass with its verdict.
+//
+// It stands between the test thread and the thread's owner and passes everything on: any other
+// log or error line closes the open run first, so a read error inside a run or the end of the
+// pass never comes between a run's lines.
+class CompareRuns final : public basetestinterface {
+public:
+    explicit CompareRuns(basetestinterface& owner) : Owner(owner) {}
+
+    // At the start of every pass: forgets the previous pass's runs and tally.
+    void Begin(const TestSettings& settings);
+    // count LBNs from first on compared equal.
+    void Kept(uint64_t first, uint32_t count);
+    // How many of the count LBNs from lbn on (their data read back at data) continue the open
+    // run, taken into it. Checks each against what the run predicts, without decoding.
+    uint32_t Continue(const void* data, uint64_t lbn, uint32_t count);
+    // The LBN of word.Lbn differs; data holds the LBN as read back.
+    void Differs(const DifferingWord& word, const void* data);
+    // After the pass's totals: the verdict, as MsgVerdict, when an LBN differed in the pass.
+    void Verdict();
+
+    void ResetGoodClusters() override { Owner.ResetGoodClusters(); }
+    int MarkCluster(uint64_t lbn, ClusterState state) override {
+        return Owner.MarkCluster(lbn, state);
+    }
+    int MarkClusterTimes(uint64_t lbn, ClusterState state, uint32_t times) override {
+        return Owner.MarkClusterTimes(lbn, state, times);
+    }
+    void ShowMessage(MessageKind kind, lString text) override;
+    int PassStarted(TestPass pass) override { return Owner.PassStarted(pass); }
+    TestSettings& GetSettings(TestSettings& settings) override {
+        return Owner.GetSettings(settings);
+    }
+
+private:
+    // Sends the run's closing line if it holds more than one LBN.
+    void Close();
+
+    struct Run {
+        uint64_t First = 0;
+        uint64_t Last = 0;
+        DecodedLbn FirstContent; // what the run's first LBN holds
+    };
+
+    basetestinterface& Owner;
+    uint64_t LbnCount = 0;
+    uint32_t LbnSize = 0;
+    bool AllErrorLines = false;
+    bool RunOpen = false;
+    Run Current;
+    CompareTally Tally;
+};

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "engine/CompareDecoder.h"
+#include "lmlib/lString.h"
+
+#include <cstdint>
+
+// What one compare pass found, LBN by LBN in ascending order, and the verdict it comes to.
+class CompareTally {
+public:
+    // count LBNs from first on held their own words.
+    void Kept(uint64_t first, uint64_t count);
+    // count LBNs from first on differed, the first holding decoded and each next one the same
+    // content (another LBN's data at the same distance).
+    void Differs(uint64_t first, uint64_t count, const DecodedLbn& decoded);
+
+    uint64_t DifferingCount() const;
+
+    // "Verdict: " and what the LBNs compared so far tell: how many kept their data and what the
+    // others did (a wrap distance, a boundary past which data is lost, counts of damaged LBNs).
+    // Empty when no LBN differed.
+    lString VerdictLine(uint32_t lbnSize) const;
+
+private:
+    uint64_t KeptCount = 0;
+    uint64_t KeptFirst = 0;
+    uint64_t KeptLast = 0;
+    uint64_t Counts[LbnContentCount] = {};
+    uint64_t AmbiguousCount = 0;
+    // The greatest common divisor of the distances between an LBN and the LBN whose data it
+    // holds: the period at which the drive's addresses wrap.
+    uint64_t WrapDistance = 0;
+    uint64_t LostFirst = 0; // the LBNs that read back as zeros or FFh bytes
+    uint64_t LostLast = 0;
+    uint64_t End = 0; // one past the last LBN compared
+};
