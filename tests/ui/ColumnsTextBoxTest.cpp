@@ -8,11 +8,16 @@
 #include <wx/stattext.h>
 
 #include <set>
+#include <string>
 
 namespace {
 
 TEST(ColumnsTextBox, KeyTextsStartInOneColumn) {
-    auto* box = new ColumnsTextBox(nullptr, "drevanta", ComposeKeysHelp("Undefined key \"/foo\"."));
+    const std::string help = ComposeKeysHelp("Undefined key \"/foo\".");
+    int keyLines = 0;
+    for (size_t at = help.find("\n\t/"); at != std::string::npos; at = help.find("\n\t/", at + 1))
+        ++keyLines;
+    auto* box = new ColumnsTextBox(nullptr, "drevanta", help);
     PumpEvents();
     std::set<int> textColumns;
     std::set<int> keyColumns;
@@ -30,7 +35,8 @@ TEST(ColumnsTextBox, KeyTextsStartInOneColumn) {
         }
         EXPECT_EQ(text.Find('\t'), wxNOT_FOUND) << text;
     }
-    EXPECT_EQ(keys, 7);
+    EXPECT_GT(keyLines, 6);
+    EXPECT_EQ(keys, keyLines);
     EXPECT_EQ(keyColumns.size(), 1u);
     EXPECT_EQ(textColumns.size(), 1u);
     EXPECT_GT(*textColumns.begin(), *keyColumns.begin());

@@ -288,7 +288,7 @@ TEST_F(DialogTest, FullTestOnAFaultyDriveShowsEveryFailure) {
 // What the map strip was drawn from at its last paint.
 struct PaintedMap {
     uint32_t MapChanges = 0;
-    int32_t CurCluster = 0;
+    int64_t CurCluster = 0;
     int Paints = 0;
 };
 
