@@ -69,6 +69,7 @@ void CDrevantaDlg::ShowBlockSize(uint64_t lbnCount, uint32_t lbnSize) {
 }
 
 void CDrevantaDlg::OnTimer(wxTimerEvent&) {
+    ShowPendingReports();
     if (LogFile != nullptr && ++FlushTicks % FlushEveryTicks == 0)
         LogFile->Flush();
     // Every second tick (200 ms), starting with the first.
@@ -86,6 +87,8 @@ void CDrevantaDlg::OnTimer(wxTimerEvent&) {
 }
 
 void CDrevantaDlg::OnTestThreadEnded() {
+    // The thread's last lines are shown before anything the end of the test brings.
+    ShowPendingReports();
     CloseLogFile();
     Timer.Stop();
     Map.ClearCurCluster();
