@@ -18,6 +18,7 @@ logedit::logedit(wxWindow* parent, int id, const wxPoint& position, const wxSize
     // Whatever the user does in the pane may move the view: the next look at the screen counts.
     const auto userMoves = [this](wxEvent& event) {
         MovePending = false;
+        DownFirst = false;
         event.Skip();
     };
     Bind(wxEVT_MOUSEWHEEL, userMoves);
@@ -42,6 +43,9 @@ void logedit::OnSize(wxSizeEvent& event) {
 void logedit::OnIdle(wxIdleEvent& event) {
     event.Skip();
     ReadView();
+    // A move on its way is watched until it arrives, also when nothing else happens.
+    if (MovePending)
+        event.RequestMore();
 }
 
 long logedit::LastVisibleIndex() const {
@@ -66,34 +70,67 @@ long logedit::FirstVisibleIndex() const {
     return index;
 }
 
+void logedit::DoFreeze() {
+    ReadView();
+    wxTextCtrl::DoFreeze();
+}
+
+void logedit::DoThaw() {
+    wxTextCtrl::DoThaw();
+    if (Following)
+        RestoreView();
+    else
+        RestoreViewFromTop();
+}
+
+void logedit::RestoreViewFromTop() {
+    DownFirst = true;
+    RestoreView();
+}
+
 void logedit::ReadView() {
-    if (MovePending) {
-        const bool arrived =
-            Following ? IsAtBottom()
-                      : FirstVisibleIndex() <= TopIndex && TopIndex <= LastVisibleIndex();
-        // A move that never arrives was overtaken by the user (dragging the scroll bar, which
-        // the pane hears nothing of).
-        if (arrived || std::chrono::steady_clock::now() > MoveDeadline)
-            MovePending = false;
+    if (!MovePending) {
+        Following = IsAtBottom();
+        if (!Following)
+            TopIndex = FirstVisibleIndex();
         return;
     }
-    Following = IsAtBottom();
-    if (!Following)
-        TopIndex = FirstVisibleIndex();
+    if (DownFirst && IsAtBottom()) {
+        DownFirst = false;
+        RestoreView();
+        return;
+    }
+    const bool arrived = !DownFirst && (Following ? IsAtBottom()
+                                                  : FirstVisibleIndex() <= TopIndex &&
+                                                        TopIndex <= LastVisibleIndex());
+    // A move that never arrives was overtaken by the user (dragging the scroll bar, which the
+    // pane hears nothing of).
+    if (arrived || std::chrono::steady_clock::now() > MoveDeadline) {
+        MovePending = false;
+        DownFirst = false;
+        return;
+    }
+    // The toolkit drops a move asked for while it swaps or lays out its text: ask again.
+    ShowTarget();
 }
 
 void logedit::RestoreView() {
     MovePending = true;
     MoveDeadline = std::chrono::steady_clock::now() + MoveTimeLimit;
+    ShowTarget();
+}
+
+void logedit::ShowTarget() {
     // Nothing moves while the text is on screen; when it has left the view, the view comes back
     // with it at the nearer edge.
-    ShowPosition(Following ? GetLastPosition() : TopIndex);
+    ShowPosition(Following || DownFirst ? GetLastPosition() : TopIndex);
 }
 
 void logedit::Clear() {
     wxTextCtrl::Clear();
     Following = true;
     MovePending = false;
+    DownFirst = false;
 }
 
 void logedit::AppendLines(const wxString& lines, size_t lastLineLength) {

@@ -29,6 +29,11 @@ public:
     // Whether the text's last line is in view.
     bool IsAtBottom() const;
 
+protected:
+    // Freezing swaps the toolkit's text out of the view, which shows the first line once thawed.
+    void DoFreeze() override;
+    void DoThaw() override;
+
 private:
     void OnChar(wxKeyEvent& event);
     void OnSize(wxSizeEvent& event);
@@ -37,10 +42,16 @@ private:
     void ReadView();
     // Asks the toolkit for the remembered view.
     void RestoreView();
+    void ShowTarget();
+    // Starts the way back to a held text from the first line: down to the bottom first, so that
+    // moving up to the text puts it at the top edge.
+    void RestoreViewFromTop();
 
     bool Following = true;
     // Character index of the text held at the top while not following.
     long TopIndex = 0;
     bool MovePending = false;
+    // The view is on its way to the bottom, and then up to TopIndex.
+    bool DownFirst = false;
     std::chrono::steady_clock::time_point MoveDeadline;
 };

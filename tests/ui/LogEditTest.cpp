@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <wx/frame.h>
+#include <wx/wupdlock.h>
 
 namespace {
 
@@ -54,6 +55,13 @@ protected:
             },
             10s);
         return top;
+    }
+
+    // Resizes the pane as the dialog's layout does: in one batch with its neighbours, the
+    // window frozen meanwhile.
+    void Resize(const wxSize& size) {
+        const wxWindowUpdateLocker batch(Frame);
+        Pane->SetSize(size);
     }
 
     // A line of exactly n characters, its line break included.
@@ -166,7 +174,7 @@ TEST_F(LogEditTest, ResizingKeepsAFollowingViewAtTheBottomAndAScrolledViewOnItsT
         Pane->AppendLine(wxString::Format("%08d\r\n", i));
     ASSERT_TRUE(RunEventsUntil([this] { return Pane->IsAtBottom(); }, 10s));
     for (const wxSize size : {wxSize(300, 150), wxSize(500, 400), wxSize(400, 300)}) {
-        Pane->SetSize(size);
+        Resize(size);
         RunEventsFor(100ms);
         Pane->AppendLine("after resize\r\n");
         EXPECT_TRUE(RunEventsUntil([this] { return Pane->IsAtBottom(); }, 10s))
@@ -181,7 +189,7 @@ TEST_F(LogEditTest, ResizingKeepsAFollowingViewAtTheBottomAndAScrolledViewOnItsT
         return Pane->GetRange(first, first + 8) == topText;
     };
     for (const wxSize size : {wxSize(300, 150), wxSize(500, 400)}) {
-        Pane->SetSize(size);
+        Resize(size);
         EXPECT_TRUE(RunEventsUntil(topTextShown, 10s))
             << "a scrolled view keeps its text at " << size.x << "x" << size.y;
         Pane->AppendLine("more\r\n");
