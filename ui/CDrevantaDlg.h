@@ -8,21 +8,23 @@
 #include "startup/StartupFlags.h"
 #include "ui/CSizeableDlg.h"
 #include "ui/DialogPrompts.h"
+#include "ui/logedit.h"
 #include "ui/logic/MainDlgLayout.h"
 #include "ui/logic/MainState.h"
+#include "ui/logic/PendingReports.h"
 #include "ui/logic/ProgramSettings.h"
 
 #include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include <wx/timer.h>
 
 class lLog;
 class legendctrl;
-class logedit;
 class mapcontrol;
 class wxButton;
 class wxCheckBox;
@@ -116,6 +118,8 @@ private:
     // The log file name field, trimmed, with the default name when empty.
     lString LogFileNameOrDefault() const;
     void ReportLogFileError();
+    // Shows what the test thread reported since the last time: the log lines in one append.
+    void ShowPendingReports();
     void CaptionTitle();
 
     const StartupFlags& Flags;
@@ -125,6 +129,9 @@ private:
     bool CloseWhenTestEnds = false;
     bool Closed = false;
     std::unique_ptr<lLog> LogFile;
+    // Guards LogFile against its release while another thread writes a line to it.
+    std::mutex LogFileLock;
+    PendingReports Pending{logedit::TrimLimit};
     // Null until initialised; reads and writes nothing with /Mult.
     std::unique_ptr<ProgramSettings> Settings;
     CluStt Map;

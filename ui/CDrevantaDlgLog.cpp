@@ -15,6 +15,7 @@
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/textctrl.h>
+#include <wx/thread.h>
 
 namespace {
 
@@ -28,14 +29,31 @@ constexpr const char* NoSuchFileReason = "No such file";
 } // namespace
 
 bool CDrevantaDlg::AppendLogLine(const lString& text) {
-    lString line = ElapsedStr(LmTicks()) + " - " + text;
-    if (LogFile != nullptr) {
-        LogFile->Log(lLog::KindInfo, line);
-        ReportLogFileError();
+    {
+        // Stamped, written and queued under one lock, so the file and the pane get the lines of
+        // both threads in the same order and a closing file is never written to.
+        std::lock_guard guard(LogFileLock);
+        lString line = ElapsedStr(LmTicks()) + " - " + text;
+        // After a write error the file waits for the window to close it.
+        if (LogFile != nullptr && LogFile->GetLastError() == 0)
+            LogFile->Log(lLog::KindInfo, line);
+        line += "\r\n";
+        Pending.AddLine(std::string_view(line.CStr(), line.Length()));
     }
-    line += "\r\n";
-    LogPane->AppendLine(ToWx(line));
+    if (wxThread::IsMain())
+        ShowPendingReports();
     return true;
+}
+
+void CDrevantaDlg::ShowPendingReports() {
+    const PendingReports::Batch batch = Pending.Take();
+    if (!batch.Lines.empty())
+        LogPane->AppendLines(ToWx(batch.Lines), batch.LastLineLength);
+    if (batch.LastError)
+        SetField(IDC_LAST_ERROR, " " + lString(batch.LastError->c_str()));
+    if (batch.ErrorCount)
+        SetField(IDC_ERROR_COUNT, " " + lString(batch.ErrorCount->c_str()));
+    ReportLogFileError();
 }
 
 void CDrevantaDlg::DebugLog(const lString& text) {
@@ -80,6 +98,7 @@ bool CDrevantaDlg::OpenLogFile() {
         Prompts.Inform(ToWxDisplay(log->GetErrorText()));
         return false;
     }
+    std::lock_guard guard(LogFileLock);
     LogFile = std::move(log);
     if (Settings != nullptr)
         Settings->SetLogFn(name);
@@ -87,6 +106,7 @@ bool CDrevantaDlg::OpenLogFile() {
 }
 
 void CDrevantaDlg::CloseLogFile() {
+    std::lock_guard guard(LogFileLock);
     LogFile.reset();
 }
 

@@ -86,6 +86,7 @@ void CDrevantaDlg::UpdateBlockSize() {
 }
 
 void CDrevantaDlg::OnTimer(wxTimerEvent&) {
+    ShowPendingReports();
     if (LogFile != nullptr && ++FlushTicks % FlushEveryTicks == 0)
         LogFile->Flush();
     // Every second tick (200 ms), starting with the first.
@@ -103,6 +104,8 @@ void CDrevantaDlg::OnTimer(wxTimerEvent&) {
 }
 
 void CDrevantaDlg::OnTestThreadEnded() {
+    // The thread's last lines are shown before anything the end of the test brings.
+    ShowPendingReports();
     CloseLogFile();
     Timer.Stop();
     Map.ClearCurCluster();

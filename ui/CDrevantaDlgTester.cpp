@@ -13,6 +13,7 @@
 
 #include <wx/checkbox.h>
 #include <wx/choice.h>
+#include <wx/thread.h>
 
 namespace {
 
@@ -63,22 +64,24 @@ int CDrevantaDlg::MarkClusterTimes(uint64_t lbn, ClusterState state, uint32_t ti
 }
 
 void CDrevantaDlg::ShowMessage(MessageKind kind, lString text) {
+    // Nothing here waits for the window: the timer shows what came in since its last tick, and
+    // a call on the window's own thread shows it at once.
     switch (kind) {
     case MsgLog:
-        RunOnUiThread(*this, [&] { AppendLogLine(text); });
+        AppendLogLine(text);
         break;
     case MsgStatus:
-        // Never waits: a text that meets the timer reading is dropped for the next one.
+        // A text that meets the timer reading is dropped for the next one.
         HandOver.Offer(text);
         break;
     case MsgError:
-        RunOnUiThread(*this, [&] {
-            AppendLogLine("! " + text);
-            SetField(IDC_LAST_ERROR, " " + text);
-        });
+        Pending.SetLastError(std::string_view(text.CStr(), text.Length()));
+        AppendLogLine("! " + text);
         break;
     case MsgErrorCount:
-        RunOnUiThread(*this, [&] { SetField(IDC_ERROR_COUNT, " " + text); });
+        Pending.SetErrorCount(std::string_view(text.CStr(), text.Length()));
+        if (wxThread::IsMain())
+            ShowPendingReports();
         break;
     case MsgVerdict:
         RunOnUiThread(*this, [&] {

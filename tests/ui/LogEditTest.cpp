@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <wx/frame.h>
+#include <wx/wupdlock.h>
 
 namespace {
 
@@ -37,9 +38,14 @@ protected:
         return top;
     }
 
-    // Shows the text at index and returns the settled top once that text is in view: a long
-    // text's layout may keep the view still for a while before the scroll happens.
+    // Scrolls to the text at index as a user does and returns the settled top once that text is
+    // in view: a long text's layout may keep the view still for a while before the scroll
+    // happens.
     long ShownTop(long index) {
+        // As a user scrolls: the pane hears the wheel, then the view moves.
+        wxMouseEvent wheel(wxEVT_MOUSEWHEEL);
+        wheel.SetEventObject(Pane);
+        Pane->GetEventHandler()->ProcessEvent(wheel);
         Pane->ShowPosition(index);
         long top = -1;
         RunEventsUntil(
@@ -49,6 +55,13 @@ protected:
             },
             10s);
         return top;
+    }
+
+    // Resizes the pane as the dialog's layout does: in one batch with its neighbours, the
+    // window frozen meanwhile.
+    void Resize(const wxSize& size) {
+        const wxWindowUpdateLocker batch(Frame);
+        Pane->SetSize(size);
     }
 
     // A line of exactly n characters, its line break included.
@@ -125,6 +138,64 @@ TEST_F(LogEditTest, ScrolledViewKeepsItsTextWhenTheStartIsCutOff) {
     EXPECT_TRUE(RunEventsUntil(topTextShown, 10s));
     const long after = SettledTop();
     EXPECT_EQ(Pane->GetRange(after, after + 8), topText) << "and it stays";
+}
+
+TEST_F(LogEditTest, FollowsAgainOnceTheTextScrolledToIsCutAway) {
+    // Error lines as a slow, flaky drive reports them, long enough to wrap.
+    int next = 0;
+    const auto appendErrorLine = [&] {
+        Pane->AppendLine(wxString::Format(
+            "00:00:%02d.%02d - ! Read recoverable (1/3) error at LBN = %d -- Could not "
+            "DevIoCtl::Read (Status = 2/0) drive \"sim:128m\" -- Input/output error(5.)\r\n",
+            next / 100 % 60, next % 100, 128 * next));
+        ++next;
+    };
+    for (int i = 0; i < 600; ++i)
+        appendErrorLine();
+    ShownTop(Pane->XYToPosition(0, 100));
+    ASSERT_FALSE(Pane->IsAtBottom());
+    // Lines arrive one at a time with events handled in between, as during a test, until the
+    // text that was at the top has long been cut away.
+    for (int i = 0; i < 800; ++i) {
+        appendErrorLine();
+        RunEventsFor(1ms);
+    }
+    EXPECT_TRUE(RunEventsUntil([this] { return Pane->IsAtBottom(); }, 10s));
+    for (int i = 0; i < 10; ++i) {
+        appendErrorLine();
+        RunEventsFor(20ms);
+    }
+    EXPECT_TRUE(RunEventsUntil([this] { return Pane->IsAtBottom(); }, 10s))
+        << "the pane follows the new lines";
+}
+
+TEST_F(LogEditTest, ResizingKeepsAFollowingViewAtTheBottomAndAScrolledViewOnItsText) {
+    for (int i = 0; i < 3000; ++i)
+        Pane->AppendLine(wxString::Format("%08d\r\n", i));
+    ASSERT_TRUE(RunEventsUntil([this] { return Pane->IsAtBottom(); }, 10s));
+    for (const wxSize size : {wxSize(300, 150), wxSize(500, 400), wxSize(400, 300)}) {
+        Resize(size);
+        RunEventsFor(100ms);
+        Pane->AppendLine("after resize\r\n");
+        EXPECT_TRUE(RunEventsUntil([this] { return Pane->IsAtBottom(); }, 10s))
+            << "a following view stays at the bottom at " << size.x << "x" << size.y;
+    }
+
+    const long top = ShownTop(Pane->XYToPosition(0, 1000));
+    ASSERT_FALSE(Pane->IsAtBottom());
+    const wxString topText = Pane->GetRange(top, top + 8);
+    const auto topTextShown = [&] {
+        const long first = Pane->FirstVisibleIndex();
+        return Pane->GetRange(first, first + 8) == topText;
+    };
+    for (const wxSize size : {wxSize(300, 150), wxSize(500, 400)}) {
+        Resize(size);
+        EXPECT_TRUE(RunEventsUntil(topTextShown, 10s))
+            << "a scrolled view keeps its text at " << size.x << "x" << size.y;
+        Pane->AppendLine("more\r\n");
+        RunEventsFor(100ms);
+        EXPECT_TRUE(topTextShown()) << "and keeps it while lines arrive";
+    }
 }
 
 TEST_F(LogEditTest, CtrlASelectsEverything) {
