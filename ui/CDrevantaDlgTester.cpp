@@ -84,10 +84,8 @@ void CDrevantaDlg::ShowMessage(MessageKind kind, lString text) {
             ShowPendingReports();
         break;
     case MsgVerdict:
-        RunOnUiThread(*this, [&] {
-            AppendLogLine(text);
-            SetField(IDC_LAST_ERROR, " " + text);
-        });
+        Pending.SetLastError(std::string_view(text.CStr(), text.Length()));
+        AppendLogLine(text);
         break;
     }
 }

@@ -49,6 +49,7 @@ TEST_F(DialogLogPaneTest, AFloodOfErrorLinesNeverWaitsForTheWindowAndAllOfItIsSh
                                        ("drevanta-ui-flood-" + std::to_string(getpid()) + ".Log");
     std::filesystem::remove(file);
     Flags.NoWriteWarning = 1;
+    Flags.AllErrorLines = 1;
     // A counterfeit that keeps a quarter, slow enough for the passes to span several ticks: 24576
     // comparison errors, one line each.
     Open("sim:16m,real=4m,slow=2");
@@ -70,7 +71,11 @@ TEST_F(DialogLogPaneTest, AFloodOfErrorLinesNeverWaitsForTheWindowAndAllOfItIsSh
     ASSERT_TRUE(WaitForTestEnd());
     const std::vector<std::string> lines = StampedLines(ReadFile(file));
     ASSERT_GT(lines.size(), 24576U);
-    EXPECT_NE(lines.back().find("Comparsion=24576"), std::string::npos) << lines.back();
+    // The totals, then the verdict close the pass.
+    EXPECT_NE(lines[lines.size() - 2].find("Comparsion=24576"), std::string::npos)
+        << lines[lines.size() - 2];
+    const size_t verdictAt = lines.back().find(" - Verdict: ");
+    ASSERT_NE(verdictAt, std::string::npos) << lines.back();
     // The pane ends with the file's last lines, in the same order, and holds no more than it
     // keeps.
     const wxString pane = LogText();
@@ -80,12 +85,8 @@ TEST_F(DialogLogPaneTest, AFloodOfErrorLinesNeverWaitsForTheWindowAndAllOfItIsSh
         tail += lines[i] + "\r\n";
     EXPECT_TRUE(pane.EndsWith(tail)) << pane.Right(400);
 
-    // The fields show the test's last error and its final count.
-    std::string lastError;
-    for (const std::string& line : lines)
-        if (line.find(" - ! ") != std::string::npos)
-            lastError = line.substr(line.find(" - ! ") + 5);
-    EXPECT_EQ(FieldText(IDC_LAST_ERROR), " " + lastError);
+    // The fields show the verdict, which came after every error line, and the final count.
+    EXPECT_EQ(FieldText(IDC_LAST_ERROR), " " + lines.back().substr(verdictAt + 3));
     EXPECT_NE(FieldText(IDC_ERROR_COUNT).Find("Comparison: 24576"), wxNOT_FOUND)
         << FieldText(IDC_ERROR_COUNT);
     std::filesystem::remove(file);
