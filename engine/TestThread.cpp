@@ -10,6 +10,8 @@
 #include "lmlib/LmReport.h"
 #include "lmlib/SFormat.h"
 
+#include <utility>
+
 namespace {
 
 constexpr const char* StartedFormat = "Started \"%s\" for drive %S";
@@ -44,7 +46,7 @@ uint32_t PassFlags(uint32_t pass) {
 class TestSweep {
 public:
     TestSweep(TestRun& run, basetestinterface& tester, const TickSource& clock)
-        : Run(run), Tester(tester), Device(tester), Progress(clock) {}
+        : Run(run), Tester(tester), Device(tester, run), Progress(clock) {}
 
     TestEnd Execute();
 
@@ -53,14 +55,26 @@ private:
     // Runs the passes of the mask in order, up to the first that does not complete.
     TestEnd RunPasses();
     TestEnd RunPass(uint32_t pass);
-    void MoveBlock(uint32_t pass, uint32_t count, uint64_t lbn);
+    uint32_t CountAt(uint64_t lbn) const;
+    // Moves one block. While its transfer runs, the write pass makes the next block's pattern and
+    // the compare pass checks the block read before; the device commands, marks and reports keep
+    // the order of one block after the other.
+    RetryingDevice::BlockEnd MoveBlock(uint32_t pass, uint32_t count, uint64_t lbn);
+    // Compares the block read last, if it waits for that, then updates the progress with it.
+    void CheckReadBlock();
 
     TestRun& Run;
     basetestinterface& Tester;
     TestSettings Settings;
     uint32_t BlockSectors = 0;
     AlignedBlock IoBuffer;
+    // The other block: the next pattern to write, or the block read last.
+    AlignedBlock Other;
     AlignedBlock Expected;
+    // A block read whose comparison and progress update wait for the next transfer.
+    bool Unchecked = false;
+    uint64_t UncheckedLbn = 0;
+    uint32_t UncheckedCount = 0;
     RetryingDevice Device;
     PassProgress Progress;
 };
@@ -79,8 +93,9 @@ TestEnd TestSweep::Execute() {
     BlockSectors = SectorsPer512ByteBlock / (Settings.LbnSize / MinLbnSize);
     const size_t blockBytes = static_cast<size_t>(BlockSectors) * Settings.LbnSize;
     IoBuffer = AlignedBlock(blockBytes);
+    Other = AlignedBlock(blockBytes);
     Expected = AlignedBlock(blockBytes);
-    if (!IoBuffer.Data() || !Expected.Data())
+    if (!IoBuffer.Data() || !Other.Data() || !Expected.Data())
         LmInternal(NoBuffersText);
     TestEnd end = RunPasses();
     for (uint32_t wholePass = 1; end == TestEnd::Completed && Settings.Infinite; ++wholePass) {
@@ -120,41 +135,75 @@ TestEnd TestSweep::RunPass(uint32_t pass) {
     Progress.Begin(pass, Settings.LbnCount, Settings.LbnSize);
     for (uint64_t lbn = 0; lbn < Settings.LbnCount; lbn += BlockSectors) {
         if (Run.StopRequested()) {
+            CheckReadBlock();
             Progress.Aborted(lbn, Settings.DriveText, Run.Counters, Tester);
             return TestEnd::Aborted;
         }
-        const uint64_t left = Settings.LbnCount - lbn;
-        const uint32_t count = left < BlockSectors ? static_cast<uint32_t>(left) : BlockSectors;
-        MoveBlock(pass, count, lbn);
+        if (MoveBlock(pass, CountAt(lbn), lbn) == RetryingDevice::BlockEnd::Stopped) {
+            Progress.Aborted(lbn, Settings.DriveText, Run.Counters, Tester);
+            return TestEnd::Aborted;
+        }
         if (Device.Lost()) {
             Tester.ShowMessage(MsgLog, lString(NoConnectText) + Device.ErrText());
             return TestEnd::NoDevice;
         }
-        Progress.Update(lbn, Tester);
+        if (!Unchecked)
+            Progress.Update(lbn, Tester);
     }
+    CheckReadBlock();
     Progress.Completed(Settings.DriveText, Run.Counters, Tester);
     Device.Close();
     return TestEnd::Completed;
 }
 
-void TestSweep::MoveBlock(uint32_t pass, uint32_t count, uint64_t lbn) {
+uint32_t TestSweep::CountAt(uint64_t lbn) const {
+    const uint64_t left = Settings.LbnCount - lbn;
+    return left < BlockSectors ? static_cast<uint32_t>(left) : BlockSectors;
+}
+
+RetryingDevice::BlockEnd TestSweep::MoveBlock(uint32_t pass, uint32_t count, uint64_t lbn) {
+    RetryingDevice::BlockEnd end = RetryingDevice::BlockEnd::Moved;
     switch (pass) {
-    case PassWrite:
-        FillPattern(IoBuffer.Data(), lbn, count, Settings.LbnSize);
-        Device.WriteWithRetry(IoBuffer.Data(), count, lbn);
+    case PassWrite: {
+        if (lbn == 0)
+            FillPattern(IoBuffer.Data(), lbn, count, Settings.LbnSize);
+        Device.Begin(true, IoBuffer, count, lbn);
+        const uint64_t next = lbn + BlockSectors;
+        if (next < Settings.LbnCount)
+            FillPattern(Other.Data(), next, CountAt(next), Settings.LbnSize);
+        end = Device.Finish();
+        std::swap(IoBuffer, Other);
         break;
+    }
     case PassRead:
-        Device.ReadWithRetry(IoBuffer.Data(), count, lbn);
+        Device.Begin(false, IoBuffer, count, lbn);
+        end = Device.Finish();
         break;
     case PassCompare:
-        if (Device.ReadWithRetry(IoBuffer.Data(), count, lbn)) {
-            FillPattern(Expected.Data(), lbn, count, Settings.LbnSize);
-            CompareBlock(Expected.Data(), IoBuffer.Data(), count, lbn, Settings.LbnSize, Tester);
+        Device.Begin(false, IoBuffer, count, lbn);
+        CheckReadBlock();
+        end = Device.Finish();
+        if (end == RetryingDevice::BlockEnd::Moved) {
+            Unchecked = true;
+            UncheckedLbn = lbn;
+            UncheckedCount = count;
+            std::swap(IoBuffer, Other);
         }
         break;
     default:
         LmInternalF(BadPassActionFormat, pass);
     }
+    return end;
+}
+
+void TestSweep::CheckReadBlock() {
+    if (!Unchecked)
+        return;
+    Unchecked = false;
+    FillPattern(Expected.Data(), UncheckedLbn, UncheckedCount, Settings.LbnSize);
+    CompareBlock(Expected.Data(), Other.Data(), UncheckedCount, UncheckedLbn, Settings.LbnSize,
+                 Tester);
+    Progress.Update(UncheckedLbn, Tester);
 }
 
 } // namespace
