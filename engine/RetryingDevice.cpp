@@ -38,32 +38,39 @@ bool RetryingDevice::Open(const lString& driveName, uint32_t flags,
     return Worker.Device()->ErrCode == 0;
 }
 
+void RetryingDevice::Close() {
+    Worker.Close();
+    First = 0;
+    Queued = 0;
+    ReopenDue = Worker.LeftBehind();
+}
+
 void RetryingDevice::Begin(bool write, AlignedBlock& buffer, uint32_t count, uint64_t lbn) {
-    Write = write;
-    Buffer = &buffer;
-    Count = count;
-    Lbn = lbn;
-    if (!ReopenDue)
-        Worker.Start(Write, *Buffer, Count, Lbn);
+    Blocks[(First + Queued++) % QueueLength] = Block{write, count, lbn};
+    // While a transfer left behind holds the device, the block waits for the reopen.
+    Worker.Queue(write, buffer, count, lbn, ReopenDue);
 }
 
 RetryingDevice::BlockEnd RetryingDevice::Finish() {
-    const DirectionTexts& texts = Write ? WriteTexts : ReadTexts;
+    const Block block = Blocks[First];
+    const DirectionTexts& texts = block.Write ? WriteTexts : ReadTexts;
     uint32_t failures = 0;
     lString lastError;
     bool cut = false;
     for (;;) {
-        // The first attempt was started by Begin unless a transfer left behind held the device.
         const Attempt attempt = failures == 0 && !ReopenDue ? Complete() : Retry();
-        if (attempt == Attempt::Stopped)
+        if (attempt == Attempt::Stopped) {
+            Close();
             return BlockEnd::Stopped;
+        }
         if (attempt == Attempt::Moved)
             break;
         if (Lost())
-            return BlockEnd::Fatal;
+            return Finished(BlockEnd::Fatal);
         if (attempt == Attempt::TimedOut) {
             // The system gave the command up, as the pass-through does after its time-out.
-            lastError = lDirIo::TimedOutText(DriveName, Write, Count * Expected.LbnSize);
+            lastError =
+                lDirIo::TimedOutText(DriveName, block.Write, block.Count * Expected.LbnSize);
             cut = false;
         } else {
             // The device's recorded error decides, not the call's result.
@@ -74,20 +81,27 @@ RetryingDevice::BlockEnd RetryingDevice::Finish() {
         }
         ReconnectDevice();
         if (Lost())
-            return BlockEnd::Fatal;
+            return Finished(BlockEnd::Fatal);
         if (++failures == AttemptLimit) {
-            Tester.MarkCluster(Lbn, texts.FatalState);
-            ReportIoError(SFormat(texts.Fatal, failures, AttemptLimit, Lbn), lastError, cut);
-            return BlockEnd::Fatal;
+            Tester.MarkCluster(block.Lbn, texts.FatalState);
+            ReportIoError(SFormat(texts.Fatal, failures, AttemptLimit, block.Lbn), lastError, cut);
+            return Finished(BlockEnd::Fatal);
         }
     }
     if (failures == 0) {
-        Tester.MarkCluster(Lbn, ClusterState::Good);
-        return BlockEnd::Moved;
+        Tester.MarkCluster(block.Lbn, ClusterState::Good);
+        return Finished(BlockEnd::Moved);
     }
-    Tester.MarkCluster(Lbn, texts.RecoverableState);
-    ReportIoError(SFormat(texts.Recoverable, failures, AttemptLimit, Lbn), lastError, cut);
-    return BlockEnd::Moved;
+    Tester.MarkCluster(block.Lbn, texts.RecoverableState);
+    ReportIoError(SFormat(texts.Recoverable, failures, AttemptLimit, block.Lbn), lastError, cut);
+    return Finished(BlockEnd::Moved);
+}
+
+RetryingDevice::BlockEnd RetryingDevice::Finished(BlockEnd end) {
+    Worker.DropHead();
+    First = (First + 1) % QueueLength;
+    --Queued;
+    return end;
 }
 
 RetryingDevice::Attempt RetryingDevice::Ended(TransferWorker::Wait wait) {
@@ -95,12 +109,12 @@ RetryingDevice::Attempt RetryingDevice::Ended(TransferWorker::Wait wait) {
 }
 
 RetryingDevice::Attempt RetryingDevice::Complete() {
-    const TransferWorker::Wait wait = Worker.Finish();
+    const TransferWorker::Wait wait = Worker.FinishHead();
     if (wait != TransferWorker::Wait::Done) {
-        ReopenDue = true;
+        ReopenDue = Worker.LeftBehind();
         return Ended(wait);
     }
-    return Worker.Device()->ErrCode == 0 ? Attempt::Moved : Attempt::Failed;
+    return Worker.HeadSucceeded() ? Attempt::Moved : Attempt::Failed;
 }
 
 // An attempt after a failed one: on a device a transfer was left behind on, it first waits for
@@ -115,7 +129,7 @@ RetryingDevice::Attempt RetryingDevice::Retry() {
         if (Lost())
             return Attempt::Failed;
     }
-    Worker.Start(Write, *Buffer, Count, Lbn);
+    Worker.StartHead();
     return Complete();
 }
 

@@ -15,13 +15,15 @@ class TestRun;
 // next block start on a fresh device. Each block ends Good, recoverable (one or two failed
 // attempts, then success) or fatal (three failures); the mark always comes before the report.
 //
-// A block's first attempt runs while the test thread does other work: Begin starts it, Finish
-// waits for it and makes the other attempts. An attempt that does not return within the command
-// time-out is a transport failure; the device is opened again only once it has returned, and
-// until then every attempt waits for it up to the time-out.
+// Blocks are queued: Begin queues a block's first attempt, which the transfer thread starts as
+// soon as the blocks before it have succeeded, and Finish waits for the oldest and makes its other
+// attempts. An attempt that does not return within the command time-out is a transport failure;
+// the device is opened again only once it has returned, and until then every attempt waits for it
+// up to the time-out.
 class RetryingDevice {
 public:
     static constexpr uint32_t AttemptLimit = 3;
+    static constexpr uint32_t QueueLength = TransferWorker::QueueLength;
 
     enum class BlockEnd {
         Moved,   // good or recoverable: the data is on the device or in the buffer
@@ -35,14 +37,17 @@ public:
     // must reach the expected device. False when the new device recorded an error; ErrText()
     // tells it.
     bool Open(const lString& driveName, uint32_t flags, const DriveFingerprint& expected);
-    void Close() { Worker.Close(); }
+    // Drops the blocks still queued, then closes the device.
+    void Close();
     const lString& ErrText() const { return Worker.Device()->ErrText; }
     // True once a reopen reached another device: nothing more is sent, the test must end.
     bool Lost() const { return Worker.Device() && Worker.Device()->ReachedOtherDevice(); }
 
-    // Starts the first attempt of a block: count LBNs at lbn into buffer, or from it. The buffer
-    // is not to be touched until Finish; it may then be another block of the same size.
+    // Queues the first attempt of a block: count LBNs at lbn into buffer, or from it; at most
+    // QueueLength blocks are queued. The buffer is not to be touched until the block's Finish; it
+    // may then be another block of the same size.
     void Begin(bool write, AlignedBlock& buffer, uint32_t count, uint64_t lbn);
+    // Finishes the oldest block queued.
     BlockEnd Finish();
 
 private:
@@ -50,6 +55,7 @@ private:
 
     Attempt Complete();
     Attempt Retry();
+    BlockEnd Finished(BlockEnd end);
     static Attempt Ended(TransferWorker::Wait wait);
     void ReconnectDevice();
     void ReportIoError(const lString& line, const lString& errorText, bool cut);
@@ -59,11 +65,15 @@ private:
     uint32_t Flags = 0;
     DriveFingerprint Expected;
     TransferWorker Worker;
-    // The block of the last Begin.
-    bool Write = false;
-    AlignedBlock* Buffer = nullptr;
-    uint32_t Count = 0;
-    uint64_t Lbn = 0;
+    // The blocks queued, oldest first.
+    struct Block {
+        bool Write = false;
+        uint32_t Count = 0;
+        uint64_t Lbn = 0;
+    };
+    Block Blocks[QueueLength];
+    uint32_t First = 0;
+    uint32_t Queued = 0;
     // A failed attempt was left behind: the device is opened again once it has returned.
     bool ReopenDue = false;
 };

@@ -10,8 +10,6 @@
 #include "lmlib/LmReport.h"
 #include "lmlib/SFormat.h"
 
-#include <utility>
-
 namespace {
 
 constexpr const char* StartedFormat = "Started \"%s\" for drive %S";
@@ -56,9 +54,10 @@ private:
     TestEnd RunPasses();
     TestEnd RunPass(uint32_t pass);
     uint32_t CountAt(uint64_t lbn) const;
-    // Moves one block. While its transfer runs, the write pass makes the next block's pattern and
-    // the compare pass checks the block read before; the device commands, marks and reports keep
-    // the order of one block after the other.
+    AlignedBlock& BufferOf(uint64_t lbn);
+    // Moves one block, with the next ones queued behind it. While the device moves them, the
+    // write pass makes the patterns ahead and the compare pass checks the block read before; the
+    // device commands, marks and reports keep the order of one block after the other.
     RetryingDevice::BlockEnd MoveBlock(uint32_t pass, uint32_t count, uint64_t lbn);
     // Compares the block read last, if it waits for that, then updates the progress with it.
     void CheckReadBlock();
@@ -67,9 +66,9 @@ private:
     basetestinterface& Tester;
     TestSettings Settings;
     uint32_t BlockSectors = 0;
-    AlignedBlock IoBuffer;
-    // The other block: the next pattern to write, or the block read last.
-    AlignedBlock Other;
+    // One buffer per block queued on the device, block after block in turn: a block's buffer holds
+    // its pattern until it is written, or its data until it is compared.
+    AlignedBlock IoBuffers[RetryingDevice::QueueLength];
     AlignedBlock Expected;
     // A block read whose comparison and progress update wait for the next transfer.
     bool Unchecked = false;
@@ -92,10 +91,13 @@ TestEnd TestSweep::Execute() {
     }
     BlockSectors = SectorsPer512ByteBlock / (Settings.LbnSize / MinLbnSize);
     const size_t blockBytes = static_cast<size_t>(BlockSectors) * Settings.LbnSize;
-    IoBuffer = AlignedBlock(blockBytes);
-    Other = AlignedBlock(blockBytes);
+    for (AlignedBlock& buffer : IoBuffers) {
+        buffer = AlignedBlock(blockBytes);
+        if (!buffer.Data())
+            LmInternal(NoBuffersText);
+    }
     Expected = AlignedBlock(blockBytes);
-    if (!IoBuffer.Data() || !Other.Data() || !Expected.Data())
+    if (!Expected.Data())
         LmInternal(NoBuffersText);
     TestEnd end = RunPasses();
     for (uint32_t wholePass = 1; end == TestEnd::Completed && Settings.Infinite; ++wholePass) {
@@ -162,38 +164,41 @@ uint32_t TestSweep::CountAt(uint64_t lbn) const {
 }
 
 RetryingDevice::BlockEnd TestSweep::MoveBlock(uint32_t pass, uint32_t count, uint64_t lbn) {
-    RetryingDevice::BlockEnd end = RetryingDevice::BlockEnd::Moved;
+    bool write = false;
     switch (pass) {
-    case PassWrite: {
-        if (lbn == 0)
-            FillPattern(IoBuffer.Data(), lbn, count, Settings.LbnSize);
-        Device.Begin(true, IoBuffer, count, lbn);
-        const uint64_t next = lbn + BlockSectors;
-        if (next < Settings.LbnCount)
-            FillPattern(Other.Data(), next, CountAt(next), Settings.LbnSize);
-        end = Device.Finish();
-        std::swap(IoBuffer, Other);
+    case PassWrite:
+        write = true;
         break;
-    }
     case PassRead:
-        Device.Begin(false, IoBuffer, count, lbn);
-        end = Device.Finish();
         break;
     case PassCompare:
-        Device.Begin(false, IoBuffer, count, lbn);
+        // Frees the buffer of the block before, for the block queued next.
         CheckReadBlock();
-        end = Device.Finish();
-        if (end == RetryingDevice::BlockEnd::Moved) {
-            Unchecked = true;
-            UncheckedLbn = lbn;
-            UncheckedCount = count;
-            std::swap(IoBuffer, Other);
-        }
         break;
     default:
         LmInternalF(BadPassActionFormat, pass);
     }
+    // The first block queues as many as the queue holds; every later one the block whose buffer
+    // the block before it has just freed, so the device need not wait for this thread.
+    const uint64_t ahead = uint64_t{RetryingDevice::QueueLength - 1} * BlockSectors;
+    for (uint64_t queued = lbn == 0 ? 0 : lbn + ahead;
+         queued <= lbn + ahead && queued < Settings.LbnCount; queued += BlockSectors) {
+        AlignedBlock& buffer = BufferOf(queued);
+        if (write)
+            FillPattern(buffer.Data(), queued, CountAt(queued), Settings.LbnSize);
+        Device.Begin(write, buffer, CountAt(queued), queued);
+    }
+    const RetryingDevice::BlockEnd end = Device.Finish();
+    if (pass == PassCompare && end == RetryingDevice::BlockEnd::Moved) {
+        Unchecked = true;
+        UncheckedLbn = lbn;
+        UncheckedCount = count;
+    }
     return end;
+}
+
+AlignedBlock& TestSweep::BufferOf(uint64_t lbn) {
+    return IoBuffers[lbn / BlockSectors % RetryingDevice::QueueLength];
 }
 
 void TestSweep::CheckReadBlock() {
@@ -201,8 +206,8 @@ void TestSweep::CheckReadBlock() {
         return;
     Unchecked = false;
     FillPattern(Expected.Data(), UncheckedLbn, UncheckedCount, Settings.LbnSize);
-    CompareBlock(Expected.Data(), Other.Data(), UncheckedCount, UncheckedLbn, Settings.LbnSize,
-                 Tester);
+    CompareBlock(Expected.Data(), BufferOf(UncheckedLbn).Data(), UncheckedCount, UncheckedLbn,
+                 Settings.LbnSize, Tester);
     Progress.Update(UncheckedLbn, Tester);
 }
 

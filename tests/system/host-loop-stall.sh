@@ -39,6 +39,7 @@ host_loop_stall() {
   if command -v udevadm > /dev/null; then udevadm settle; fi
   dd if="$mnt/disk" of=/dev/null bs=5120 skip=1 count=1 iflag=direct status=none
 
+  : > "$out"
   "$CLI" /Mult /AllDiskTypes "/Drive:$dev" /TestMode:Read > "$out" 2>&1 &
   cli=$!
   local fatal="Read fatal (3/3) error at LBN = 0 -- Could not DevIoCtl::Read (BufSz/sizeof(Spt) = 0/65536) drive \"$dev\" -- Input/output error(5.)"
@@ -66,8 +67,9 @@ host_loop_stall() {
 
   begin_check "$name"
   expect_eq "drevanta-cli exit code" 1 "$rc"
-  [ -n "$ended_in" ] && [ "$ended_in" -le 3000 ] ||
+  if [ -z "$ended_in" ] || [ "$ended_in" -gt 3000 ]; then
     problem "the program did not end within 3 s of Ctrl+C (${ended_in:-over 5000} ms)"
+  fi
   expect_order "$WORK/stall.log" "! $fatal" "Total read errors: Fatal=1, Recoverable=0"
   expect_count "$WORK/stall.log" "^Aborted \"Reading test data\" for drive $dev " 1
   end_check "$WORK/stall.out"
