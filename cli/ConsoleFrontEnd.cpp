@@ -14,7 +14,6 @@
 #include "platform/process.h"
 #include "platform/std_streams.h"
 #include "platform/terminal.h"
-#include "platform/threads.h"
 #include "startup/CommandLineKeys.h"
 #include "startup/StartupFlags.h"
 #include "startup/TesterStart.h"
@@ -30,9 +29,6 @@ namespace {
 constexpr const char* NotConfirmedText = "Test cancelled: the drive was not erased.";
 constexpr const char* LogFileFailedText = "Can't open the log file: ";
 constexpr const char* StdOutFailedText = "Can't write to standard output: ";
-// How often the main thread looks for the end of the test and for Ctrl+C.
-constexpr uint32_t PollMs = 50;
-
 // Text printed through the C stream; the library's close ends the process without the C
 // runtime's own flush.
 void FlushStdOut() {
@@ -98,15 +94,12 @@ uint32_t RunTest(ConsoleOutput& output, ConsoleLog& log, ConsoleTestChoice choic
     TestRun run;
     const bool infinite = choice.Infinite;
     ConsoleTester tester(log, run, std::move(choice));
-    InterruptStop interrupt;
+    const InterruptStop interrupt(run);
     log.Append(NewTestBanner);
     run.Start(tester);
-    while (!run.PollEnded()) {
-        // Output nobody can read (a closed pipe, a full disk) stops the test like Ctrl+C.
-        if (interrupt.Requested() || output.WriteError() != 0)
-            run.RequestStop();
-        platform::SleepMs(PollMs);
-    }
+    // Ctrl+C and output that cannot be written stop the test from where they happen; this thread
+    // only waits for its end.
+    run.Wait();
     output.ClearStatus();
     return TestExitCode(run.LastEnd(), run.Counters, infinite);
 }

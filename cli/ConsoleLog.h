@@ -25,6 +25,8 @@ public:
     void CloseFile();
     // Whether a line could not be written to the file (its error was shown then).
     bool FileFailed();
+    // Whether a line could not be written to standard output.
+    bool OutputFailed() { return Output.WriteError() != 0; }
 
     void Append(const lString& text);
     void Status(const lString& text);

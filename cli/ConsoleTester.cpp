@@ -34,6 +34,9 @@ void ConsoleTester::ShowMessage(MessageKind kind, lString text) {
         // The console has no error-count field: the totals lines carry the counts.
         break;
     }
+    // Output nobody can read (a closed pipe, a full disk) stops the test like Ctrl+C.
+    if (Log.OutputFailed())
+        Run.RequestStop();
 }
 
 TestSettings& ConsoleTester::GetSettings(TestSettings& settings) {

@@ -1,29 +1,30 @@
 #include "cli/InterruptStop.h"
 
+#include "engine/TestRun.h"
 #include "platform/std_streams.h"
 
 #include <atomic>
 
 namespace {
 
-std::atomic<bool> interrupted{false};
-static_assert(std::atomic<bool>::is_always_lock_free, "the signal handler needs a lock-free flag");
+std::atomic<TestRun*> stopping{nullptr};
+static_assert(std::atomic<TestRun*>::is_always_lock_free,
+              "the signal handler needs a lock-free pointer");
 
+// Runs in the signal handler: the stop request is one lock-free store.
 void OnStop() {
-    interrupted.store(true);
+    if (TestRun* run = stopping.load())
+        run->RequestStop();
 }
 
 } // namespace
 
-InterruptStop::InterruptStop() {
-    interrupted.store(false);
+InterruptStop::InterruptStop(TestRun& run) {
+    stopping.store(&run);
     platform::CatchStopSignals(OnStop);
 }
 
 InterruptStop::~InterruptStop() {
     platform::ReleaseStopSignals();
-}
-
-bool InterruptStop::Requested() const {
-    return interrupted.load();
+    stopping.store(nullptr);
 }

@@ -1,15 +1,15 @@
 #pragma once
 
+class TestRun;
+
 // Ctrl+C, termination (SIGTERM) and the terminal closing (SIGHUP) as the Stop command: the first
-// one only raises a flag that the waiting main thread turns into a stop request, so the test ends
-// with its abort report and totals; a second one ends the program at once, for a block that does
-// not come back. Every line reported until then is already in the log file.
+// one only raises the test's stop flag, so the test ends with its abort report and totals; a
+// second one ends the program at once, for a block that does not come back. Every line reported
+// until then is already in the log file.
 class InterruptStop {
 public:
-    InterruptStop();
+    explicit InterruptStop(TestRun& run);
     ~InterruptStop();
     InterruptStop(const InterruptStop&) = delete;
     InterruptStop& operator=(const InterruptStop&) = delete;
-
-    bool Requested() const;
 };

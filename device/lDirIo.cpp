@@ -112,10 +112,21 @@ void lDirIo::iSetError(const lString& operation, std::int64_t code, const lStrin
         return;
     }
     ErrCode = static_cast<std::uint32_t>(code);
-    ErrText = lString("Could not ") + operation + " drive \"" + Name + "\" -- " + explanation;
+    ErrText = Sentence(Name, operation, explanation);
     if (!(Flags & dioNoFatal)) {
         LmFatal(ErrText);
     }
+}
+
+lString lDirIo::Sentence(const lString& name, const lString& operation,
+                         const lString& explanation) {
+    return lString("Could not ") + operation + " drive \"" + name + "\" -- " + explanation;
+}
+
+lString lDirIo::TimedOutText(const lString& name, bool write, std::uint32_t length) {
+    return Sentence(name,
+                    SFormat(ShortTransferForm, write ? WriteCommand : ReadCommand, 0u, length),
+                    LmSysErrText(static_cast<std::int32_t>(platform::kDeviceFailureCode)));
 }
 
 std::uint32_t lDirIo::Read(void* buffer, std::uint32_t count, std::uint64_t lbn) {

@@ -45,6 +45,10 @@ public:
     std::uint64_t Identity() const { return Handle.Identity(); }
     bool ReachedOtherDevice() const { return OtherDevice; }
 
+    // The sentence of a transfer of length bytes that did not return within the command time-out:
+    // a transport failure with nothing moved, recorded with platform::kDeviceFailureCode.
+    static lString TimedOutText(const lString& name, bool write, std::uint32_t length);
+
     // The identity text: vendor, product, revision and serial joined by ", ".
     lString GetInqInfo();
     // Stores the LBN size and returns the number of LBNs.
@@ -62,6 +66,8 @@ private:
                      bool shortAnswerAllowed = false);
     // INQUIRY and READ CAPACITY; 1 on success, 0 after recording the failure.
     int iGetScsiCaps();
+    static lString Sentence(const lString& name, const lString& operation,
+                            const lString& explanation);
     // Records the first error only; code -1 means the calling thread's last system error.
     void iSetError(const lString& operation, std::int64_t code);
     // The same with a sentence of its own in place of the system's explanation.

@@ -30,57 +30,113 @@ bool RetryingDevice::Open(const lString& driveName, uint32_t flags,
     DriveName = driveName;
     Flags = flags;
     Expected = expected;
+    // A transfer of the last pass still out holds the device; a new pass gives it the time-out.
+    if (Worker.LeftBehind())
+        Worker.AwaitLeftBehind();
+    ReopenDue = false;
     ReconnectDevice();
-    return Device->ErrCode == 0;
+    return Worker.Device()->ErrCode == 0;
 }
 
-bool RetryingDevice::ReadWithRetry(void* buffer, uint32_t count, uint64_t lbn) {
-    return WithRetry(buffer, nullptr, count, lbn);
+void RetryingDevice::Close() {
+    Worker.Close();
+    First = 0;
+    Queued = 0;
+    ReopenDue = Worker.LeftBehind();
 }
 
-bool RetryingDevice::WriteWithRetry(const void* buffer, uint32_t count, uint64_t lbn) {
-    return WithRetry(nullptr, buffer, count, lbn);
+void RetryingDevice::Begin(bool write, AlignedBlock& buffer, uint32_t count, uint64_t lbn) {
+    Blocks[(First + Queued++) % QueueLength] = Block{write, count, lbn};
+    // While a transfer left behind holds the device, the block waits for the reopen.
+    Worker.Queue(write, buffer, count, lbn, ReopenDue);
 }
 
-bool RetryingDevice::WithRetry(void* readBuffer, const void* writeBuffer, uint32_t count,
-                               uint64_t lbn) {
-    const DirectionTexts& texts = readBuffer ? ReadTexts : WriteTexts;
+RetryingDevice::BlockEnd RetryingDevice::Finish() {
+    const Block block = Blocks[First];
+    const DirectionTexts& texts = block.Write ? WriteTexts : ReadTexts;
     uint32_t failures = 0;
     lString lastError;
     bool cut = false;
     for (;;) {
-        if (readBuffer)
-            Device->Read(readBuffer, count, lbn);
-        else
-            Device->Write(writeBuffer, count, lbn);
-        // The device's recorded error decides, not the call's result.
-        if (Device->ErrCode == 0)
+        const Attempt attempt = failures == 0 && !ReopenDue ? Complete() : Retry();
+        if (attempt == Attempt::Stopped) {
+            Close();
+            return BlockEnd::Stopped;
+        }
+        if (attempt == Attempt::Moved)
             break;
-        lastError = Device->ErrText;
-        // A device-side failure keeps its whole sentence (command and status); a failure of the
-        // request itself is reported with the system's explanation only.
-        cut = Device->ErrCode != platform::kDeviceFailureCode;
+        if (Lost())
+            return Finished(BlockEnd::Fatal);
+        if (attempt == Attempt::TimedOut) {
+            // The system gave the command up, as the pass-through does after its time-out.
+            lastError =
+                lDirIo::TimedOutText(DriveName, block.Write, block.Count * Expected.LbnSize);
+            cut = false;
+        } else {
+            // The device's recorded error decides, not the call's result.
+            lastError = Worker.Device()->ErrText;
+            // A device-side failure keeps its whole sentence (command and status); a failure of
+            // the request itself is reported with the system's explanation only.
+            cut = Worker.Device()->ErrCode != platform::kDeviceFailureCode;
+        }
         ReconnectDevice();
         if (Lost())
-            return false;
+            return Finished(BlockEnd::Fatal);
         if (++failures == AttemptLimit) {
-            Tester.MarkCluster(lbn, texts.FatalState);
-            ReportIoError(SFormat(texts.Fatal, failures, AttemptLimit, lbn), lastError, cut);
-            return false;
+            Tester.MarkCluster(block.Lbn, texts.FatalState);
+            ReportIoError(SFormat(texts.Fatal, failures, AttemptLimit, block.Lbn), lastError, cut);
+            return Finished(BlockEnd::Fatal);
         }
     }
     if (failures == 0) {
-        Tester.MarkCluster(lbn, ClusterState::Good);
-        return true;
+        Tester.MarkCluster(block.Lbn, ClusterState::Good);
+        return Finished(BlockEnd::Moved);
     }
-    Tester.MarkCluster(lbn, texts.RecoverableState);
-    ReportIoError(SFormat(texts.Recoverable, failures, AttemptLimit, lbn), lastError, cut);
-    return true;
+    Tester.MarkCluster(block.Lbn, texts.RecoverableState);
+    ReportIoError(SFormat(texts.Recoverable, failures, AttemptLimit, block.Lbn), lastError, cut);
+    return Finished(BlockEnd::Moved);
+}
+
+RetryingDevice::BlockEnd RetryingDevice::Finished(BlockEnd end) {
+    Worker.DropHead();
+    First = (First + 1) % QueueLength;
+    --Queued;
+    return end;
+}
+
+RetryingDevice::Attempt RetryingDevice::Ended(TransferWorker::Wait wait) {
+    return wait == TransferWorker::Wait::TimedOut ? Attempt::TimedOut : Attempt::Stopped;
+}
+
+RetryingDevice::Attempt RetryingDevice::Complete() {
+    const TransferWorker::Wait wait = Worker.FinishHead();
+    if (wait != TransferWorker::Wait::Done) {
+        ReopenDue = Worker.LeftBehind();
+        return Ended(wait);
+    }
+    return Worker.HeadSucceeded() ? Attempt::Moved : Attempt::Failed;
+}
+
+// An attempt after a failed one: on a device a transfer was left behind on, it first waits for
+// that transfer, and counts as timed out when it does not return.
+RetryingDevice::Attempt RetryingDevice::Retry() {
+    if (ReopenDue) {
+        if (const TransferWorker::Wait wait = Worker.AwaitLeftBehind();
+            wait != TransferWorker::Wait::Done)
+            return Ended(wait);
+        ReopenDue = false;
+        ReconnectDevice();
+        if (Lost())
+            return Attempt::Failed;
+    }
+    Worker.StartHead();
+    return Complete();
 }
 
 void RetryingDevice::ReconnectDevice() {
-    Device.reset();
-    Device.emplace(DriveName, Flags, Expected);
+    // The device a transfer was left behind on stays claimed until the transfer returns.
+    if (!ReopenDue)
+        Worker.Reopen(DriveName, Flags, Expected);
 }
 
 void RetryingDevice::ReportIoError(const lString& line, const lString& errorText, bool cut) {

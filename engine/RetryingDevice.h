@@ -1,39 +1,62 @@
 #pragma once
 
 #include "device/lDirIo.h"
+#include "engine/AlignedBlock.h"
+#include "engine/TransferWorker.h"
 #include "lmlib/lString.h"
 
 #include <cstdint>
-#include <optional>
 
 class basetestinterface;
+class TestRun;
 
 // The test thread's device for the current pass, moved block by block with up to three attempts.
 // After every failed attempt the device is closed and opened again, so the next attempt and the
 // next block start on a fresh device. Each block ends Good, recoverable (one or two failed
 // attempts, then success) or fatal (three failures); the mark always comes before the report.
+//
+// Blocks are queued: Begin queues a block's first attempt, which the transfer thread starts as
+// soon as the blocks before it have succeeded, and Finish waits for the oldest and makes its other
+// attempts. An attempt that does not return within the command time-out is a transport failure;
+// the device is opened again only once it has returned, and until then every attempt waits for it
+// up to the time-out.
 class RetryingDevice {
 public:
     static constexpr uint32_t AttemptLimit = 3;
+    static constexpr uint32_t QueueLength = TransferWorker::QueueLength;
 
-    explicit RetryingDevice(basetestinterface& tester) : Tester(tester) {}
+    enum class BlockEnd {
+        Moved,   // good or recoverable: the data is on the device or in the buffer
+        Fatal,   // every attempt failed, or the device was lost
+        Stopped, // Stop was requested while an attempt did not return: the block is not done
+    };
+
+    RetryingDevice(basetestinterface& tester, const TestRun& run) : Tester(tester), Worker(run) {}
 
     // Closes the device if one is open, then opens driveName with flags; this and every reopen
     // must reach the expected device. False when the new device recorded an error; ErrText()
     // tells it.
     bool Open(const lString& driveName, uint32_t flags, const DriveFingerprint& expected);
-    void Close() { Device.reset(); }
-    const lString& ErrText() const { return Device->ErrText; }
+    // Drops the blocks still queued, then closes the device.
+    void Close();
+    const lString& ErrText() const { return Worker.Device()->ErrText; }
     // True once a reopen reached another device: nothing more is sent, the test must end.
-    bool Lost() const { return Device && Device->ReachedOtherDevice(); }
+    bool Lost() const { return Worker.Device() && Worker.Device()->ReachedOtherDevice(); }
 
-    // True when the data is in the buffer (good or recoverable), false when the block is fatal.
-    bool ReadWithRetry(void* buffer, uint32_t count, uint64_t lbn);
-    bool WriteWithRetry(const void* buffer, uint32_t count, uint64_t lbn);
+    // Queues the first attempt of a block: count LBNs at lbn into buffer, or from it; at most
+    // QueueLength blocks are queued. The buffer is not to be touched until the block's Finish; it
+    // may then be another block of the same size.
+    void Begin(bool write, AlignedBlock& buffer, uint32_t count, uint64_t lbn);
+    // Finishes the oldest block queued.
+    BlockEnd Finish();
 
 private:
-    // readBuffer for a read, writeBuffer for a write; the other one is null.
-    bool WithRetry(void* readBuffer, const void* writeBuffer, uint32_t count, uint64_t lbn);
+    enum class Attempt { Moved, Failed, TimedOut, Stopped };
+
+    Attempt Complete();
+    Attempt Retry();
+    BlockEnd Finished(BlockEnd end);
+    static Attempt Ended(TransferWorker::Wait wait);
     void ReconnectDevice();
     void ReportIoError(const lString& line, const lString& errorText, bool cut);
 
@@ -41,6 +64,16 @@ private:
     lString DriveName;
     uint32_t Flags = 0;
     DriveFingerprint Expected;
-    // Replaced in place, so a reconnect never has to allocate a new device object.
-    std::optional<lDirIo> Device;
+    TransferWorker Worker;
+    // The blocks queued, oldest first.
+    struct Block {
+        bool Write = false;
+        uint32_t Count = 0;
+        uint64_t Lbn = 0;
+    };
+    Block Blocks[QueueLength];
+    uint32_t First = 0;
+    uint32_t Queued = 0;
+    // A failed attempt was left behind: the device is opened again once it has returned.
+    bool ReopenDue = false;
 };

@@ -38,7 +38,8 @@ public:
     // As above, timed by LmTicks.
     bool Start(basetestinterface& tester);
 
-    // The Stop command: the thread notices it before its next block.
+    // The Stop command: the thread notices it before its next block, or within a second while a
+    // transfer does not return. One lock-free store, so a signal handler may call it.
     void RequestStop() { StopFlag.store(1); }
     bool StopRequested() const { return StopFlag.load() != 0; }
 
@@ -63,6 +64,7 @@ private:
     platform::Thread Thread;
     std::atomic<bool> Ended{false};
     std::atomic<uint32_t> StopFlag{0};
+    static_assert(std::atomic<uint32_t>::is_always_lock_free);
     std::atomic<TestEnd> End{TestEnd::None};
     mutable std::mutex SettingsLock;
     TestSettings SettingsCopy;

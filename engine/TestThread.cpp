@@ -11,8 +11,6 @@
 #include "lmlib/LmReport.h"
 #include "lmlib/SFormat.h"
 
-#include <limits>
-
 namespace {
 
 constexpr const char* StartedFormat = "Started \"%s\" for drive %S";
@@ -47,7 +45,7 @@ uint32_t PassFlags(uint32_t pass) {
 class TestSweep {
 public:
     TestSweep(TestRun& run, basetestinterface& tester, const TickSource& clock)
-        : Run(run), Runs(tester), Tester(Runs), Device(Runs), Progress(clock) {}
+        : Run(run), Runs(tester), Tester(Runs), Device(Runs, run), Progress(clock) {}
 
     TestEnd Execute();
 
@@ -56,7 +54,14 @@ private:
     // Runs the passes of the mask in order, up to the first that does not complete.
     TestEnd RunPasses();
     TestEnd RunPass(uint32_t pass);
-    void MoveBlock(uint32_t pass, uint32_t count, uint64_t lbn);
+    uint32_t CountAt(uint64_t lbn) const;
+    AlignedBlock& BufferOf(uint64_t lbn);
+    // Moves one block, with the next ones queued behind it. While the device moves them, the
+    // write pass makes the patterns ahead and the compare pass checks the block read before; the
+    // device commands, marks and reports keep the order of one block after the other.
+    RetryingDevice::BlockEnd MoveBlock(uint32_t pass, uint32_t count, uint64_t lbn);
+    // Compares the block read last, if it waits for that, then updates the progress with it.
+    void CheckReadBlock();
 
     TestRun& Run;
     // Every message of the test passes through the comparison's runs, which keep them in order.
@@ -64,8 +69,14 @@ private:
     basetestinterface& Tester;
     TestSettings Settings;
     uint32_t BlockSectors = 0;
-    AlignedBlock IoBuffer;
+    // One buffer per block queued on the device, block after block in turn: a block's buffer holds
+    // its pattern until it is written, or its data until it is compared.
+    AlignedBlock IoBuffers[RetryingDevice::QueueLength];
     AlignedBlock Expected;
+    // A block read whose comparison and progress update wait for the next transfer.
+    bool Unchecked = false;
+    uint64_t UncheckedLbn = 0;
+    uint32_t UncheckedCount = 0;
     RetryingDevice Device;
     PassProgress Progress;
 };
@@ -83,9 +94,13 @@ TestEnd TestSweep::Execute() {
     }
     BlockSectors = SectorsPer512ByteBlock / (Settings.LbnSize / MinLbnSize);
     const size_t blockBytes = static_cast<size_t>(BlockSectors) * Settings.LbnSize;
-    IoBuffer = AlignedBlock(blockBytes);
+    for (AlignedBlock& buffer : IoBuffers) {
+        buffer = AlignedBlock(blockBytes);
+        if (!buffer.Data())
+            LmInternal(NoBuffersText);
+    }
     Expected = AlignedBlock(blockBytes);
-    if (!IoBuffer.Data() || !Expected.Data())
+    if (!Expected.Data())
         LmInternal(NoBuffersText);
     TestEnd end = RunPasses();
     for (uint32_t wholePass = 1; end == TestEnd::Completed && Settings.Infinite; ++wholePass) {
@@ -96,12 +111,11 @@ TestEnd TestSweep::Execute() {
     return end;
 }
 
-// A device the block loop can sweep: it has LBNs, at least one LBN fits a block, the pattern's
-// words divide its LBNs, and every byte offset fits 64 bits (a counterfeit may claim more).
+// A device the block loop can sweep: it has LBNs, at least one LBN fits a block, and the
+// pattern's words divide its LBNs.
 bool TestSweep::Testable() const {
     return Settings.LbnCount > 0 && Settings.LbnSize >= MinLbnSize &&
-           Settings.LbnSize <= MaxLbnSize && Settings.LbnSize % 4 == 0 &&
-           Settings.LbnCount <= std::numeric_limits<uint64_t>::max() / Settings.LbnSize;
+           Settings.LbnSize <= MaxLbnSize && Settings.LbnSize % 4 == 0;
 }
 
 TestEnd TestSweep::RunPasses() {
@@ -127,41 +141,80 @@ TestEnd TestSweep::RunPass(uint32_t pass) {
     Runs.Begin(Settings);
     for (uint64_t lbn = 0; lbn < Settings.LbnCount; lbn += BlockSectors) {
         if (Run.StopRequested()) {
+            CheckReadBlock();
             Progress.Aborted(lbn, Settings.DriveText, Run.Counters, Tester);
             Runs.Verdict();
             return TestEnd::Aborted;
         }
-        const uint64_t left = Settings.LbnCount - lbn;
-        const uint32_t count = left < BlockSectors ? static_cast<uint32_t>(left) : BlockSectors;
-        MoveBlock(pass, count, lbn);
+        if (MoveBlock(pass, CountAt(lbn), lbn) == RetryingDevice::BlockEnd::Stopped) {
+            Progress.Aborted(lbn, Settings.DriveText, Run.Counters, Tester);
+            Runs.Verdict();
+            return TestEnd::Aborted;
+        }
         if (Device.Lost()) {
             Tester.ShowMessage(MsgLog, lString(NoConnectText) + Device.ErrText());
             return TestEnd::NoDevice;
         }
-        Progress.Update(lbn, Tester);
+        if (!Unchecked)
+            Progress.Update(lbn, Tester);
     }
+    CheckReadBlock();
     Progress.Completed(Settings.DriveText, Run.Counters, Tester);
     Runs.Verdict();
     Device.Close();
     return TestEnd::Completed;
 }
 
-void TestSweep::MoveBlock(uint32_t pass, uint32_t count, uint64_t lbn) {
+uint32_t TestSweep::CountAt(uint64_t lbn) const {
+    const uint64_t left = Settings.LbnCount - lbn;
+    return left < BlockSectors ? static_cast<uint32_t>(left) : BlockSectors;
+}
+
+RetryingDevice::BlockEnd TestSweep::MoveBlock(uint32_t pass, uint32_t count, uint64_t lbn) {
+    bool write = false;
     switch (pass) {
     case PassWrite:
-        FillPattern(IoBuffer.Data(), lbn, count, Settings.LbnSize);
-        Device.WriteWithRetry(IoBuffer.Data(), count, lbn);
+        write = true;
         break;
     case PassRead:
-        Device.ReadWithRetry(IoBuffer.Data(), count, lbn);
         break;
     case PassCompare:
-        if (Device.ReadWithRetry(IoBuffer.Data(), count, lbn))
-            CompareBlock(Expected.Data(), IoBuffer.Data(), count, lbn, Settings.LbnSize, Runs);
+        // Frees the buffer of the block before, for the block queued next.
+        CheckReadBlock();
         break;
     default:
         LmInternalF(BadPassActionFormat, pass);
     }
+    // The first block queues as many as the queue holds; every later one the block whose buffer
+    // the block before it has just freed, so the device need not wait for this thread.
+    const uint64_t ahead = uint64_t{RetryingDevice::QueueLength - 1} * BlockSectors;
+    for (uint64_t queued = lbn == 0 ? 0 : lbn + ahead;
+         queued <= lbn + ahead && queued < Settings.LbnCount; queued += BlockSectors) {
+        AlignedBlock& buffer = BufferOf(queued);
+        if (write)
+            FillPattern(buffer.Data(), queued, CountAt(queued), Settings.LbnSize);
+        Device.Begin(write, buffer, CountAt(queued), queued);
+    }
+    const RetryingDevice::BlockEnd end = Device.Finish();
+    if (pass == PassCompare && end == RetryingDevice::BlockEnd::Moved) {
+        Unchecked = true;
+        UncheckedLbn = lbn;
+        UncheckedCount = count;
+    }
+    return end;
+}
+
+AlignedBlock& TestSweep::BufferOf(uint64_t lbn) {
+    return IoBuffers[lbn / BlockSectors % RetryingDevice::QueueLength];
+}
+
+void TestSweep::CheckReadBlock() {
+    if (!Unchecked)
+        return;
+    Unchecked = false;
+    CompareBlock(Expected.Data(), BufferOf(UncheckedLbn).Data(), UncheckedCount, UncheckedLbn,
+                 Settings.LbnSize, Runs);
+    Progress.Update(UncheckedLbn, Tester);
 }
 
 } // namespace

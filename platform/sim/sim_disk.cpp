@@ -2,13 +2,17 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstring>
 #include <new>
+#include <thread>
 
 namespace platform::sim {
 namespace {
 
 constexpr std::uint32_t kStoreLbnSizeForZero = 512;
+// Far beyond the command time-out: a medium that has stopped answering.
+constexpr std::chrono::minutes kStallTime{1};
 
 bool AnyOverlaps(const std::vector<LbnRange>& ranges, const scsi::BlockTransfer& t) {
     return std::any_of(ranges.begin(), ranges.end(),
@@ -109,6 +113,9 @@ bool SimDisk::FlakyFails(const std::vector<FlakyRange>& ranges,
 }
 
 ScsiResult SimDisk::Transfer(const scsi::BlockTransfer& t, std::uint8_t* buffer) {
+    // Other handles on the disk go on meanwhile, as other commands reach a real drive.
+    if (AnyOverlaps(Spec.Stall, t))
+        std::this_thread::sleep_for(kStallTime);
     std::lock_guard lock(Mutex);
     if (Spec.VanishAfterBytes && MovedBytes >= *Spec.VanishAfterBytes)
         Unplugged = true;

@@ -154,6 +154,8 @@ bool Option(SimSpec& spec, std::string_view key, std::string_view value, std::st
         return Append(spec.BadRead, Range(value, why));
     if (key == "badwrite")
         return Append(spec.BadWrite, Range(value, why));
+    if (key == "stall")
+        return Append(spec.Stall, Range(value, why));
     if (key == "flaky")
         return Append(spec.Flaky, Flaky(value, why));
     if (key == "flakyread")

@@ -47,6 +47,8 @@ struct SimSpec {
     std::uint32_t LbnSize = 512;
     std::uint8_t DeviceType = 0;
     std::vector<LbnRange> Bad, BadRead, BadWrite;
+    // Transfers touching these do not come back for a minute.
+    std::vector<LbnRange> Stall;
     std::vector<FlakyRange> Flaky, FlakyRead, FlakyWrite;
     std::vector<std::uint64_t> Flips;
     std::optional<std::uint64_t> VanishAfterBytes;

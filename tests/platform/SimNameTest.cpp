@@ -8,7 +8,8 @@ namespace {
 TEST(SimSpec, ReadsSizeAndEveryOptionInAnyCase) {
     auto spec = ParseSimSpec(
         "SIM:4G,Real=1g,Lost=FF,bad=10-20,badread=30,badwrite=40-41,flaky=50-59x2,flakyread=60-61,"
-        "flakywrite=70x3,flip=99,vanish=32M,slow=5,lbn=4096,type=5,fail=inquiry,fail=close,"
+        "flakywrite=70x3,flip=99,stall=80-81,vanish=32M,slow=5,lbn=4096,type=5,fail=inquiry,"
+        "fail=close,"
         "fail=capacity:transport,fail=read:system");
     ASSERT_TRUE(spec);
     EXPECT_EQ(spec->SizeBytes, 4ull << 30);
@@ -25,6 +26,8 @@ TEST(SimSpec, ReadsSizeAndEveryOptionInAnyCase) {
     EXPECT_EQ(spec->FlakyRead[0].Failures, 1u); // "xN" left out: one failing attempt
     EXPECT_EQ(spec->FlakyWrite[0].Failures, 3u);
     EXPECT_EQ(spec->Flips, std::vector<std::uint64_t>{99});
+    ASSERT_EQ(spec->Stall.size(), 1u);
+    EXPECT_EQ(spec->Stall[0].Last, 81u);
     EXPECT_EQ(spec->VanishAfterBytes, 32ull << 20);
     EXPECT_EQ(spec->SlowMs, 5u);
     EXPECT_EQ(spec->LbnSize, 4096u);

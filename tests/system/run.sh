@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # System tests: drevanta-cli against a real Linux kernel talking to an emulated USB stick, plus
-# one host-side check with a loop device. Usage: tests/system/run.sh BUILD_DIR
+# host-side checks with loop devices. Usage: tests/system/run.sh BUILD_DIR
 #
 # The guest checks need the stick rig beside the repository (../shared/rig, or $DREVANTA_RIG)
 # and root; without them they are skipped and counted as such. Each check prints PASS, FAIL or
@@ -69,6 +69,8 @@ fi
 
 # shellcheck source=tests/system/host-loop-busy.sh
 . "$HERE/host-loop-busy.sh"
+# shellcheck source=tests/system/host-loop-stall.sh
+. "$HERE/host-loop-stall.sh"
 
 echo "System test stage took $(( $(date +%s) - STAGE_START )) s"
 summary_and_exit
