@@ -11,6 +11,8 @@
 #include "lmlib/LmReport.h"
 #include "lmlib/SFormat.h"
 
+#include <limits>
+
 namespace {
 
 constexpr const char* StartedFormat = "Started \"%s\" for drive %S";
@@ -111,11 +113,12 @@ TestEnd TestSweep::Execute() {
     return end;
 }
 
-// A device the block loop can sweep: it has LBNs, at least one LBN fits a block, and the
-// pattern's words divide its LBNs.
+// A device the block loop can sweep: it has LBNs, at least one LBN fits a block, the pattern's
+// words divide its LBNs, and every byte offset fits 64 bits (a counterfeit may claim more).
 bool TestSweep::Testable() const {
     return Settings.LbnCount > 0 && Settings.LbnSize >= MinLbnSize &&
-           Settings.LbnSize <= MaxLbnSize && Settings.LbnSize % 4 == 0;
+           Settings.LbnSize <= MaxLbnSize && Settings.LbnSize % 4 == 0 &&
+           Settings.LbnCount <= std::numeric_limits<uint64_t>::max() / Settings.LbnSize;
 }
 
 TestEnd TestSweep::RunPasses() {
