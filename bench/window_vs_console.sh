@@ -1,15 +1,18 @@
 #!/usr/bin/env bash
 # Times a Full test of one simulated drive in the console program and in the window (under
-# Xvfb), one after the other on the same machine, and prints both times and their ratio.
+# Xvfb), one after the other on the same machine, and prints both times and their ratios: of the
+# whole runs, and of the tests alone (from their log stamps).
 # Both write a log file, so both do the same work for every report line.
-# Usage: bench/window_vs_console.sh [drive]   (default sim:1g,real=128m, a counterfeit that
-# floods the log with comparison errors). The programs are taken from $BUILD_DIR (default build/).
+# Usage: bench/window_vs_console.sh [drive [key]...]   (default sim:1g,real=128m, a counterfeit;
+# add /AllErrorLines to flood the log with one line per differing LBN). Further keys go to both
+# programs. The programs are taken from $BUILD_DIR (default build/).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 drive=${1:-sim:1g,real=128m}
+keys=("${@:2}")
 if [ -z "${DREVANTA_BENCH_XVFB:-}" ]; then
     export DREVANTA_BENCH_XVFB=1
-    exec xvfb-run -a -s "-screen 0 1600x1200x24" "$0" "$drive"
+    exec xvfb-run -a -s "-screen 0 1600x1200x24" "$0" "$drive" "${keys[@]}"
 fi
 
 build=$(realpath "${BUILD_DIR:-build}")
@@ -30,7 +33,8 @@ seconds_since() {
 
 start=$(date +%s.%N)
 status=0
-"$build/cli/drevanta-cli" "/Drive:$drive" /TestMode:Full /NoWriteWarning "/Log:$work/console.Log" \
+"$build/cli/drevanta-cli" "/Drive:$drive" /TestMode:Full /NoWriteWarning "${keys[@]}" \
+    "/Log:$work/console.Log" \
     >/dev/null 2>&1 || status=$?
 console=$(seconds_since "$start")
 if ! grep -q "Stop of logging" "$work/console.Log"; then
@@ -45,7 +49,7 @@ program="$work/drevanta-bench-$$"
 cp "$build/app/gui/drevanta" "$program"
 printf 'LogFn = %s\nLogEnable = 1\n' "$work/window.Log" >"$program.Ini"
 start=$(date +%s.%N)
-"$program" "/Drive:$drive" /TestMode:Full /NoWriteWarning >/dev/null 2>&1 &
+"$program" "/Drive:$drive" /TestMode:Full /NoWriteWarning "${keys[@]}" >/dev/null 2>&1 &
 window_pid=$!
 until grep -q "Stop of logging" "$work/window.Log" 2>/dev/null; do
     if ! kill -0 "$window_pid" 2>/dev/null; then
@@ -63,6 +67,17 @@ if ! cmp -s <(strip "$work/console.Log" | grep -v '^Tested total') \
     echo "warning: the two log files differ in their lines" >&2
 fi
 lines=$(strip "$work/window.Log" | wc -l)
-printf 'drive %s, %s log lines\n' "$drive" "$lines"
-awk -v c="$console" -v w="$window" \
-    'BEGIN { printf "console %.2f s\nwindow  %.2f s\nratio   %.2f\n", c, w, w / c }'
+printf 'drive %s %s, %s log lines\n' "$drive" "${keys[*]}" "$lines"
+# The test's own time, from the banner's stamp to the last line's: start-up and the window's
+# noticing of the end left out.
+test_seconds() {
+    sed -n 's/^.* i \([0-9]*\):\([0-9]*\):\([0-9.]*\) - .*$/\1 \2 \3/p' "$1" |
+        awk 'NR == 1 { first = $1 * 3600 + $2 * 60 + $3 } { last = $1 * 3600 + $2 * 60 + $3 }
+             END { printf "%.2f", last - first }'
+}
+awk -v c="$console" -v w="$window" -v tc="$(test_seconds "$work/console.Log")" \
+    -v tw="$(test_seconds "$work/window.Log")" 'BEGIN {
+        printf "            whole run   test alone\n"
+        printf "console     %7.2f s   %8.2f s\n", c, tc
+        printf "window      %7.2f s   %8.2f s\n", w, tw
+        printf "ratio       %7.2f     %8.2f\n", w / c, (tc > 0 ? tw / tc : 0) }'
