@@ -17,4 +17,8 @@ struct TestSettings {
     uint32_t LbnSize = 0;       // bytes per LBN
     lString DriveText;          // the drive-list entry, for "for drive %s"
     uint32_t AllErrorLines = 0; // 1: a line for every differing LBN, runs are not condensed
+    // Quick check only. 1: the sampled units and flushed regions are not saved and restored.
+    uint32_t QuickDestructive = 0;
+    // Quick check only. 1: the cache flush may reach 1 GiB instead of 512 MiB.
+    uint32_t QuickThorough = 0;
 };

@@ -10,6 +10,7 @@ enum TestType : uint32_t {
     TestRead = 0,
     TestWrite = 1,
     TestWriteReadCompare = 2,
+    TestQuick = 3,
 };
 
 // What the programs know of a test type. A new type is a new row: the window's list, the
