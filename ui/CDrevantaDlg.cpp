@@ -10,6 +10,7 @@
 #include "ui/CAboutDlg.h"
 #include "ui/CStaticLink.h"
 #include "ui/DialogSettings.h"
+#include "ui/ProgramIcon.h"
 #include "ui/TextConversion.h"
 #include "ui/legendctrl.h"
 #include "ui/logedit.h"
@@ -17,7 +18,6 @@
 #include "ui/logic/DrevantaDlgIds.h"
 #include "ui/mapcontrol.h"
 
-#include <wx/artprov.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
@@ -179,7 +179,7 @@ void CDrevantaDlg::OnInitDialog() {
     CreatePromotionalLink();
     InitLayout();
     LmLib::State()->OwnerWindow.store(static_cast<wxWindow*>(this));
-    SetIcons(wxArtProvider::GetIconBundle(wxART_HARDDISK, wxART_FRAME_ICON));
+    SetIcons(ProgramIcons());
     // The pane has no length limit of its own here; it trims itself.
     for (const TestTypeRow& row : TestTypeRows)
         TestTypeList->Append(row.ListName);

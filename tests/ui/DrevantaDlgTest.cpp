@@ -20,6 +20,8 @@
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/dcmemory.h>
+#include <wx/iconbndl.h>
+#include <wx/image.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
@@ -373,6 +375,21 @@ TEST_F(DialogTest, TickingTheLogBoxWithAnEmptyNameFillsInTheDefault) {
     EXPECT_TRUE(name.EndsWith(".Log")) << name;
     EXPECT_FALSE(Dialog->LogFileOpen()) << "outside a test only the name is prepared";
     SetCheck(IDC_WRITE_LOG_CHECK, false);
+}
+
+TEST_F(DialogTest, TheWindowShowsTheProgramIconAtEverySize) {
+    Open("sim:8m");
+    const wxIconBundle icons = Dialog->GetIcons();
+    for (int size : {16, 32, 48, 128}) {
+        const wxIcon icon = icons.GetIconOfExactSize(wxSize(size, size));
+        ASSERT_TRUE(icon.IsOk()) << size;
+        // The centre of the drawing is the drive's blue body; a drawing that failed to parse
+        // leaves the bitmap blank.
+        const wxImage image = wxBitmap(icon).ConvertToImage();
+        const int c = size / 2;
+        EXPECT_TRUE(!image.HasAlpha() || image.GetAlpha(c, c) > 128) << size;
+        EXPECT_GT(image.GetBlue(c, c), image.GetRed(c, c) + 64) << size;
+    }
 }
 
 TEST_F(DialogTest, EnterAndEscDoNotCloseTheWindow) {
