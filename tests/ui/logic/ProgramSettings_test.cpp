@@ -6,10 +6,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <regex>
 #include <sstream>
+#include <vector>
 
 #include "lmlib/LmState.h"
 #include "tests/support/LibraryReports.h"
@@ -235,21 +237,58 @@ TEST(ProgramFilesBase, BesideTheProgramWhenItsFolderIsWritable) {
     } cases[] = {
         {"/opt/drevanta/drevanta", true, "/home/u/.config", "/opt/drevanta/drevanta"},
         {"/usr/bin/drevanta", false, "/home/u/.config", "/home/u/.config/drevanta/drevanta"},
+        // Root may write to the installed folder; it still belongs to the package.
+        {"/usr/bin/drevanta", true, "/root/.config", "/root/.config/drevanta/drevanta"},
+        {"/usr/bin/tools/drevanta", true, "/root/.config", "/usr/bin/tools/drevanta"},
         {"/usr/bin/drevanta", false, "", "/usr/bin/drevanta"},
     };
     for (const auto& c : cases)
-        EXPECT_STREQ(ChooseProgramFilesBase(c.Base, c.Writable, c.ConfigDir).CStr(), c.Expected)
-            << c.Base;
+        EXPECT_STREQ(ChooseProgramFilesBase(c.Base, c.Writable, "/usr/bin", c.ConfigDir).CStr(),
+                     c.Expected)
+            << c.Base << (c.Writable ? " writable" : "");
+}
 
+// The files of a copy in a writable folder stay beside it; those of the installed copy and of a
+// copy in a folder this user may not write go to $XDG_CONFIG_HOME/drevanta, made on demand.
+TEST(ProgramFilesBase, PortableAndInstalledCopiesAsTheSystemReportsThem) {
     EnsureLibraryOpen();
-    const fs::path folder =
-        fs::temp_directory_path() / ("drevanta-base-" + std::to_string(getpid()));
-    fs::create_directories(folder);
-    const lString saved = LmLib::State()->ProgramPathBase;
-    LmLib::State()->ProgramPathBase = (folder / "drevanta").c_str();
-    EXPECT_EQ(std::string(SettingsFileName().CStr()), (folder / "drevanta.Ini").string());
-    LmLib::State()->ProgramPathBase = saved;
-    fs::remove_all(folder);
+    const fs::path top = fs::temp_directory_path() / ("drevanta-base-" + std::to_string(getpid()));
+    const fs::path portable = top / "portable";
+    const fs::path locked = top / "locked";
+    const fs::path config = top / "config";
+    fs::create_directories(portable);
+    fs::create_directories(locked);
+    fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec);
+    const char* savedXdg = std::getenv("XDG_CONFIG_HOME");
+    const std::string savedXdgValue = savedXdg != nullptr ? savedXdg : "";
+    setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+    const lString savedBase = LmLib::State()->ProgramPathBase;
+
+    struct Case {
+        fs::path Program;
+        fs::path Expected;
+    };
+    std::vector<Case> cases = {
+        {portable / "drevanta", portable / "drevanta.Ini"},
+        {fs::path(DREVANTA_INSTALLED_BINDIR) / "drevanta", config / "drevanta" / "drevanta.Ini"},
+    };
+    // Root writes to any folder whatever its permissions.
+    if (geteuid() != 0)
+        cases.push_back({locked / "drevanta", config / "drevanta" / "drevanta.Ini"});
+    for (const Case& c : cases) {
+        fs::remove_all(config);
+        LmLib::State()->ProgramPathBase = c.Program.c_str();
+        EXPECT_EQ(std::string(SettingsFileName().CStr()), c.Expected.string()) << c.Program;
+        EXPECT_TRUE(fs::is_directory(c.Expected.parent_path())) << c.Program;
+    }
+
+    LmLib::State()->ProgramPathBase = savedBase;
+    if (savedXdg != nullptr)
+        setenv("XDG_CONFIG_HOME", savedXdgValue.c_str(), 1);
+    else
+        unsetenv("XDG_CONFIG_HOME");
+    fs::permissions(locked, fs::perms::owner_all);
+    fs::remove_all(top);
 }
 
 } // namespace
