@@ -75,6 +75,8 @@ fi
 mkdir "$root"
 tar -C "$root" -xzf "$base"
 cp /etc/resolv.conf "$root/etc/resolv.conf"
+# The chroot is thrown away: dpkg need not wait for each file to reach the disk.
+echo force-unsafe-io >"$root/etc/dpkg/dpkg.cfg.d/unsafe-io"
 # No service starts inside the chroot (udisks2 and polkit come with the recommendations).
 printf '#!/bin/sh\nexit 101\n' >"$root/usr/sbin/policy-rc.d"
 chmod 755 "$root/usr/sbin/policy-rc.d"
