@@ -80,20 +80,16 @@ Outcome Failed(GError* error, const std::string& denied) {
     return {EIO, "udisks2: " + message};
 }
 
-Outcome Connect(Bus& bus) {
+// Connects to the system bus and lists the block devices the service knows.
+Outcome ListBlocks(Bus& bus, std::vector<BlockObject>& blocks) {
     GError* error = nullptr;
     bus.reset(g_bus_get_sync(G_BUS_TYPE_SYSTEM, nullptr, &error));
     if (!bus) {
         const Error owned(error);
         return {EACCES, kNeedsRootOrUdisks + std::string(error->message) + ")"};
     }
-    return {};
-}
-
-Outcome ListBlocks(GDBusConnection* bus, std::vector<BlockObject>& blocks) {
-    GError* error = nullptr;
     const Variant reply(
-        g_dbus_connection_call_sync(bus, kService, kManagerPath, kObjectManager,
+        g_dbus_connection_call_sync(bus.get(), kService, kManagerPath, kObjectManager,
                                     "GetManagedObjects", nullptr, G_VARIANT_TYPE("(a{oa{sa{sv}}})"),
                                     G_DBUS_CALL_FLAGS_NONE, kListTimeoutMs, nullptr, &error));
     if (!reply) {
@@ -133,9 +129,7 @@ Outcome ListBlocks(GDBusConnection* bus, std::vector<BlockObject>& blocks) {
 Outcome OpenDisk(dev_t disk, DeviceFd& fd) {
     Bus bus;
     std::vector<BlockObject> blocks;
-    if (Outcome o = Connect(bus); o.Error != 0)
-        return o;
-    if (Outcome o = ListBlocks(bus.get(), blocks); o.Error != 0)
+    if (Outcome o = ListBlocks(bus, blocks); o.Error != 0)
         return o;
     const BlockObject* target = nullptr;
     for (const BlockObject& block : blocks)
@@ -173,9 +167,7 @@ Outcome OpenDisk(dev_t disk, DeviceFd& fd) {
 Outcome UnmountDisk(dev_t disk) {
     Bus bus;
     std::vector<BlockObject> blocks;
-    if (Outcome o = Connect(bus); o.Error != 0)
-        return o;
-    if (Outcome o = ListBlocks(bus.get(), blocks); o.Error != 0)
+    if (Outcome o = ListBlocks(bus, blocks); o.Error != 0)
         return o;
     const std::string wholeDisk = WholeDiskPath(disk);
     for (const BlockObject& block : blocks) {
