@@ -80,10 +80,20 @@ Outcome Failed(GError* error, const std::string& denied) {
     return {EIO, "udisks2: " + message};
 }
 
-// Connects to the system bus and lists the block devices the service knows.
+// Connects to the system bus and lists the block devices the service knows. The connection is
+// the program's own, not the process's shared one: it closes when released, and a bus that goes
+// away does not end the process.
 Outcome ListBlocks(Bus& bus, std::vector<BlockObject>& blocks) {
     GError* error = nullptr;
-    bus.reset(g_bus_get_sync(G_BUS_TYPE_SYSTEM, nullptr, &error));
+    gchar* address = g_dbus_address_get_for_bus_sync(G_BUS_TYPE_SYSTEM, nullptr, &error);
+    if (address != nullptr) {
+        bus.reset(g_dbus_connection_new_for_address_sync(
+            address,
+            static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
+                                              G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
+            nullptr, nullptr, &error));
+        g_free(address);
+    }
     if (!bus) {
         const Error owned(error);
         return {EACCES, kNeedsRootOrUdisks + std::string(error->message) + ")"};
@@ -170,6 +180,8 @@ Outcome UnmountDisk(dev_t disk) {
     if (Outcome o = ListBlocks(bus, blocks); o.Error != 0)
         return o;
     const std::string wholeDisk = WholeDiskPath(disk);
+    if (wholeDisk.empty())
+        return {};
     for (const BlockObject& block : blocks) {
         if (block.MountPoint.empty() || WholeDiskPath(block.Number) != wholeDisk)
             continue;
