@@ -11,15 +11,18 @@
 #include "lmlib/LmReport.h"
 #include "lmlib/LmState.h"
 #include "platform/console.h"
+#include "platform/device_access.h"
 #include "platform/process.h"
 #include "platform/std_streams.h"
 #include "platform/terminal.h"
 #include "startup/CommandLineKeys.h"
+#include "startup/DrivePreparation.h"
 #include "startup/StartupFlags.h"
 #include "startup/TesterStart.h"
 
 #include <cstdio>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,6 +30,7 @@
 namespace {
 
 constexpr const char* NotConfirmedText = "Test cancelled: the drive was not erased.";
+constexpr const char* NotUnmountedText = "Test cancelled: the drive's file systems stay mounted.";
 constexpr const char* LogFileFailedText = "Can't open the log file: ";
 constexpr const char* StdOutFailedText = "Can't write to standard output: ";
 // Text printed through the C stream; the library's close ends the process without the C
@@ -70,6 +74,22 @@ bool EraseAllowed(const StartupFlags& flags, const ConsoleTestChoice& choice) {
     if (AskEraseConfirmation(std::cin, question, choice.DriveText.CStr()))
         return true;
     PrintTo(stderr, NotConfirmedText);
+    return false;
+}
+
+// The question about file systems mounted on the drive, on the terminal; /Unmount answers it.
+bool UnmountAllowed(const ConsoleOptions& options, const std::string& driveName) {
+    const std::vector<std::string> mounted = platform::MountedFileSystems(driveName);
+    if (mounted.empty() || options.Unmount)
+        return true;
+    if (!platform::StdInIsTerminal()) {
+        PrintTo(stderr, UnmountRefusalText(driveName, mounted));
+        return false;
+    }
+    std::ostream& question = platform::StdOutIsTerminal() ? std::cout : std::cerr;
+    if (AskYesNo(std::cin, question, UnmountQuestionText(driveName, mounted)))
+        return true;
+    PrintTo(stderr, NotUnmountedText);
     return false;
 }
 
@@ -175,8 +195,15 @@ uint32_t RunConsoleFrontEnd() {
     choice.DriveName = drive->DriveName;
     choice.DriveText = drive->Text;
     choice.DriveIdentity = drive->Identity;
-    if (!EraseAllowed(flags, choice))
+    const std::string driveName = choice.DriveName.CStr();
+    if (!UnmountAllowed(options, driveName) || !EraseAllowed(flags, choice))
         return ExitTestFailed;
+    // Held until the test ends: every reopen of the drive reuses the access it gives.
+    std::unique_ptr<platform::DeviceGrant> grant;
+    if (const std::string failure = PrepareDrive(driveName, grant); !failure.empty()) {
+        PrintTo(stderr, failure);
+        return ExitTestFailed;
+    }
     RegisterSingleInstance(flags);
 
     const uint32_t code = RunTest(output, log, std::move(choice));

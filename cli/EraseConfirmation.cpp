@@ -1,6 +1,7 @@
 #include "cli/EraseConfirmation.h"
 
 #include "cli/ConsoleText.h"
+#include "startup/DrivePreparation.h"
 
 #include <istream>
 #include <ostream>
@@ -27,7 +28,17 @@ std::string TrimBlanks(const std::string& text) {
 } // namespace
 
 bool AskEraseConfirmation(std::istream& in, std::ostream& out, std::string_view driveText) {
-    out << ConsoleText(EraseDriveWarningText(driveText)) << AnswerPrompt << std::flush;
+    return AskYesNo(in, out, EraseDriveWarningText(driveText));
+}
+
+std::string UnmountRefusalText(const std::string& driveName,
+                               const std::vector<std::string>& mountPoints) {
+    return "Drive " + driveName + " has mounted partitions: " + JoinedMountPoints(mountPoints) +
+           "; there is no terminal to ask on: give /Unmount to unmount them and test.";
+}
+
+bool AskYesNo(std::istream& in, std::ostream& out, const std::string& question) {
+    out << ConsoleText(question) << AnswerPrompt << std::flush;
     std::string answer;
     if (!std::getline(in, answer))
         return false;

@@ -3,7 +3,9 @@
 #include "startup/EraseWarning.h"
 
 #include <iosfwd>
+#include <string>
 #include <string_view>
+#include <vector>
 
 // Without a terminal nobody can answer; the test is refused rather than started unasked.
 inline constexpr std::string_view NoTerminalToConfirmText =
@@ -13,3 +15,11 @@ inline constexpr std::string_view NoTerminalToConfirmText =
 // Shows the question naming the drive (its drive-list entry) and reads one line of answer; only
 // "y" or "yes", in any case, say yes. The end of the input says no.
 bool AskEraseConfirmation(std::istream& in, std::ostream& out, std::string_view driveText);
+
+// Without a terminal and without /Unmount, mounted file systems are left alone and the test is
+// refused, naming them.
+std::string UnmountRefusalText(const std::string& driveName,
+                               const std::vector<std::string>& mountPoints);
+
+// Shows a question and reads one line of answer, as AskEraseConfirmation does.
+bool AskYesNo(std::istream& in, std::ostream& out, const std::string& question);

@@ -1,16 +1,21 @@
 #include "device/DriveDiscovery.h"
 
+#include <cstring>
 #include <optional>
 #include <string_view>
 
+#include "device/ScsiAnswers.h"
 #include "device/lDirIo.h"
 #include "lmlib/LmHelpers.h"
 #include "lmlib/SFormat.h"
+#include "platform/device.h"
+#include "platform/scsi_emulation.h"
 
 namespace {
 
 constexpr const char* MaskTraceForm = "Existing drives mask = %08Xh";
 constexpr const char* DetectedText = "Detected, ";
+constexpr const char* NotOpenedText = "Described without opening, ";
 constexpr const char* SizeTraceForm = "%qu:%u, ";
 constexpr const char* EntryForm = "%S %quMB, \"%S\", %ub";
 constexpr std::uint32_t ProbeFlags = dioRead | dioNoFatal;
@@ -23,6 +28,41 @@ void Log(const DriveDiscoveryOptions& options, const lString& line) {
     }
 }
 
+lString EntryText(const lString& name, std::uint64_t lbnCount, std::uint32_t lbnSize,
+                  const lString& identity) {
+    const auto megabytes = static_cast<unsigned long long>((lbnCount * lbnSize) >> 20);
+    return SFormat(EntryForm, &name, megabytes, &identity, lbnSize);
+}
+
+// A drive the user may open only once a test starts (and the system asks for access then), as
+// the system describes it; nothing when the system does not know it either.
+std::optional<DriveListEntry> Described(const lString& name, std::uint32_t itemValue,
+                                        const lString& trace,
+                                        const DriveDiscoveryOptions& options) {
+    const std::optional<platform::DiskDescription> disk =
+        platform::DescribeDisk(std::string_view(name.CStr(), name.Length()));
+    if (!disk || disk->LbnCount == 0) {
+        return std::nullopt;
+    }
+    // The same identity text the drive's INQUIRY answer gives once it is opened.
+    std::uint8_t encoded[InquiryAllocation] = {};
+    platform::scsi::EncodeInquiry({0, disk->Vendor, disk->Product, disk->Revision, disk->Serial},
+                                  encoded);
+    std::uint8_t inquiry[InquiryAllocation + 1] = {};
+    std::memcpy(inquiry, encoded, sizeof encoded);
+    const lString identity = CaretStr(InquiryIdentity(inquiry));
+    Log(options,
+        trace + NotOpenedText +
+            SFormat(SizeTraceForm, static_cast<unsigned long long>(disk->LbnCount), disk->LbnSize) +
+            "\"" + identity + "\"");
+    return DriveListEntry{EntryText(name, disk->LbnCount, disk->LbnSize, identity),
+                          itemValue,
+                          name,
+                          disk->Identity,
+                          disk->LbnCount,
+                          disk->LbnSize};
+}
+
 // Opens and identifies one drive; its entry, or nothing when it does not answer.
 std::optional<DriveListEntry> Probe(const lString& name, platform::DriveKind kind,
                                     std::uint32_t itemValue, const DriveDiscoveryOptions& options) {
@@ -31,6 +71,10 @@ std::optional<DriveListEntry> Probe(const lString& name, platform::DriveKind kin
     }
     lString trace = lString(DriveTypeName(kind)) + " " + name + ", ";
     lDirIo device(name, ProbeFlags);
+    if (device.ErrCode == static_cast<std::uint32_t>(platform::kErrAccessDenied)) {
+        Log(options, trace + device.ErrText);
+        return Described(name, itemValue, trace, options);
+    }
     if (device.ErrCode != 0) {
         Log(options, trace + device.ErrText);
         return std::nullopt;
@@ -42,8 +86,7 @@ std::optional<DriveListEntry> Probe(const lString& name, platform::DriveKind kin
     const lString identity = CaretStr(device.GetInqInfo());
     Log(options, trace + "\"" + identity + "\"");
 
-    const auto megabytes = static_cast<unsigned long long>((lbnCount * lbnSize) >> 20);
-    return DriveListEntry{SFormat(EntryForm, &name, megabytes, &identity, lbnSize),
+    return DriveListEntry{EntryText(name, lbnCount, lbnSize, identity),
                           itemValue,
                           name,
                           device.Identity(),

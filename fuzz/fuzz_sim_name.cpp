@@ -14,6 +14,8 @@ using fuzzsupport::Require;
 
 using namespace platform::sim;
 
+std::string WithCase(std::string text, bool upper);
+
 // Everything a spec holds, as text, so two specs compare in one step.
 std::string Describe(const SimSpec& s) {
     std::string d = std::to_string(s.SizeBytes) + " " + std::to_string(s.RealBytes) + " " +
@@ -38,6 +40,10 @@ std::string Describe(const SimSpec& s) {
     for (const CommandFault& f : s.Faults)
         d += " " + std::to_string(static_cast<int>(f.Failing)) + ":" +
              std::to_string(static_cast<int>(f.Kind));
+    // Mount points keep the case they were written in; only their letters may differ.
+    d += " |";
+    for (const std::string& point : s.Mounted)
+        d += " " + WithCase(point, false);
     return d;
 }
 
@@ -56,6 +62,8 @@ void RequireWellFormed(const SimSpec& s) {
         for (const FlakyRange& f : *list)
             Require(f.Range.First <= f.Range.Last && f.Range.Last - f.Range.First < (1u << 20) &&
                     f.Failures >= 1);
+    for (const std::string& point : s.Mounted)
+        Require(!point.empty() && point.front() == '/' && point.find(',') == std::string::npos);
 }
 
 std::string WithCase(std::string text, bool upper) {

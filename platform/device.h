@@ -24,6 +24,7 @@ extern const int kErrInvalidRequest; // a malformed name or command
 extern const int kErrDeviceGone;     // the device has been unplugged
 extern const int kErrDeviceBusy;     // mounted, or claimed by another handle
 extern const int kErrNotPermitted;   // the system refuses the request
+extern const int kErrAccessDenied;   // the user may not open the device
 extern const int kErrOutOfMemory;
 
 // Every command is given up after this long.

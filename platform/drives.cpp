@@ -11,4 +11,10 @@ DriveKind KindOfDevice(std::string_view name, const std::string& sysRoot) {
     return KindOfSystemDevice(name, sysRoot);
 }
 
+std::optional<DiskDescription> DescribeDisk(std::string_view name, const std::string& sysRoot) {
+    if (sim::IsSimName(name))
+        return std::nullopt;
+    return DescribeSystemDisk(name, sysRoot);
+}
+
 } // namespace platform

@@ -9,4 +9,6 @@ $SUDO apt-get install -y -qq --no-install-recommends \
   g++ clang clang-format clang-tidy cmake ninja-build pkg-config \
   libwxgtk3.2-dev libgtest-dev libgmock-dev googletest libbenchmark-dev \
   bsdutils xvfb xauth x11-utils xdotool imagemagick fonts-dejavu-core e2fsprogs openbox \
-  dpkg-dev file lintian desktop-file-utils appstream man-db debootstrap >/dev/null
+  dpkg-dev file lintian desktop-file-utils appstream man-db debootstrap \
+
+  libglib2.0-dev dbus udev polkitd udisks2 >/dev/null

@@ -5,6 +5,7 @@
 #include "engine/StatusHandOver.h"
 #include "engine/TestRun.h"
 #include "engine/basetestinterface.h"
+#include "platform/device_access.h"
 #include "startup/StartupFlags.h"
 #include "ui/CSizeableDlg.h"
 #include "ui/DialogPrompts.h"
@@ -137,6 +138,8 @@ private:
     CluStt Map;
     StatusHandOver HandOver;
     TestRun Test;
+    // Access to the drive under test for a user who may not open it, held until the test ends.
+    std::unique_ptr<platform::DeviceGrant> Grant;
     MainDlgMinSizes MinSizes;
     MainState State = NoDrive;
 

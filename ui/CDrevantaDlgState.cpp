@@ -108,6 +108,7 @@ void CDrevantaDlg::OnTestThreadEnded() {
     ShowPendingReports();
     CloseLogFile();
     Timer.Stop();
+    Grant.reset();
     Map.ClearCurCluster();
     // The ticks repaint only every second time and the last marks may have come after the last
     // repaint: the map shows the whole result, without the marker, from now on.

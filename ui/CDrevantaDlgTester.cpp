@@ -5,11 +5,15 @@
 #include "engine/DriveSize.h"
 #include "engine/TestType.h"
 #include "lmlib/LmReport.h"
+#include "startup/DrivePreparation.h"
 #include "startup/EraseWarning.h"
 #include "ui/TextConversion.h"
 #include "ui/UiThreadCall.h"
 #include "ui/logic/DrevantaDlgIds.h"
 #include "ui/mapcontrol.h"
+
+#include <string>
+#include <vector>
 
 #include <wx/checkbox.h>
 #include <wx/choice.h>
@@ -32,10 +36,18 @@ void CDrevantaDlg::OnBnClickedStartButton() {
         Prompts.Inform(DriveGoneText);
         return;
     }
+    const std::string driveName = DriveNameOf(DriveList->GetSelection()).CStr();
+    const std::vector<std::string> mounted = platform::MountedFileSystems(driveName);
+    if (!mounted.empty() && !Prompts.AskYesNo(ToWxDisplay(UnmountQuestionText(driveName, mounted))))
+        return;
     const int type = TestTypeList->GetSelection();
     if (TestTypeWritesToDrive(static_cast<uint32_t>(type)) && Flags.NoWriteWarning == 0 &&
         !Prompts.AskYesNo(ToWxDisplay(EraseWarningText)))
         return;
+    if (const std::string failure = PrepareDrive(driveName, Grant); !failure.empty()) {
+        Prompts.Inform(ToWxDisplay(failure));
+        return;
+    }
     if (LogFile != nullptr)
         LmInternal("OnBnClickedStartButton(): Log file already open.");
     if (WriteLogCheck->GetValue() && !OpenLogFile())

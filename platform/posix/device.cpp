@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "platform/posix/device_backends.h"
@@ -22,6 +23,7 @@ const int kErrInvalidRequest = EINVAL;
 const int kErrDeviceGone = ENODEV;
 const int kErrDeviceBusy = EBUSY;
 const int kErrNotPermitted = EPERM;
+const int kErrAccessDenied = EACCES;
 const int kErrOutOfMemory = ENOMEM;
 
 namespace {
@@ -46,6 +48,12 @@ std::string NodePath(std::string_view name) {
 }
 
 } // namespace
+
+std::optional<std::string> posix::NodePathOf(std::string_view name) {
+    if (!AcceptableName(name))
+        return std::nullopt;
+    return NodePath(name);
+}
 
 std::string ResolveSystemDeviceName(std::string_view name) {
     if (!AcceptableName(name))
@@ -72,6 +80,14 @@ DeviceOpenResult OpenSystemDevice(std::string_view name) {
         return {Device(), ENOTBLK, NotBlockDevice(path)};
     // Non-blocking, so that a reader without a card still opens and answers as a drive would.
     posix::DeviceFd fd(::open(path.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC));
+    // A user who may not open the node reaches the disk through the grant a test holds.
+    bool claimed = false;
+    if (!fd.Valid() && errno == EACCES) {
+        fd = posix::GrantedDescriptor(st.st_rdev);
+        claimed = fd.Valid();
+        if (!claimed)
+            errno = EACCES;
+    }
     if (!fd.Valid())
         return {Device(), errno, {}};
     // The node may have been replaced between the check and the open.
@@ -81,9 +97,10 @@ DeviceOpenResult OpenSystemDevice(std::string_view name) {
         return {Device(), ENOTBLK, NotBlockDevice(path)};
 
     if (posix::SupportsPassThrough(fd.Get()))
-        return {Device(posix::MakePassThrough(path, std::move(fd)), st.st_rdev), 0, {}};
+        return {Device(posix::MakePassThrough(path, std::move(fd), claimed), st.st_rdev), 0, {}};
     std::unique_ptr<DeviceBackend> block;
-    if (const int error = posix::MakeBlockTransport(path, std::move(fd), block); error != 0)
+    if (const int error = posix::MakeBlockTransport(path, std::move(fd), claimed, block);
+        error != 0)
         return {Device(), error, {}};
     return {Device(std::move(block), st.st_rdev), 0, {}};
 }

@@ -26,12 +26,12 @@ struct FreeDeleter {
 
 class BlockTransport final : public scsi::EmulatedDisk {
 public:
-    BlockTransport(std::string path, DeviceFd fd, DiskIdentity id)
-        : Path(std::move(path)), Fd(std::move(fd)), Id(std::move(id)) {
+    BlockTransport(std::string path, DeviceFd fd, bool claimed, DiskIdentity id)
+        : Path(std::move(path)), Fd(std::move(fd)), Claimed(claimed), Id(std::move(id)) {
         ReadGeometry();
     }
 
-    int Lock() override { return ClaimExclusive(Path.c_str(), Fd, Claim); }
+    int Lock() override { return Claimed ? 0 : ClaimExclusive(Path.c_str(), Fd, Claim); }
     std::vector<std::string> MountPoints() override { return MountPointsOf(Fd.Get()); }
 
     int Close() override {
@@ -132,6 +132,7 @@ private:
 
     const std::string Path;
     DeviceFd Fd;
+    const bool Claimed;
     DeviceFd Claim;
     const DiskIdentity Id;
     Geometry Geometry;
@@ -141,18 +142,20 @@ private:
 
 } // namespace
 
-int MakeBlockTransport(const std::string& path, DeviceFd probe,
+int MakeBlockTransport(const std::string& path, DeviceFd probe, bool claimed,
                        std::unique_ptr<DeviceBackend>& out) {
     struct stat st {};
     if (::fstat(probe.Get(), &st) != 0)
         return errno;
     if (!S_ISBLK(st.st_mode))
         return ENOTTY;
-    const int fd = ::open(path.c_str(), O_RDWR | O_DIRECT | O_CLOEXEC);
-    if (fd < 0)
+    // A granted descriptor was opened uncached already; the node is not the user's to open.
+    DeviceFd fd =
+        claimed ? std::move(probe) : DeviceFd(::open(path.c_str(), O_RDWR | O_DIRECT | O_CLOEXEC));
+    if (!fd.Valid())
         return errno;
-    out =
-        std::make_unique<BlockTransport>(path, DeviceFd(fd), IdentityOf(WholeDiskDir(st.st_rdev)));
+    out = std::make_unique<BlockTransport>(path, std::move(fd), claimed,
+                                           IdentityOf(WholeDiskDir(st.st_rdev)));
     return 0;
 }
 

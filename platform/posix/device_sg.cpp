@@ -36,8 +36,9 @@ std::string SysfsEntryOf(int fd) {
 
 class PassThrough final : public DeviceBackend {
 public:
-    PassThrough(std::string path, DeviceFd fd)
-        : Path(std::move(path)), Fd(std::move(fd)), SysfsEntry(SysfsEntryOf(Fd.Get())) {}
+    PassThrough(std::string path, DeviceFd fd, bool claimed)
+        : Path(std::move(path)), Fd(std::move(fd)), Claimed(claimed),
+          SysfsEntry(SysfsEntryOf(Fd.Get())) {}
 
     ScsiResult Execute(const ScsiCommand& command) override {
         ScsiResult result;
@@ -93,7 +94,7 @@ public:
         return result;
     }
 
-    int Lock() override { return ClaimExclusive(Path.c_str(), Fd, Claim); }
+    int Lock() override { return Claimed ? 0 : ClaimExclusive(Path.c_str(), Fd, Claim); }
     std::vector<std::string> MountPoints() override { return MountPointsOf(Fd.Get()); }
 
     bool Unplugged() const {
@@ -109,6 +110,7 @@ public:
 private:
     const std::string Path;
     DeviceFd Fd;
+    const bool Claimed;
     DeviceFd Claim;
     const std::string SysfsEntry;
 };
@@ -120,8 +122,8 @@ bool SupportsPassThrough(int fd) {
     return ::ioctl(fd, SG_GET_VERSION_NUM, &version) == 0;
 }
 
-std::unique_ptr<DeviceBackend> MakePassThrough(std::string path, DeviceFd fd) {
-    return std::make_unique<PassThrough>(std::move(path), std::move(fd));
+std::unique_ptr<DeviceBackend> MakePassThrough(std::string path, DeviceFd fd, bool claimed) {
+    return std::make_unique<PassThrough>(std::move(path), std::move(fd), claimed);
 }
 
 } // namespace platform::posix

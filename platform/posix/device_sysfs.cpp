@@ -43,6 +43,11 @@ std::string WholeDiskDir(dev_t device, const std::string& sysRoot) {
     return dir;
 }
 
+std::string WholeDiskPath(dev_t device, const std::string& sysRoot) {
+    std::error_code ec;
+    return std::filesystem::canonical(WholeDiskDir(device, sysRoot), ec).string();
+}
+
 DiskIdentity IdentityOf(const std::string& diskDir) {
     const std::string device = diskDir + "/device";
     DiskIdentity id;

@@ -13,6 +13,10 @@ std::string ReadAttribute(const std::string& path);
 // /sys/dev/block/MAJOR:MINOR of the whole disk holding the device number (a partition's parent).
 std::string WholeDiskDir(dev_t device, const std::string& sysRoot = "/sys");
 
+// The same folder with every link resolved, so that two device numbers on one disk give the same
+// text; empty when the kernel knows no such device.
+std::string WholeDiskPath(dev_t device, const std::string& sysRoot = "/sys");
+
 struct DiskIdentity {
     std::string Vendor, Product, Revision, Serial;
 };

@@ -1,7 +1,12 @@
 #include "platform/drives.h"
 
+#include <sys/sysmacros.h>
+
 #include <algorithm>
+#include <cinttypes>
+#include <cstdio>
 #include <filesystem>
+#include <optional>
 
 #include "platform/posix/device_sysfs.h"
 #include "platform/system_devices.h"
@@ -14,10 +19,26 @@ namespace fs = std::filesystem;
 constexpr std::string_view kVirtualPrefixes[] = {"ram", "zram", "loop", "dm-", "md"};
 constexpr std::string_view kNetworkPrefixes[] = {"nbd", "rbd", "drbd"};
 constexpr std::string_view kCdRomType = "5";
+constexpr std::uint64_t kSysfsSectorBytes = 512;
 
 bool StartsWithAny(std::string_view name, const auto& prefixes) {
     return std::any_of(std::begin(prefixes), std::end(prefixes),
                        [name](std::string_view p) { return name.substr(0, p.size()) == p; });
+}
+
+// <sysRoot>/block/<disk> for "sdb" or "/dev/sdb"; nothing when there is no such disk.
+std::optional<fs::path> DiskDir(std::string_view name, const std::string& sysRoot) {
+    constexpr std::string_view kDev = "/dev/";
+    if (name.substr(0, kDev.size()) == kDev)
+        name.remove_prefix(kDev.size());
+    if (name.empty() || name.find('/') != std::string_view::npos ||
+        name.find("..") != std::string_view::npos)
+        return std::nullopt;
+    fs::path dir = fs::path(sysRoot) / "block" / std::string(name);
+    std::error_code ec;
+    if (!fs::exists(dir, ec))
+        return std::nullopt;
+    return dir;
 }
 
 DriveKind KindOf(const fs::path& diskDir, std::string_view name) {
@@ -54,17 +75,35 @@ std::vector<DiskEntry> ListWholeDisks(const std::string& sysRoot) {
 }
 
 DriveKind KindOfSystemDevice(std::string_view name, const std::string& sysRoot) {
-    constexpr std::string_view kDev = "/dev/";
-    if (name.substr(0, kDev.size()) == kDev)
-        name.remove_prefix(kDev.size());
-    if (name.empty() || name.find('/') != std::string_view::npos ||
-        name.find("..") != std::string_view::npos)
-        return DriveKind::Unknown;
-    const fs::path dir = fs::path(sysRoot) / "block" / std::string(name);
-    std::error_code ec;
-    if (!fs::exists(dir, ec))
-        return DriveKind::Unknown;
-    return KindOf(dir, name);
+    const std::optional<fs::path> dir = DiskDir(name, sysRoot);
+    return dir ? KindOf(*dir, dir->filename().string()) : DriveKind::Unknown;
+}
+
+std::optional<DiskDescription> DescribeSystemDisk(std::string_view name,
+                                                  const std::string& sysRoot) {
+    const std::optional<fs::path> dir = DiskDir(ResolveSystemDeviceName(name), sysRoot);
+    if (!dir)
+        return std::nullopt;
+    unsigned majorNumber = 0, minorNumber = 0;
+    std::uint64_t sectors = 0;
+    std::uint32_t lbnSize = 0;
+    const std::string numbers = posix::ReadAttribute((*dir / "dev").string());
+    if (std::sscanf(numbers.c_str(), "%u:%u", &majorNumber, &minorNumber) != 2 ||
+        std::sscanf(posix::ReadAttribute((*dir / "size").string()).c_str(), "%" SCNu64, &sectors) !=
+            1 ||
+        std::sscanf(posix::ReadAttribute((*dir / "queue" / "logical_block_size").string()).c_str(),
+                    "%" SCNu32, &lbnSize) != 1 ||
+        lbnSize == 0)
+        return std::nullopt;
+    const posix::DiskIdentity id = posix::IdentityOf(dir->string());
+    // The kernel counts a disk's size in 512-byte sectors whatever its block size.
+    return DiskDescription{id.Vendor,
+                           id.Product,
+                           id.Revision,
+                           id.Serial,
+                           sectors * kSysfsSectorBytes / lbnSize,
+                           lbnSize,
+                           makedev(majorNumber, minorNumber)};
 }
 
 } // namespace platform

@@ -30,6 +30,10 @@ public:
         return error;
     }
 
+    std::vector<std::string> MountPoints() override {
+        return Disk ? Disk->MountPoints() : std::vector<std::string>{};
+    }
+
     int Close() override {
         if (!Disk)
             return 0;
@@ -97,27 +101,43 @@ Registry& TheRegistry() {
     return registry;
 }
 
+// The disk a name stands for, made on first use; nothing and the reason for a name outside the
+// grammar.
+std::shared_ptr<SimDisk> DiskFor(std::string_view name, std::string& reason) {
+    auto spec = ParseSimSpec(name, &reason);
+    if (!spec)
+        return nullptr;
+    Registry& registry = TheRegistry();
+    std::lock_guard lock(registry.Mutex);
+    auto& entry = registry.Disks[Key(name)];
+    if (!entry)
+        entry = std::make_shared<SimDisk>(Key(name), std::move(*spec));
+    return entry;
+}
+
 } // namespace
 
 DeviceOpenResult Open(std::string_view name) {
     std::string reason;
-    auto spec = ParseSimSpec(name, &reason);
-    if (!spec)
+    std::shared_ptr<SimDisk> disk = DiskFor(name, reason);
+    if (!disk)
         return {Device(), kErrInvalidRequest, reason};
-    const std::string key = Key(name);
-    std::shared_ptr<SimDisk> disk;
-    {
-        Registry& registry = TheRegistry();
-        std::lock_guard lock(registry.Mutex);
-        auto& entry = registry.Disks[key];
-        if (!entry)
-            entry = std::make_shared<SimDisk>(key, std::move(*spec));
-        disk = entry;
-    }
     if (disk->Gone())
         return {Device(), kErrNoSuchDevice, {}};
     const std::uint64_t number = disk->Number();
     return {Device(std::make_unique<SimHandle>(std::move(disk)), number), 0, {}};
+}
+
+std::vector<std::string> MountPoints(std::string_view name) {
+    std::string reason;
+    const std::shared_ptr<SimDisk> disk = DiskFor(name, reason);
+    return disk && !disk->Gone() ? disk->MountPoints() : std::vector<std::string>{};
+}
+
+void Unmount(std::string_view name) {
+    std::string reason;
+    if (const std::shared_ptr<SimDisk> disk = DiskFor(name, reason))
+        disk->Unmount();
 }
 
 void Discard(std::string_view name) {

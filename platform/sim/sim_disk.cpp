@@ -59,7 +59,7 @@ SimDisk::SimDisk(const std::string& name, SimSpec spec)
       Lbns(Spec.SizeBytes / StoreLbnSize),
       RealLbns(Spec.RealBytes != 0 ? Spec.RealBytes / StoreLbnSize : Lbns),
       FlakyAttempts(Spec.Flaky.size()), FlakyReadAttempts(Spec.FlakyRead.size()),
-      FlakyWriteAttempts(Spec.FlakyWrite.size()) {}
+      FlakyWriteAttempts(Spec.FlakyWrite.size()), Mounted(Spec.Mounted) {}
 
 bool SimDisk::Gone() {
     std::lock_guard lock(Mutex);
@@ -70,7 +70,7 @@ bool SimDisk::Gone() {
 
 int SimDisk::Lock() {
     std::lock_guard lock(Mutex);
-    if (Locked)
+    if (Locked || !Mounted.empty())
         return kErrDeviceBusy;
     Locked = true;
     return 0;
@@ -79,6 +79,16 @@ int SimDisk::Lock() {
 void SimDisk::Unlock() {
     std::lock_guard lock(Mutex);
     Locked = false;
+}
+
+std::vector<std::string> SimDisk::MountPoints() {
+    std::lock_guard lock(Mutex);
+    return Mounted;
+}
+
+void SimDisk::Unmount() {
+    std::lock_guard lock(Mutex);
+    Mounted.clear();
 }
 
 const CommandFault* SimDisk::FaultFor(Command command) const {

@@ -22,8 +22,11 @@ public:
     SimDisk(const std::string& name, SimSpec spec);
 
     bool Gone();
+    // Busy while claimed or mounted.
     int Lock();
     void Unlock();
+    std::vector<std::string> MountPoints();
+    void Unmount();
     // The command fault the name asks for, if any.
     const CommandFault* FaultFor(Command command) const;
     scsi::Identity Identity() const;
@@ -57,6 +60,7 @@ private:
     std::uint64_t MovedBytes = 0;
     bool Unplugged = false; // vanished: every command and open fails from now on
     bool Locked = false;
+    std::vector<std::string> Mounted;
 };
 
 } // namespace platform::sim

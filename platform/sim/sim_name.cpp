@@ -242,8 +242,19 @@ std::optional<SimSpec> ParseSimSpec(std::string_view name, std::string* reason) 
                                    : "an option is written NAME=VALUE";
                 return refuse(item);
             }
-            if (!Option(spec, item.substr(0, eq), item.substr(eq + 1), why))
+            const std::string_view key = item.substr(0, eq);
+            if (key == "mounted") {
+                // The path as written: the rest of the name was lowered letter for letter.
+                const std::size_t at = static_cast<std::size_t>(item.data() - text.data()) + eq + 1;
+                const std::string_view path =
+                    name.substr(kSimPrefix.size() + at, item.size() - eq - 1);
+                why = "a mount point is an absolute path";
+                if (path.empty() || path.front() != '/')
+                    return refuse(item);
+                spec.Mounted.emplace_back(path);
+            } else if (!Option(spec, key, item.substr(eq + 1), why)) {
                 return refuse(item);
+            }
         }
         if (comma == std::string_view::npos)
             break;

@@ -54,6 +54,8 @@ struct SimSpec {
     std::optional<std::uint64_t> VanishAfterBytes;
     std::uint32_t SlowMs = 0;
     std::vector<CommandFault> Faults;
+    // Where its file systems are mounted until unmounted; the paths keep their case.
+    std::vector<std::string> Mounted;
 };
 
 inline constexpr std::string_view kSimPrefix = "sim:";

@@ -309,6 +309,24 @@ TEST_F(ConsoleFrontEnd, WriteTestWithoutTerminalOrNoWriteWarningIsRefusedBeforeA
     }
 }
 
+// Without a terminal nobody can agree to unmount: the test is refused naming the mount points,
+// before the erase question; /Unmount agrees in a script.
+TEST_F(ConsoleFrontEnd, MountedDriveIsRefusedWithoutTerminalAndTestedWithUnmount) {
+    const std::string drive = "sim:1m,mounted=/media/user/STICK,mounted=/media/user/Data";
+    const CliResult refused = RunCli(Dir, {"/Drive:" + drive, "/TestMode:Full"});
+    EXPECT_EQ(refused.ExitCode, 1);
+    EXPECT_EQ(refused.Err, "Drive " + drive +
+                               " has mounted partitions: /media/user/STICK, /media/user/Data; "
+                               "there is no terminal to ask on: give /Unmount to unmount them "
+                               "and test.\n");
+    EXPECT_THAT(refused.Out, IsEmpty());
+
+    const CliResult tested =
+        RunCli(Dir, {"/Drive:" + drive, "/TestMode:Full", "/NoWriteWarning", "/UNMOUNT"});
+    EXPECT_EQ(tested.ExitCode, 0) << tested.Err;
+    EXPECT_THAT(tested.Out, HasSubstr("Completed \"Reading and comparing data\""));
+}
+
 TEST_F(ConsoleFrontEnd, DriveThatDoesNotAnswerIsRefusedWithTheDeviceSentence) {
     const CliResult r = RunCli(Dir, {"/Drive:sim:1m,fail=inquiry", "/TestMode:Read"});
     EXPECT_EQ(r.ExitCode, 1);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -66,6 +67,34 @@ TEST_F(FakeSys, KindOfANamedDevice) {
     EXPECT_EQ(KindOfDevice("sdz", Root.string()), DriveKind::Unknown);
     EXPECT_EQ(KindOfDevice("../block/sdb", Root.string()), DriveKind::Unknown);
     EXPECT_EQ(KindOfDevice("SIM:64m,bad=1-2", Root.string()), DriveKind::Removable);
+}
+
+// A disk the user may not open yet is described from the kernel's attributes alone: the size is
+// counted in 512-byte sectors whatever the block size.
+TEST_F(FakeSys, DescribesADiskWithoutOpeningIt) {
+    Disk("sdb", "pci0/usb1/1-1/host2", "1");
+    const fs::path dir = Root / "block" / "sdb";
+    std::ofstream(dir / "dev") << "8:16\n";
+    std::ofstream(dir / "size") << "3911680\n";
+    fs::create_directories(dir / "queue");
+    std::ofstream(dir / "queue" / "logical_block_size") << "4096\n";
+    std::ofstream(dir / "device" / "vendor") << "Maker   \n";
+    std::ofstream(dir / "device" / "model") << "Stick\n";
+    std::ofstream(dir / "device" / "rev") << "1.00\n";
+
+    const auto disk = DescribeDisk("/dev/sdb", Root.string());
+    ASSERT_TRUE(disk);
+    EXPECT_EQ(disk->Vendor, "Maker");
+    EXPECT_EQ(disk->Product, "Stick");
+    EXPECT_EQ(disk->Revision, "1.00");
+    EXPECT_EQ(disk->LbnSize, 4096u);
+    EXPECT_EQ(disk->LbnCount, 3911680u * 512 / 4096);
+    EXPECT_EQ(disk->Identity, makedev(8, 16));
+
+    EXPECT_FALSE(DescribeDisk("sdz", Root.string()));
+    EXPECT_FALSE(DescribeDisk("sim:64m", Root.string()));
+    fs::remove(dir / "size");
+    EXPECT_FALSE(DescribeDisk("sdb", Root.string())) << "no size, no description";
 }
 
 TEST_F(FakeSys, NoBlockFolderMeansNoDisks) {

@@ -50,11 +50,12 @@ public:
             Run("losetup -d " + Path);
     }
 
-    // Puts a file system on the device and mounts it; false when that is not permitted.
-    bool Mount() {
-        MountPoint = Image + ".mnt";
-        return Run("mkfs.ext2 -q " + Path + " && mkdir -p " + MountPoint + " && mount " + Path +
-                   " " + MountPoint) == 0;
+    // Puts a file system on the device and mounts it at the image's name followed by `suffix`
+    // (no single quote in it); false when that is not permitted.
+    bool Mount(const std::string& suffix = ".mnt") {
+        MountPoint = Image + suffix;
+        return Run("mkfs.ext2 -q " + Path + " && mkdir -p '" + MountPoint + "' && mount " + Path +
+                   " '" + MountPoint + "'") == 0;
     }
 
 private:
@@ -68,8 +69,8 @@ private:
     void Unmount() {
         if (MountPoint.empty())
             return;
-        Run("umount " + MountPoint);
-        Run("rmdir " + MountPoint);
+        Run("umount '" + MountPoint + "'");
+        Run("rmdir '" + MountPoint + "'");
     }
 
     std::string Image;

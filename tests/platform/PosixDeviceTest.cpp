@@ -12,6 +12,7 @@
 #include "LoopDevice.h"
 #include "ScsiTestCommands.h"
 #include "platform/device.h"
+#include "platform/device_access.h"
 #include "platform/posix/device_fd.h"
 
 namespace platform::testing {
@@ -167,6 +168,25 @@ TEST_F(LoopDeviceTest, MountedDiskOpensButRefusesTheLock) {
     auto opened = OpenDevice(Loop.name());
     ASSERT_EQ(opened.Error, 0);
     EXPECT_EQ(opened.Opened.Lock(), EBUSY);
+}
+
+// The mount table writes a blank as \040: the question names the folder as the user sees it. Root
+// unmounts what the desktop's service does not, and the lock is then granted.
+TEST_F(LoopDeviceTest, MountedFileSystemsAreNamedAsWrittenAndUnmounted) {
+    if (!Loop.Mount(" my stick"))
+        GTEST_SKIP() << "mounting a loop device is not permitted here";
+    const std::vector<std::string> mounted = MountedFileSystems(Loop.name());
+    EXPECT_EQ(mounted, std::vector<std::string>{Loop.mountPoint()});
+    std::string reason;
+    EXPECT_EQ(UnmountFileSystems(Loop.path(), reason), 0) << reason;
+    EXPECT_TRUE(MountedFileSystems(Loop.name()).empty());
+    auto opened = OpenDevice(Loop.name());
+    ASSERT_EQ(opened.Error, 0);
+    EXPECT_EQ(opened.Opened.Lock(), 0);
+    // Root opens the disk itself: no grant.
+    const DeviceAccessResult access = AcquireDeviceAccess(Loop.name());
+    EXPECT_EQ(access.Error, 0);
+    EXPECT_EQ(access.Grant, nullptr);
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 
 #include "ScsiTestCommands.h"
 #include "platform/device.h"
+#include "platform/device_access.h"
 #include "platform/sim/sim.h"
 
 namespace platform::testing {
@@ -236,6 +237,23 @@ TEST_F(SimDevice, LockIsExclusiveUntilTheHolderCloses) {
     EXPECT_EQ(second.Lock(), kErrDeviceBusy);
     first = Device();
     EXPECT_EQ(second.Lock(), 0);
+}
+
+TEST_F(SimDevice, MountedDriveRefusesTheLockUntilUnmounted) {
+    const std::string name = "sim:1m,mounted=/media/user/STICK";
+    Device device = Open(name);
+    const std::vector<std::string> mounted = {"/media/user/STICK"};
+    EXPECT_EQ(MountedFileSystems(name), mounted);
+    EXPECT_EQ(device.MountPoints(), mounted);
+    EXPECT_EQ(device.Lock(), kErrDeviceBusy);
+    std::string reason;
+    EXPECT_EQ(UnmountFileSystems(name, reason), 0);
+    EXPECT_TRUE(MountedFileSystems(name).empty());
+    EXPECT_EQ(device.Lock(), 0);
+    // A simulated drive is opened by the process itself: no grant is needed or held.
+    const DeviceAccessResult access = AcquireDeviceAccess(name);
+    EXPECT_EQ(access.Error, 0);
+    EXPECT_EQ(access.Grant, nullptr);
 }
 
 TEST_F(SimDevice, HugeDevicesAnswerTheSixteenByteForms) {

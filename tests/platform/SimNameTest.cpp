@@ -113,6 +113,19 @@ TEST(SimSpec, RefusalNamesTheWrongPart) {
     }
 }
 
+// Mount points keep the case they were written in, while the rest of the name is read in any case.
+TEST(SimSpec, MountPointsKeepTheirCaseAndMustBeAbsolute) {
+    auto spec = ParseSimSpec("SIM:64M,Mounted=/media/User/STICK,BAD=1,mounted=/mnt/a=b");
+    ASSERT_TRUE(spec);
+    EXPECT_EQ(spec->Mounted, (std::vector<std::string>{"/media/User/STICK", "/mnt/a=b"}));
+    EXPECT_EQ(spec->Bad.size(), 1u);
+    for (const char* name : {"sim:64m,mounted=media/stick", "sim:64m,mounted="}) {
+        std::string reason;
+        EXPECT_FALSE(ParseSimSpec(name, &reason)) << name;
+        EXPECT_NE(reason.find("a mount point is an absolute path"), std::string::npos) << reason;
+    }
+}
+
 TEST(SimSpec, NamesAreRecognisedByPrefixInAnyCase) {
     EXPECT_TRUE(IsSimName("Sim:1m"));
     EXPECT_FALSE(IsSimName("si"));

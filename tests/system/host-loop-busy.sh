@@ -1,7 +1,8 @@
-# Host check, no guest: a loop device on tmpfs holding a mounted ext4 file system is refused at
-# the lock (busy), and the file system is intact afterwards. Sourced by run.sh (CLI, WORK).
+# Host check, no guest: a loop device on tmpfs holding a mounted ext4 file system is refused
+# before the test (no terminal to agree to unmount it, no /Unmount), naming its mount point, and
+# the file system is intact afterwards. Sourced by run.sh (CLI, WORK).
 host_loop_busy() {
-  local name="host loop device with mounted ext4: lock refused (busy), file system intact"
+  local name="host loop device with mounted ext4: refused naming its mount point, file system intact"
   local tool
   if [ "$(id -u)" != 0 ]; then skip "$name" "not running as root"; return; fi
   for tool in losetup mkfs.ext4 e2fsck mount umount sha256sum; do
@@ -34,7 +35,7 @@ host_loop_busy() {
 
   begin_check "$name"
   expect_eq "drevanta-cli exit code" 1 "$rc"
-  expect_line "$LOG" "Can't connect to device: Could not lDirIo::LockVolume drive \"$dev\" -- Device or resource busy(16.); it is mounted at $mnt: unmount it to test it"
+  expect_line "$LOG" "Drive $dev has mounted partitions: $mnt; there is no terminal to ask on: give /Unmount to unmount them and test."
   expect_no_line "$LOG" '^Tested total'
   expect_eq "e2fsck -fn exit code" 0 "$fsck_rc"
   expect_eq "file content after the test" "$sum_before" "${sum_after:-unreadable}"

@@ -19,7 +19,11 @@ void DialogFixture::SetUp() {
     Prompts.Inform = [this](const wxString& text) { Informed.push_back(text); };
     Prompts.AskYesNo = [this](const wxString& text) {
         Asked.push_back(text);
-        return AnswerYes;
+        if (Answers.empty())
+            return AnswerYes;
+        const bool answer = Answers.front();
+        Answers.pop_front();
+        return answer;
     };
 }
 

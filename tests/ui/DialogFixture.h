@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,8 @@ protected:
     std::vector<wxString> Informed;
     std::vector<wxString> Asked;
     bool AnswerYes = true;
+    // Answers for the next questions, in order; AnswerYes once they are used up.
+    std::deque<bool> Answers;
     DialogPrompts Prompts;
     CDrevantaDlg* Dialog = nullptr;
     std::string Drive;

@@ -3,6 +3,7 @@
 
 #include "engine/CluStt.h"
 #include "engine/TestType.h"
+#include "platform/device_access.h"
 #include "platform/sim/sim.h"
 #include "tests/ui/WxTestHelpers.h"
 #include "ui/logic/DrevantaDlgIds.h"
@@ -142,6 +143,51 @@ TEST_F(DialogTest, StartAsksBeforeErasingAndNoMeansNoTest) {
     Click(IDC_START_BUTTON);
     EXPECT_EQ(Asked.size(), 1u);
     EXPECT_EQ(Dialog->GetState(), Testing);
+    ASSERT_TRUE(WaitForTestEnd());
+}
+
+// A drive with mounted file systems: the unmount question comes first, then the erase question;
+// a No to either leaves the file systems mounted and starts nothing.
+TEST_F(DialogTest, MountedPartitionsAreUnmountedOnlyWhenBothQuestionsGetYes) {
+    const std::string drive = "sim:8m,mounted=/media/user/STICK,mounted=/media/user/Data";
+    const wxString unmountQuestion = "Drive " + drive +
+                                     " has mounted partitions: /media/user/STICK, "
+                                     "/media/user/Data. Unmount them and test?";
+    const std::vector<std::string> mounted = {"/media/user/STICK", "/media/user/Data"};
+    Open(drive);
+    SelectTestType(TestWriteReadCompare);
+
+    Answers = {false};
+    Click(IDC_START_BUTTON);
+    ASSERT_EQ(Asked.size(), 1u);
+    EXPECT_EQ(Asked[0], unmountQuestion);
+    EXPECT_FALSE(Dialog->Run().HasThread());
+    EXPECT_EQ(Dialog->GetState(), Ready);
+    EXPECT_EQ(LogText(), "");
+    EXPECT_EQ(platform::MountedFileSystems(drive), mounted);
+
+    Asked.clear();
+    Answers = {true, false};
+    Click(IDC_START_BUTTON);
+    ASSERT_EQ(Asked.size(), 2u);
+    EXPECT_EQ(Asked[0], unmountQuestion);
+    EXPECT_EQ(Asked[1], EraseQuestion);
+    EXPECT_FALSE(Dialog->Run().HasThread());
+    EXPECT_EQ(platform::MountedFileSystems(drive), mounted);
+
+    Asked.clear();
+    Click(IDC_START_BUTTON);
+    EXPECT_EQ(Asked.size(), 2u);
+    EXPECT_EQ(Dialog->GetState(), Testing);
+    EXPECT_TRUE(platform::MountedFileSystems(drive).empty());
+    ASSERT_TRUE(WaitForTestEnd());
+    EXPECT_NE(LogText().Find("Completed \"Reading and comparing data\""), wxNOT_FOUND) << LogText();
+
+    // Unmounted, the drive is not asked about again.
+    Asked.clear();
+    SelectTestType(TestRead);
+    Click(IDC_START_BUTTON);
+    EXPECT_TRUE(Asked.empty());
     ASSERT_TRUE(WaitForTestEnd());
 }
 
