@@ -10,5 +10,4 @@ $SUDO apt-get install -y -qq --no-install-recommends \
   libwxgtk3.2-dev libgtest-dev libgmock-dev googletest libbenchmark-dev \
   bsdutils xvfb xauth x11-utils xdotool imagemagick fonts-dejavu-core e2fsprogs openbox \
   dpkg-dev file lintian desktop-file-utils appstream man-db debootstrap \
-
   libglib2.0-dev dbus udev polkitd udisks2 >/dev/null
