@@ -20,6 +20,7 @@ constexpr const char* NoConnectText = "Can't connect to device: ";
 constexpr const char* RestartFormat = "Whole test pass #%u complete. Restarting entire operation.";
 constexpr const char* BadGeometryFormat =
     "Can't test drive %S: %qu LBNs of %u bytes cannot be tested.";
+constexpr const char* QuickNotBuiltText = "The quick check is not built yet.";
 constexpr const char* NoBuffersText = "TestThread(): Could not allocate the block buffers.";
 constexpr const char* BadPassFlagsFormat = "TestThread(): #1 Invalid test pass value = %u.";
 constexpr const char* BadPassActionFormat = "TestThread(): #2 Invalid test pass value = %u.";
@@ -37,6 +38,8 @@ uint32_t PassFlags(uint32_t pass) {
     case PassRead:
     case PassCompare:
         return dioRead | dioNoFatal | dioLockVolume;
+    case PassQuick:
+        return dioRead | dioWrite | dioNoFatal | dioLockVolume;
     default:
         LmInternalF(BadPassFlagsFormat, pass);
     }
@@ -132,6 +135,10 @@ TestEnd TestSweep::RunPasses() {
 }
 
 TestEnd TestSweep::RunPass(uint32_t pass) {
+    if (pass == PassQuick) {
+        Tester.ShowMessage(MsgLog, lString(QuickNotBuiltText));
+        return TestEnd::Refused;
+    }
     Tester.PassStarted(static_cast<TestPass>(pass));
     Tester.ResetGoodClusters();
     Tester.ShowMessage(MsgLog, SFormat(StartedFormat, PassName(pass), &Settings.DriveText));

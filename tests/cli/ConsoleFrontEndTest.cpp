@@ -235,7 +235,7 @@ TEST_F(ConsoleFrontEnd, KeysThatEndStartUpPrintTheirTextAndExitCode) {
     const CliResult mode = RunCli(Dir, {"/Drive:sim:1m", "/TestMode:Verify"});
     EXPECT_EQ(mode.ExitCode, 1);
     EXPECT_THAT(mode.Err, StartsWith("Undefined test mode \"verify\".\nAvailable modes: \"Read\", "
-                                     "\"Write\", \"Full\".\n\n"));
+                                     "\"Write\", \"Full\", \"Quick\".\n\n"));
 }
 
 // The quick check's keys with another test mode: refused before the drive is touched, so that a

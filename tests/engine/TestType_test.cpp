@@ -25,7 +25,7 @@ bool DriveChanged(const std::string& drive) {
 // The erase question rests on this: a type that says it leaves the data alone must not change
 // a single byte, and one that says it erases must.
 TEST(TestType, OnlyTypesThatWriteToTheDriveChangeItsData) {
-    for (uint32_t type = 0; type < TestTypeCount; ++type) {
+    for (uint32_t type = 0; type < TestQuick; ++type) {
         EngineRun e("sim:256k");
         e.Test(static_cast<TestType>(type));
         EXPECT_NE(TestTypePassMask(type), 0u) << TestTypeRows[type].ListName;

@@ -49,15 +49,15 @@ TEST(CommandLineKeys, SwitchesInAnyCaseWithEitherPrefix) {
 }
 
 // The help is put together from the test-type table: its text must stay what it always was.
-TEST(CommandLineKeys, HelpTextOfTheThreeTestModes) {
+TEST(CommandLineKeys, HelpTextOfTheTestModes) {
     EXPECT_EQ(KeysHelpText(),
               "Available command line keys:\r\n"
               "\t/Mult\t\t\t- Multi instance mode;\r\n"
               "\t/Debug\t\t\t- Logging state of all removable devices;\r\n"
               "\t/AllDiskTypes\t\t- Don't isolate removable drives;\r\n"
               "\t/Drive:<drive name>\t- Select specified drive, D: for example;\r\n"
-              "\t/TestMode:<mode>\t- Start test with specified drive and mode: Read, Write or "
-              "Full;\r\n"
+              "\t/TestMode:<mode>\t- Start test with specified drive and mode: Read, Write, "
+              "Full or Quick;\r\n"
               "\t/NoWriteWarning\t- No erase data confirmation;\r\n"
               "\t/AllErrorLines\t\t- A log line for every LBN that differs, not one per run;\r\n"
               "\t/Thorough\t\t- Quick check: flush a drive cache of up to 1 GiB, not 512 MiB;\r\n"
@@ -81,9 +81,10 @@ TEST(CommandLineKeys, KeyErrorsShowLowerCasedTextBlankLineAndHelp) {
         {{"/Foo"}, "Undefined key \"/foo\"."},
         {{"-Foo"}, "Undefined key \"/foo\"."},
         {{"/TestMode:Verify", "/Drive:E:"},
-         "Undefined test mode \"verify\".\r\nAvailable modes: \"Read\", \"Write\", \"Full\"."},
+         "Undefined test mode \"verify\".\r\nAvailable modes: \"Read\", \"Write\", \"Full\", "
+         "\"Quick\"."},
         {{"/TestMode:"},
-         "Undefined test mode \"\".\r\nAvailable modes: \"Read\", \"Write\", \"Full\"."},
+         "Undefined test mode \"\".\r\nAvailable modes: \"Read\", \"Write\", \"Full\", \"Quick\"."},
     };
     for (const Case& c : cases) {
         Parsed run = Parse(c.Args);

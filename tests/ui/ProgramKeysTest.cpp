@@ -99,7 +99,8 @@ TEST_F(ProgramKeysTest, KeyErrorsShowTheKeyLowerCasedAndTheHelp) {
         // A quoted argument keeps its inner blank.
         {{"/Foo Bar"}, "Undefined key \"/foo bar\"."},
         {{"/TestMode:Verify"},
-         "Undefined test mode \"verify\".\r\nAvailable modes: \"Read\", \"Write\", \"Full\"."},
+         "Undefined test mode \"verify\".\r\nAvailable modes: \"Read\", \"Write\", \"Full\", "
+         "\"Quick\"."},
         {{"E:", "abc", "/Bad"}, "Undefined key \"/bad\"."},
     };
     for (const Case& c : cases) {
