@@ -176,6 +176,8 @@ uint32_t RunConsoleFrontEnd() {
     choice.Type = static_cast<TestType>(flags.AutoTestMode - 1);
     choice.Infinite = options.Infinite;
     choice.AllErrorLines = flags.AllErrorLines != 0;
+    choice.QuickDestructive = options.Destructive;
+    choice.QuickThorough = flags.QuickThorough != 0;
     choice.DriveName = drive->DriveName;
     choice.DriveText = drive->Text;
     choice.DriveIdentity = drive->Identity;

@@ -7,7 +7,8 @@ namespace {
 constexpr std::string_view ConsoleKeysHelpText =
     "\r\n\t/Infinite\t\t- Repeat the test until stopped with Ctrl+C;"
     "\r\n\t/Log:<file>\t\t- Write the log lines to a file as well;"
-    "\r\n\t/List\t\t\t- List the drives that can be tested.";
+    "\r\n\t/List\t\t\t- List the drives that can be tested;"
+    "\r\n\t/Destructive\t\t- Quick check: don't save and restore the data it writes over.";
 
 constexpr std::string_view DemoHintStart =
     "To try a test without a spare drive, name the simulated demo drive (a counterfeit that "
@@ -24,6 +25,8 @@ void AddConsoleKeys(CommandLineKeys& keys, ConsoleOptions& options) {
     keys.AddFlagKey("infinite", [&options] { options.Infinite = true; });
     keys.AddFlagKey("list", [&options] { options.List = true; });
     keys.AddValueKey("log", [&options](std::string_view value) { options.LogFile = value; });
+    // The window has a check box instead.
+    keys.AddQuickCheckKey("destructive", [&options] { options.Destructive = true; });
     // "--help" reaches the keys as "-help" after its first "-".
     keys.AddHelpKey("-help");
     keys.AddHelpKey("h");

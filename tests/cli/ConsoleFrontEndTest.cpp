@@ -238,6 +238,23 @@ TEST_F(ConsoleFrontEnd, KeysThatEndStartUpPrintTheirTextAndExitCode) {
                                      "\"Write\", \"Full\", \"Quick\".\n\n"));
 }
 
+// The quick check's keys with another test mode: refused before the drive is touched, so that a
+// script does not believe it changed that test.
+TEST_F(ConsoleFrontEnd, QuickCheckKeysWithAnotherTestModeAreKeyErrors) {
+    const std::pair<const char*, const char*> keys[] = {{"/Destructive", "/destructive"},
+                                                        {"-THOROUGH", "/thorough"}};
+    for (const auto& [key, shown] : keys) {
+        const CliResult r =
+            RunCli(Dir, {"/Drive:sim:1m", key, "/TestMode:Write", "/NoWriteWarning"});
+        EXPECT_EQ(r.ExitCode, 1) << key;
+        EXPECT_THAT(r.Err, StartsWith("The key \"" + std::string(shown) +
+                                      "\" applies to the quick check only, not to test mode "
+                                      "\"Write\".\n\nAvailable command line keys:\n"))
+            << key;
+        EXPECT_THAT(r.Out, IsEmpty()) << key;
+    }
+}
+
 TEST_F(ConsoleFrontEnd, HelpKeysOfTheConsoleHabit) {
     for (const char* key : {"--help", "-h", "--HELP"}) {
         const CliResult r = RunCli(Dir, {key, "/Drive:sim:1m", "/TestMode:Read"});
