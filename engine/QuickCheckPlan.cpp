@@ -86,8 +86,12 @@ std::vector<uint64_t> WrapCandidates(const QuickGeometry& geometry) {
         if (size <= limit && size % geometry.LbnSize == 0)
             sizes.push_back(size / geometry.LbnSize);
     };
-    for (uint64_t odd : {1, 3, 5, 7})
-        Doublings(odd * FirstWrapBytes, limit, add);
+    for (uint64_t odd : {1, 3, 5, 7}) {
+        uint64_t smallest = odd;
+        while (smallest < FirstWrapBytes)
+            smallest <<= 1;
+        Doublings(smallest, limit, add);
+    }
     for (uint64_t odd : {1, 3, 5, 7, 125})
         Doublings(odd * Gb, std::min(limit, LargestDecimalBytes), add);
     SortUnique(sizes);
