@@ -372,7 +372,7 @@ void QuickCheck::Refine(const CacheFinding& cache) {
     for (;;) {
         const std::vector<UnitResult> units = Results();
         const QuickFindings findings = JudgeUnits(units);
-        if (!findings.Fake(units) || findings.LastGood == units.size() || Stopping())
+        if (!findings.Bounded(units) || findings.LastGood == units.size() || Stopping())
             return;
         const uint64_t low = units[findings.LastGood].Lbn;
         const uint64_t high = units[findings.Boundary].Lbn;

@@ -91,14 +91,16 @@ UnitResult ClassifyUnit(const unsigned char* data, uint64_t lbn, const QuickGeom
 
 QuickFindings JudgeUnits(const std::vector<UnitResult>& units) {
     const std::size_t n = units.size();
-    QuickFindings findings{n, n, 0};
+    QuickFindings findings{n, n, 0, 0};
     uint64_t failing = 0;
     for (std::size_t i = n; i-- > 0;) {
         if (!Failed(units[i]))
             continue;
         ++failing;
-        if (failing * 10 >= (n - i) * 9)
+        if (failing * 10 >= (n - i) * 9) {
             findings.Boundary = i;
+            findings.Failing = failing;
+        }
     }
     for (std::size_t i = 0; i < findings.Boundary; ++i) {
         if (Failed(units[i]))
@@ -106,6 +108,8 @@ QuickFindings JudgeUnits(const std::vector<UnitResult>& units) {
         else
             findings.LastGood = i;
     }
+    if (!findings.Fake(units))
+        findings.Scattered += findings.Failing;
     return findings;
 }
 

@@ -39,17 +39,29 @@ inline bool Failed(const UnitResult& unit) {
     return unit.State != UnitState::Kept;
 }
 
+// A boundary needs this many failing units at and above it: one or two bad units at the very
+// top of the drive are bad spots, which the refinement cannot tell from a size when no unit lies
+// between them and the last good one.
+inline constexpr uint64_t MinBoundaryFailures = 3;
+
 // Where the kept data ends, from the units in ascending order.
 struct QuickFindings {
-    // The boundary: the lowest failing unit at and above which at least 90% of the units fail;
-    // units.size() when there is none.
+    // The lowest failing unit at and above which at least 90% of the units fail; units.size()
+    // when there is none.
     std::size_t Boundary = 0;
     // The highest kept unit below the boundary; units.size() when there is none.
     std::size_t LastGood = 0;
-    // Failing units below the boundary: bad spots, not a smaller size.
+    // Failing units at and above the boundary.
+    uint64_t Failing = 0;
+    // Failing units that are bad spots, not a smaller size: those below the boundary, or all of
+    // them when the boundary has too few failing units to stand.
     uint64_t Scattered = 0;
 
-    bool Fake(const std::vector<UnitResult>& units) const { return Boundary < units.size(); }
+    // A boundary was found, to be refined below.
+    bool Bounded(const std::vector<UnitResult>& units) const { return Boundary < units.size(); }
+    bool Fake(const std::vector<UnitResult>& units) const {
+        return Bounded(units) && Failing >= MinBoundaryFailures;
+    }
 };
 
 QuickFindings JudgeUnits(const std::vector<UnitResult>& units);

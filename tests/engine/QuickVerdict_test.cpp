@@ -76,24 +76,29 @@ std::vector<UnitResult> Units(const std::string& states) {
     return units;
 }
 
-TEST(QuickVerdict, TheBoundaryIsTheLowestFailureWithNineTenthsFailingAbove) {
+TEST(QuickVerdict, TheBoundaryIsTheLowestFailureWithNineTenthsFailingAboveAndThreeAtLeast) {
     const struct {
         const char* States; // '.' kept, 'x' failing, in ascending order
         std::size_t Boundary, LastGood;
         uint64_t Scattered;
+        bool Fake;
     } cases[] = {
-        {"..........", 10, 9, 0},
-        {"..x.......", 10, 9, 1},
-        {".....xxxxx", 5, 4, 0},
-        {"..x..xxxxx", 5, 4, 1},
-        {"xxxxxxxxxx", 0, 10, 0},
-        {"....xxxxxxxxx.xxxxxxx", 4, 3, 0}, // one kept unit in 17 above: still fake there
-        {"....xxxxx.x", 10, 9, 5},          // a kept unit in seven: not nine tenths
-        {".........x", 9, 8, 0},
+        {"..........", 10, 9, 0, false},
+        {"..x.......", 10, 9, 1, false},
+        {".....xxxxx", 5, 4, 0, true},
+        {"..x..xxxxx", 5, 4, 1, true},
+        {"xxxxxxxxxx", 0, 10, 0, true},
+        {"....xxxxxxxxx.xxxxxxx", 4, 3, 0, true}, // one kept unit in 17 above: still fake there
+        {"....xxxxx.x", 10, 9, 6, false},         // a kept unit in seven: not nine tenths
+        {".......xxx", 7, 6, 0, true},
+        // One or two failing units at the top are bad spots.
+        {"........xx", 8, 7, 2, false},
+        {"..x......x", 9, 8, 2, false},
     };
     for (const auto& c : cases) {
         const std::vector<UnitResult> units = Units(c.States);
         const QuickFindings f = JudgeUnits(units);
+        EXPECT_EQ(f.Fake(units), c.Fake) << c.States;
         EXPECT_EQ(f.Boundary, c.Boundary) << c.States;
         EXPECT_EQ(f.LastGood, c.LastGood) << c.States;
         EXPECT_EQ(f.Scattered, c.Scattered) << c.States;
