@@ -1,6 +1,7 @@
 #include "engine/QuickCheck.h"
 
 #include "engine/AlignedBlock.h"
+#include "engine/CompareDecoder.h"
 #include "engine/Hms.h"
 #include "engine/MbFigure.h"
 #include "engine/QuickCheckPlan.h"
@@ -13,6 +14,7 @@
 
 #include <algorithm>
 #include <map>
+#include <numeric>
 #include <random>
 #include <vector>
 
@@ -102,7 +104,17 @@ private:
 
     // The wrap check: the size at which the addresses wrap, 0 when none was found.
     uint64_t FindWrap();
+    void WriteReferences();
     bool WrapHits(uint64_t size);
+    // The least size at which the references come back, from a size they come back at; 0 when
+    // they do not.
+    uint64_t LeastWrap(uint64_t size);
+    // An LBN read back another's words: on a drive whose addresses wrap, they lie a multiple of
+    // the real size apart.
+    void NoteOtherLbn(uint64_t lbn, uint64_t source);
+    // Looks through a flushed block as read for this run's words at another LBN.
+    void ScanFlushed(uint64_t lbn, uint32_t count);
+    TestEnd WrapVerdict(uint64_t wrap);
     // Keeps each unit not kept yet, then writes the units in descending order.
     void WriteUnits(const std::vector<uint64_t>& lbns);
     UnitResult ReadUnit(uint64_t lbn);
@@ -137,9 +149,12 @@ private:
     AlignedBlock Flush;
     std::vector<unsigned char> Scratch;
     std::map<uint64_t, Kept> KeptUnits;
+    std::vector<uint64_t> KeptOrder; // the kept units as they were read
     std::map<uint64_t, UnitResult> Found;
     std::map<uint64_t, bool> WriteFailed;
     uint64_t Flushed = 0;
+    // The greatest common divisor of the distances noted by NoteOtherLbn.
+    uint64_t WrapDistance = 0;
     uint64_t Written = 0;
     uint64_t Read = 0;
     uint64_t Commands = 0;
@@ -192,33 +207,56 @@ bool QuickCheck::WrapHits(uint64_t size) {
     return true;
 }
 
-uint64_t QuickCheck::FindWrap() {
+uint64_t QuickCheck::LeastWrap(uint64_t size) {
+    if (size * Geometry.LbnSize < QuickMinBytes || !WrapHits(size))
+        return 0;
+    // A hit is a multiple of the real size: the factors 2, 3, 5 and 7 are tried off.
+    const uint64_t least = QuickMinBytes / Geometry.LbnSize;
+    for (bool smaller = true; smaller;) {
+        smaller = false;
+        for (uint64_t factor : {2, 3, 5, 7})
+            if (size % factor == 0 && size / factor >= least && WrapHits(size / factor)) {
+                size /= factor;
+                smaller = true;
+                break;
+            }
+    }
+    return size;
+}
+
+void QuickCheck::WriteReferences() {
     std::vector<uint64_t> references;
     for (uint64_t reference : WrapReferenceBytes)
         references.push_back(reference / Geometry.LbnSize);
     WriteUnits(references);
+}
+
+uint64_t QuickCheck::FindWrap() {
+    WriteReferences();
     const std::vector<uint64_t> candidates = WrapCandidates(Geometry);
-    for (std::size_t i = 0; i < candidates.size(); ++i) {
-        if (Stopping())
-            return 0;
+    for (std::size_t i = 0; i < candidates.size() && !Stopping(); ++i) {
         Status("Looking for wrapped addresses", Count(i, candidates.size()));
-        uint64_t size = candidates[i];
-        if (!WrapHits(size))
-            continue;
-        // The first hit is a multiple of the real size: its factors 2, 3, 5 and 7 are tried off.
-        const uint64_t least = QuickMinBytes / Geometry.LbnSize;
-        for (bool smaller = true; smaller;) {
-            smaller = false;
-            for (uint64_t factor : {2, 3, 5, 7})
-                if (size % factor == 0 && size / factor >= least && WrapHits(size / factor)) {
-                    size /= factor;
-                    smaller = true;
-                    break;
-                }
-        }
-        return size;
+        if (const uint64_t size = LeastWrap(candidates[i]); size != 0)
+            return size;
     }
     return 0;
+}
+
+void QuickCheck::NoteOtherLbn(uint64_t lbn, uint64_t source) {
+    WrapDistance = std::gcd(WrapDistance, lbn > source ? lbn - source : source - lbn);
+}
+
+void QuickCheck::ScanFlushed(uint64_t lbn, uint32_t count) {
+    const uint32_t size = Geometry.LbnSize;
+    for (uint32_t i = 0; i < count; ++i) {
+        const unsigned char* data = Flush.Data() + std::size_t{i} * size;
+        // Only this run's words can name an LBN once the salt is off; the user's data cannot.
+        std::copy(data, data + size, Scratch.data());
+        UnsaltWords(Scratch.data(), size, Salt);
+        const DecodedLbn decoded = DecodeLbn(Scratch.data(), lbn + i, size, Geometry.LbnCount);
+        if (decoded.Content == LbnContent::OtherLbn && !decoded.Ambiguous)
+            NoteOtherLbn(lbn + i, decoded.Source);
+    }
 }
 
 void QuickCheck::WriteUnits(const std::vector<uint64_t>& lbns) {
@@ -231,8 +269,10 @@ void QuickCheck::WriteUnits(const std::vector<uint64_t>& lbns) {
             Status("Keeping the data of the units", Count(i, lbns.size()));
             if (KeptUnits.count(lbns[i]) != 0)
                 continue;
-            if (Move(false, Unit, count, lbns[i]) == Io::Done)
+            if (Move(false, Unit, count, lbns[i]) == Io::Done) {
                 KeptUnits[lbns[i]].Data.assign(Unit.Data(), Unit.Data() + bytes);
+                KeptOrder.push_back(lbns[i]);
+            }
         }
     }
     for (std::size_t i = lbns.size(); i-- > 0 && !Stopping();) {
@@ -265,8 +305,11 @@ void QuickCheck::ReadUnits(const std::vector<uint64_t>& lbns, const char* phase)
         UnitResult result = ReadUnit(lbns[i]);
         if (Failed(result) && result.State != UnitState::WriteError && !Stopping())
             result = ReadUnit(lbns[i]);
-        if (!Stopping())
-            Found[lbns[i]] = result;
+        if (Stopping())
+            return;
+        if (result.State == UnitState::OtherLbn)
+            NoteOtherLbn(result.FirstBadLbn, result.Source);
+        Found[lbns[i]] = result;
     }
 }
 
@@ -278,8 +321,10 @@ bool QuickCheck::FlushRegion(uint64_t low, uint64_t high) {
         if (Keep) {
             // The region is read and written back unchanged; a block that cannot be read is not
             // written.
-            if (Move(false, Flush, count, lbn) == Io::Done)
+            if (Move(false, Flush, count, lbn) == Io::Done) {
+                ScanFlushed(lbn, count);
                 Move(true, Flush, count, lbn);
+            }
         } else {
             // This run's own words, so the units inside the region keep what they should hold.
             FillSaltedPattern(Flush.Data(), lbn, count, Geometry.LbnSize, Salt);
@@ -403,12 +448,15 @@ void QuickCheck::Restore(uint64_t limit, bool all) {
         return;
     }
     uint32_t restored = 0;
-    for (auto& [lbn, kept] : KeptUnits) {
-        if (!kept.Written || (!all && lbn >= limit))
+    // Last kept first: where two units reach the same storage (addresses that wrap), the one
+    // kept first holds what was there before this run wrote anything, and it is written last.
+    for (auto lbn = KeptOrder.rbegin(); lbn != KeptOrder.rend(); ++lbn) {
+        const Kept& kept = KeptUnits[*lbn];
+        if (!kept.Written || (!all && *lbn >= limit))
             continue;
         Status("Writing the kept data back", SFormat("%u units", restored));
         std::copy(kept.Data.begin(), kept.Data.end(), Unit.Data());
-        if (Move(true, Unit, Geometry.UnitLbns(), lbn) == Io::Stopped)
+        if (Move(true, Unit, Geometry.UnitLbns(), *lbn) == Io::Stopped)
             break;
         ++restored;
     }
@@ -456,6 +504,28 @@ TestEnd QuickCheck::Finish(TestEnd end, const lString& verdict) {
     return end;
 }
 
+TestEnd QuickCheck::WrapVerdict(uint64_t wrap) {
+    const uint64_t reference = WrapReferenceBytes[0] / Geometry.LbnSize;
+    Tester.ShowMessage(MsgLog, SFormat(WrapFoundFormat, reference, wrap));
+    for (uint64_t bytes : WrapReferenceBytes)
+        Tester.MarkCluster(bytes / Geometry.LbnSize, ClusterState::Good);
+    Tester.MarkCluster(reference + wrap, ClusterState::CompareError);
+    for (const auto& [lbn, unit] : Found)
+        Tester.MarkCluster(lbn, Failed(unit) || lbn >= wrap ? ClusterState::CompareError
+                                                            : ClusterState::Good);
+    // A unit past the real size was kept from the storage it wraps onto before this run wrote
+    // anything there, so writing it back restores that storage too.
+    Restore(wrap, true);
+    QuickVerdictFacts facts;
+    facts.Fake = true;
+    facts.UsableBytes = wrap * Geometry.LbnSize;
+    facts.HasLastGood = facts.HasFirstBad = true;
+    facts.LastGoodLbn = wrap - 1;
+    facts.FirstBadLbn = wrap;
+    facts.WrapLbns = wrap;
+    return Finish(TestEnd::Counterfeit, QuickVerdictLine(facts));
+}
+
 TestEnd QuickCheck::Execute() {
     if (!Geometry.Sampleable()) {
         Tester.ShowMessage(MsgLog, SFormat(TooSmallFormat, &Settings.DriveText, Settings.LbnCount,
@@ -480,23 +550,8 @@ TestEnd QuickCheck::Execute() {
                                static_cast<uint32_t>(Geometry.UnitBytes()), Budget / MiB,
                                Keep ? "the drive's data kept" : "the drive's data not kept"));
 
-    const uint64_t wrap = FindWrap();
-    if (wrap != 0 && !Stopping()) {
-        const uint64_t reference = WrapReferenceBytes[0] / Geometry.LbnSize;
-        Tester.ShowMessage(MsgLog, SFormat(WrapFoundFormat, reference, wrap));
-        for (uint64_t bytes : WrapReferenceBytes)
-            Tester.MarkCluster(bytes / Geometry.LbnSize, ClusterState::Good);
-        Tester.MarkCluster(reference + wrap, ClusterState::CompareError);
-        Restore(wrap, false);
-        QuickVerdictFacts facts;
-        facts.Fake = true;
-        facts.UsableBytes = wrap * Geometry.LbnSize;
-        facts.HasLastGood = facts.HasFirstBad = true;
-        facts.LastGoodLbn = wrap - 1;
-        facts.FirstBadLbn = wrap;
-        facts.WrapLbns = wrap;
-        return Finish(TestEnd::Counterfeit, QuickVerdictLine(facts));
-    }
+    if (const uint64_t wrap = FindWrap(); wrap != 0 && !Stopping())
+        return WrapVerdict(wrap);
 
     CacheFinding cache;
     if (!Stopping()) {
@@ -508,6 +563,14 @@ TestEnd QuickCheck::Execute() {
     if (!Stopping()) {
         Found.clear();
         ReadUnits(lbns, "Reading the units again");
+    }
+    // Addresses that wrap at a size the wrap check does not try still show: units and flushed
+    // blocks that hold the words of LBNs a multiple of the real size away.
+    // The references are written again: a flush may have reached their storage.
+    if (WrapDistance != 0 && !Stopping()) {
+        WriteReferences();
+        if (const uint64_t wrap = LeastWrap(WrapDistance); wrap != 0 && !Stopping())
+            return WrapVerdict(wrap);
     }
     if (!Stopping())
         Refine(cache);

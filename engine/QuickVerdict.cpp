@@ -17,15 +17,6 @@ constexpr const char* UpperBoundFormat =
     "full test to be sure.";
 constexpr uint32_t MiBShift = 20;
 
-void XorWords(unsigned char* bytes, std::size_t size, uint32_t salt) {
-    for (std::size_t at = 0; at + 4 <= size; at += 4) {
-        bytes[at] ^= static_cast<unsigned char>(salt);
-        bytes[at + 1] ^= static_cast<unsigned char>(salt >> 8);
-        bytes[at + 2] ^= static_cast<unsigned char>(salt >> 16);
-        bytes[at + 3] ^= static_cast<unsigned char>(salt >> 24);
-    }
-}
-
 lString LbnText(bool known, uint64_t lbn) {
     return known ? SFormat("%qu", lbn) : lString("none");
 }
@@ -47,10 +38,19 @@ lString CacheText(const CacheFinding& cache) {
 
 } // namespace
 
+void UnsaltWords(unsigned char* bytes, std::size_t size, uint32_t salt) {
+    for (std::size_t at = 0; at + 4 <= size; at += 4) {
+        bytes[at] ^= static_cast<unsigned char>(salt);
+        bytes[at + 1] ^= static_cast<unsigned char>(salt >> 8);
+        bytes[at + 2] ^= static_cast<unsigned char>(salt >> 16);
+        bytes[at + 3] ^= static_cast<unsigned char>(salt >> 24);
+    }
+}
+
 void FillSaltedPattern(void* buffer, uint64_t lbn, uint32_t count, uint32_t lbnSize,
                        uint32_t salt) {
     FillPattern(buffer, lbn, count, lbnSize);
-    XorWords(static_cast<unsigned char*>(buffer), std::size_t{count} * lbnSize, salt);
+    UnsaltWords(static_cast<unsigned char*>(buffer), std::size_t{count} * lbnSize, salt);
 }
 
 UnitResult ClassifyUnit(const unsigned char* data, uint64_t lbn, const QuickGeometry& geometry,
@@ -58,7 +58,7 @@ UnitResult ClassifyUnit(const unsigned char* data, uint64_t lbn, const QuickGeom
     const uint32_t size = geometry.LbnSize;
     const std::size_t bytes = geometry.UnitBytes();
     std::memcpy(scratch, data, bytes);
-    XorWords(scratch, bytes, salt);
+    UnsaltWords(scratch, bytes, salt);
     UnitResult result{lbn};
     for (uint32_t i = 0; i < geometry.UnitLbns(); ++i) {
         const std::size_t at = std::size_t{i} * size;

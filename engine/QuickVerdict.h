@@ -29,6 +29,9 @@ struct UnitResult {
 // data of another run or another program never passes as this run's.
 void FillSaltedPattern(void* buffer, uint64_t lbn, uint32_t count, uint32_t lbnSize, uint32_t salt);
 
+// Takes the salt off (or puts it on) every 32-bit word of size bytes.
+void UnsaltWords(unsigned char* bytes, std::size_t size, uint32_t salt);
+
 // Classifies the unit of `geometry` at lbn read back into data; scratch holds as many bytes.
 // Contents are judged by the comparison decoder on the data with the salt taken off, so a unit
 // holding another LBN's salted words names that LBN.

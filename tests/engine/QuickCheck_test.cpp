@@ -36,12 +36,16 @@ TEST(QuickCheck, VerdictAndRealSizeOfGoodAndCounterfeitDrives) {
         const char* Drive;
         bool Fake;
         uint64_t RealMiB;
+        bool Destructive = false;
     } cases[] = {
         {"sim:64m", false, 64},
         {"sim:2t", false, 2 * 1024 * 1024},
         {"sim:256m,unburned=20", false, 256},
         {"sim:2t,real=8g", true, 8192},
         {"sim:64g,real=3g", true, 3072},
+        // A size the wrap check does not try shows in the units and flushed blocks.
+        {"sim:64g,real=3000m", true, 3000},
+        {"sim:2g,real=300m", true, 300, true},
         {"sim:64g,real=16000000000", true, 15258},
         {"sim:2t,real=6000m,lost=zeros", true, 6000},
         {"sim:64g,real=7000m,lost=ff", true, 7000},
@@ -50,9 +54,9 @@ TEST(QuickCheck, VerdictAndRealSizeOfGoodAndCounterfeitDrives) {
         {"sim:2t,real=7000m,lost=zeros,cache=16m,unburned=3", true, 7000},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.Drive);
+        SCOPED_TRACE(c.Drive + std::string(c.Destructive ? " destructive" : ""));
         EngineRun e(c.Drive);
-        RunQuick(e);
+        RunQuick(e, c.Destructive);
         const std::string verdict = VerdictOf(e);
         EXPECT_EQ(verdict.rfind(c.Fake ? "Verdict: fake, " : "Verdict: good, ", 0), 0u) << verdict;
         EXPECT_EQ(e.Run.LastEnd(), c.Fake ? TestEnd::Counterfeit : TestEnd::Completed);
@@ -155,6 +159,7 @@ TEST(QuickCheck, WithoutDestructiveEveryByteTheDriveStoresIsKept) {
     const Kept cases[] = {
         {"sim:64m", 64 * MiB, nullptr},
         {"sim:256m,real=64m", 64 * MiB, nullptr},
+        {"sim:2g,real=300m", 300 * MiB, nullptr},
         {"sim:256m,real=48m,lost=zeros", 48 * MiB, nullptr},
         {"sim:1g,real=64m,lost=zeros,cache=8m", 64 * MiB, nullptr},
     };
