@@ -40,7 +40,8 @@ struct QuickGeometry {
 std::vector<uint64_t> QuickPositions(const QuickGeometry& geometry);
 
 // The reference units of the wrap check: at 1 MiB and 1 MiB + 12 KiB.
-inline constexpr uint64_t WrapReferenceBytes[2] = {QuickKeptBytes, QuickKeptBytes + 12 * 1024};
+inline constexpr uint64_t WrapReferenceBytes[2] = {QuickKeptBytes,
+                                                   QuickKeptBytes + uint64_t{12} * 1024};
 
 // The sizes, in LBNs and ascending, at which a counterfeit's addresses may wrap and that the
 // wrap check reads past its references: powers of two from 64 MiB; 3, 5 and 7 times powers of
