@@ -70,7 +70,11 @@ bool EraseAllowed(const StartupFlags& flags, const ConsoleTestChoice& choice) {
     }
     // The question goes where the user sees it, also when the log lines go to a file.
     std::ostream& question = platform::StdOutIsTerminal() ? std::cout : std::cerr;
-    if (AskEraseConfirmation(std::cin, question, choice.DriveText.CStr()))
+    const std::string_view drive = choice.DriveText.CStr();
+    if (AskEraseConfirmation(std::cin, question,
+                             QuickCheckKeepsData(choice.Type, choice.QuickDestructive)
+                                 ? QuickCheckDriveWarningText(drive)
+                                 : EraseDriveWarningText(drive)))
         return true;
     PrintTo(stderr, NotConfirmedText);
     return false;

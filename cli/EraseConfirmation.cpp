@@ -26,8 +26,8 @@ std::string TrimBlanks(const std::string& text) {
 
 } // namespace
 
-bool AskEraseConfirmation(std::istream& in, std::ostream& out, std::string_view driveText) {
-    out << ConsoleText(EraseDriveWarningText(driveText)) << AnswerPrompt << std::flush;
+bool AskEraseConfirmation(std::istream& in, std::ostream& out, std::string_view question) {
+    out << ConsoleText(question) << AnswerPrompt << std::flush;
     std::string answer;
     if (!std::getline(in, answer))
         return false;

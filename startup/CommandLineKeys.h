@@ -53,8 +53,6 @@ public:
     KeyResult ApplyAll(const std::vector<std::string>& arguments);
     // After the last argument: a test mode without a drive is dropped with a notice.
     KeyResult CheckAutoTestDrive();
-    // After the last argument: a key of the quick check given with another test mode is an error.
-    KeyResult CheckQuickCheckKeys() const;
 
 private:
     struct ExtraKey {
@@ -67,6 +65,8 @@ private:
     };
 
     KeyResult ApplyCommonKey(std::string_view raw, const std::string& key);
+    // After the last argument: a key of the quick check given with another test mode is an error.
+    KeyResult CheckQuickCheckKeys() const;
     KeyResult HelpResult(KeyOutcome outcome, std::string_view message) const;
 
     StartupFlags& Flags;

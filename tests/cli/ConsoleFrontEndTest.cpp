@@ -277,6 +277,25 @@ TEST_F(ConsoleFrontEnd, QuickCheckKeysWithAnotherTestModeAreKeyErrors) {
     }
 }
 
+// A quick check that puts the data back does not claim to erase the drive; a destructive one asks
+// the erase question. Either way "n" ends the program before anything is written.
+TEST_F(ConsoleFrontEnd, QuickCheckAsksInItsOwnWordsUnlessDestructive) {
+    const std::string erase = "This test will erase all existing data on the drive";
+    const std::string quick = "The quick check writes to sampled places on the drive";
+    for (const bool destructive : {false, true}) {
+        SCOPED_TRACE(destructive ? "destructive" : "keeping the data");
+        std::vector<std::string> args = {"/Drive:sim:4m", "/TestMode:Quick"};
+        if (destructive)
+            args.push_back("/Destructive");
+        const CliResult r = clitest::RunCliOnTerminal(Dir, args, 200, {}, "n\n");
+        EXPECT_EQ(r.ExitCode, 1);
+        EXPECT_THAT(r.Out, HasSubstr(destructive ? erase : quick));
+        EXPECT_THAT(r.Out, Not(HasSubstr(destructive ? quick : erase)));
+        EXPECT_THAT(r.Out, HasSubstr("Test cancelled: the drive was not erased."));
+        EXPECT_THAT(r.Out, Not(HasSubstr("Started")));
+    }
+}
+
 TEST_F(ConsoleFrontEnd, HelpKeysOfTheConsoleHabit) {
     for (const char* key : {"--help", "-h", "--HELP"}) {
         const CliResult r = RunCli(Dir, {key, "/Drive:sim:1m", "/TestMode:Read"});

@@ -207,6 +207,7 @@ TEST(CommandLineKeys, QuickCheckKeysGoOnlyWithTheQuickCheck) {
     } cases[] = {
         {{"/Thorough"}, ""},
         {{"-THOROUGH", "/Destructive", "/Drive:E:"}, ""},
+        {{"/Thorough", "/Destructive", "/Drive:E:", "/TestMode:Quick"}, ""},
         {{"/Drive:E:", "/TestMode:Full", "/thorough"},
          "The key \"/thorough\" applies to the quick check only, not to test mode \"Full\"."},
         {{"/Destructive", "/Thorough", "/TestMode:Read", "/Drive:E:"},
@@ -226,11 +227,6 @@ TEST(CommandLineKeys, QuickCheckKeysGoOnlyWithTheQuickCheck) {
             EXPECT_EQ(result.Text, c.Error + "\r\n\r\nConsole keys");
         }
     }
-    StartupFlags flags;
-    CommandLineKeys keys(flags);
-    EXPECT_EQ(keys.Apply("/Thorough").Outcome, KeyOutcome::Run);
-    flags.AutoTestMode = TestQuick + 1;
-    EXPECT_EQ(keys.CheckQuickCheckKeys().Outcome, KeyOutcome::Run);
 }
 
 // A front-end may take help keys of its own and refuse what the common rules ignore; the common
