@@ -208,10 +208,13 @@ bool QuickCheck::WrapHits(uint64_t size) {
 }
 
 uint64_t QuickCheck::LeastWrap(uint64_t size) {
-    if (size * Geometry.LbnSize < QuickMinBytes || !WrapHits(size))
+    // The farther reference read past size must stay on the drive.
+    const uint64_t farthest = WrapReferenceBytes[1] / Geometry.LbnSize + Geometry.UnitLbns();
+    const uint64_t least = QuickMinBytes / Geometry.LbnSize;
+    if (size < least || size > Geometry.LbnCount - std::min(Geometry.LbnCount, farthest) ||
+        !WrapHits(size))
         return 0;
     // A hit is a multiple of the real size: the factors 2, 3, 5 and 7 are tried off.
-    const uint64_t least = QuickMinBytes / Geometry.LbnSize;
     for (bool smaller = true; smaller;) {
         smaller = false;
         for (uint64_t factor : {2, 3, 5, 7})
