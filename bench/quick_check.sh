@@ -2,8 +2,9 @@
 # The quick check of drevanta-cli on simulated drives that move data like a USB 2.0 stick
 # (speed=20 MiB/s): a good 2 TiB drive, a 2 TiB counterfeit holding 8 GiB that wraps, one whose
 # lost writes read as zeros, and one with a 64 MiB write cache in front. For each: the volume the
-# check wrote and read, its time, and its verdict line; beside it the time a Full test (every
-# byte written and read once) would take at the same speed.
+# check wrote and read, the time that volume takes at that speed (the modelled time, without the
+# commands' own cost or a busy machine's), the time measured, and the verdict line; beside it the
+# time a Full test (every byte written and read once) would take at the same speed.
 #
 # Usage: bench/quick_check.sh BUILD_DIR
 set -euo pipefail
@@ -28,11 +29,15 @@ for entry in "${cases[@]}"; do
   "$CLI" "/Drive:$drive,speed=$SPEED" /TestMode:Quick /NoWriteWarning >"$LOG" 2>&1 || code=$?
   end=$(date +%s.%N)
   volume=$(sed -n 's/.*The quick check wrote \(.*\) and read \(.*\) in \(.*\) commands\./written \1, read \2, \3 commands/p' "$LOG")
+  # The figures are MiB with the KiB left over after the point.
+  modelled=$(echo "$volume" | awk -v s="$SPEED" '{
+    split($2, w, "."); split($4, r, ".")
+    printf "%.1f", (w[1] + r[1] + (w[2] + r[2]) / 1024) / s }')
   verdict=$(sed -n 's/^[0-9:.]* - \(Verdict: .*\)/\1/p' "$LOG")
   full=$(awk -v b="$bytes" -v s="$SPEED" 'BEGIN { t = 2 * b / (s * 1048576); printf "%d:%02d:%02d", t / 3600, t % 3600 / 60, t % 60 }')
   printf '%-12s %s\n' "$name" "$drive,speed=$SPEED"
   printf '  %s\n' "$volume"
-  printf '  quick check: %.1f s, exit code %d; full test at %d MiB/s: %s\n' \
-    "$(echo "$end - $start" | bc)" "$code" "$SPEED" "$full"
+  printf '  quick check: %s s modelled, %.1f s measured, exit code %d; full test at %d MiB/s: %s\n' \
+    "$modelled" "$(echo "$end - $start" | bc)" "$code" "$SPEED" "$full"
   printf '  %s\n' "$verdict"
 done
