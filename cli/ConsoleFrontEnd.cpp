@@ -55,10 +55,13 @@ bool ErrorsFound(const ErrorCounters& counters) {
 
 // Only a test that ran every pass to its end passes: an aborted pass logs the same totals
 // lines as a completed one, so the engine's own account of the end decides. An /Infinite test
-// ends only by the user's stop, which is then its normal end.
-uint32_t TestExitCode(TestEnd end, const ErrorCounters& counters, bool infinite) {
+// ends only by the user's stop, which is then its normal end. The quick check's verdict is its
+// end (a fake drive ends Counterfeit); the units it marks bad below the boundary are scattered
+// bad spots that leave the verdict good.
+uint32_t TestExitCode(TestType type, TestEnd end, const ErrorCounters& counters, bool infinite) {
     const bool ranToItsEnd = end == TestEnd::Completed || (infinite && end == TestEnd::Aborted);
-    return ranToItsEnd && !ErrorsFound(counters) ? ExitTestPassed : ExitTestFailed;
+    const bool errorsCount = type != TestQuick;
+    return ranToItsEnd && !(errorsCount && ErrorsFound(counters)) ? ExitTestPassed : ExitTestFailed;
 }
 
 // The erase question of the Start command, on the terminal.
@@ -71,7 +74,11 @@ bool EraseAllowed(const StartupFlags& flags, const ConsoleTestChoice& choice) {
     }
     // The question goes where the user sees it, also when the log lines go to a file.
     std::ostream& question = platform::StdOutIsTerminal() ? std::cout : std::cerr;
-    if (AskEraseConfirmation(std::cin, question, choice.DriveText.CStr()))
+    const std::string_view drive = choice.DriveText.CStr();
+    if (AskYesNo(std::cin, question,
+                             QuickCheckKeepsData(choice.Type, choice.QuickDestructive)
+                                 ? QuickCheckDriveWarningText(drive)
+                                 : EraseDriveWarningText(drive)))
         return true;
     PrintTo(stderr, NotConfirmedText);
     return false;
@@ -113,6 +120,7 @@ bool OpenLogFile(ConsoleLog& log, const std::string& name) {
 uint32_t RunTest(ConsoleOutput& output, ConsoleLog& log, ConsoleTestChoice choice) {
     TestRun run;
     const bool infinite = choice.Infinite;
+    const TestType type = choice.Type;
     ConsoleTester tester(log, run, std::move(choice));
     const InterruptStop interrupt(run);
     log.Append(NewTestBanner);
@@ -121,7 +129,7 @@ uint32_t RunTest(ConsoleOutput& output, ConsoleLog& log, ConsoleTestChoice choic
     // only waits for its end.
     run.Wait();
     output.ClearStatus();
-    return TestExitCode(run.LastEnd(), run.Counters, infinite);
+    return TestExitCode(type, run.LastEnd(), run.Counters, infinite);
 }
 
 // The exit code once the outputs are done with: a line that could not be written fails the run.
@@ -192,6 +200,8 @@ uint32_t RunConsoleFrontEnd() {
     choice.Type = static_cast<TestType>(flags.AutoTestMode - 1);
     choice.Infinite = options.Infinite;
     choice.AllErrorLines = flags.AllErrorLines != 0;
+    choice.QuickDestructive = options.Destructive;
+    choice.QuickThorough = flags.QuickThorough != 0;
     choice.DriveName = drive->DriveName;
     choice.DriveText = drive->Text;
     choice.DriveIdentity = drive->Identity;

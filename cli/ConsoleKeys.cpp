@@ -8,7 +8,8 @@ constexpr std::string_view ConsoleKeysHelpText =
     "\r\n\t/Infinite\t\t- Repeat the test until stopped with Ctrl+C;"
     "\r\n\t/Log:<file>\t\t- Write the log lines to a file as well;"
     "\r\n\t/List\t\t\t- List the drives that can be tested;"
-    "\r\n\t/Unmount\t\t- Unmount the drive's file systems without asking.";
+    "\r\n\t/Unmount\t\t- Unmount the drive's file systems without asking;"
+    "\r\n\t/Destructive\t\t- Quick check: don't save and restore the data it writes over.";
 
 constexpr std::string_view DemoHintStart =
     "To try a test without a spare drive, name the simulated demo drive (a counterfeit that "
@@ -26,6 +27,8 @@ void AddConsoleKeys(CommandLineKeys& keys, ConsoleOptions& options) {
     keys.AddFlagKey("list", [&options] { options.List = true; });
     keys.AddFlagKey("unmount", [&options] { options.Unmount = true; });
     keys.AddValueKey("log", [&options](std::string_view value) { options.LogFile = value; });
+    // The window has a check box instead.
+    keys.AddQuickCheckKey("destructive", [&options] { options.Destructive = true; });
     // "--help" reaches the keys as "-help" after its first "-".
     keys.AddHelpKey("-help");
     keys.AddHelpKey("h");

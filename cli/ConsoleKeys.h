@@ -12,17 +12,19 @@ inline constexpr std::string_view DemoDriveName = "sim:2g,real=512m";
 
 // Keys only the console has, besides the common ones.
 struct ConsoleOptions {
-    bool Infinite = false; // /Infinite: repeat the test until Ctrl+C
-    bool List = false;     // /List: print the drive list and end
-    std::string LogFile;   // /Log:<file>: the log lines go to this file too (case kept)
-    bool Unmount = false;  // /Unmount: file systems mounted on the drive are unmounted unasked
+    bool Infinite = false;    // /Infinite: repeat the test until Ctrl+C
+    bool List = false;        // /List: print the drive list and end
+    std::string LogFile;      // /Log:<file>: the log lines go to this file too (case kept)
+    bool Unmount = false;     // /Unmount: file systems mounted on the drive are unmounted unasked
+    bool Destructive = false; // /Destructive: the quick check does not save and restore data
 };
 
 // The common help text followed by the console's own keys.
 std::string ConsoleHelpText();
 
-// Registers /Infinite, /Log:<file>, /List and /Unmount on keys, storing into options, and the
-// console's habits: --help and -h show the help, and an argument that is not a key is a key error.
+// Registers /Infinite, /Log:<file>, /List, /Unmount and /Destructive on keys, storing into
+// options, and the console's habits: --help and -h show the help, and an argument that is not a
+// key is a key error.
 void AddConsoleKeys(CommandLineKeys& keys, ConsoleOptions& options);
 
 // The runtime library's command line ends at an empty argument, dropping it and everything after

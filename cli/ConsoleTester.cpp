@@ -43,6 +43,8 @@ TestSettings& ConsoleTester::GetSettings(TestSettings& settings) {
     settings.PassMask = TestTypePassMask(Choice.Type);
     settings.Infinite = Choice.Infinite ? 1 : 0;
     settings.AllErrorLines = Choice.AllErrorLines ? 1 : 0;
+    settings.QuickDestructive = Choice.QuickDestructive ? 1 : 0;
+    settings.QuickThorough = Choice.QuickThorough ? 1 : 0;
     settings.DriveText = Choice.DriveText;
     settings.DriveName = Choice.DriveName;
     settings.DriveIdentity = Choice.DriveIdentity;

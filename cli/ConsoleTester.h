@@ -11,6 +11,8 @@ struct ConsoleTestChoice {
     TestType Type = TestRead;
     bool Infinite = false;
     bool AllErrorLines = false; // a log line for every differing LBN
+    bool QuickDestructive = false;
+    bool QuickThorough = false;
     lString DriveName;          // what the device object opens
     lString DriveText;          // the drive-list entry, for "for drive %s"
     uint64_t DriveIdentity = 0; // the device the drive list found

@@ -27,17 +27,13 @@ std::string TrimBlanks(const std::string& text) {
 
 } // namespace
 
-bool AskEraseConfirmation(std::istream& in, std::ostream& out, std::string_view driveText) {
-    return AskYesNo(in, out, EraseDriveWarningText(driveText));
-}
-
 std::string UnmountRefusalText(const std::string& driveName,
                                const std::vector<std::string>& mountPoints) {
     return "Drive " + driveName + " has mounted partitions: " + JoinedMountPoints(mountPoints) +
            "; there is no terminal to ask on: give /Unmount to unmount them and test.";
 }
 
-bool AskYesNo(std::istream& in, std::ostream& out, const std::string& question) {
+bool AskYesNo(std::istream& in, std::ostream& out, std::string_view question) {
     out << ConsoleText(question) << AnswerPrompt << std::flush;
     std::string answer;
     if (!std::getline(in, answer))

@@ -5,6 +5,7 @@ constexpr const char* PassNames[TestPassCount] = {
     "Writing test data",
     "Reading test data",
     "Reading and comparing data",
+    "Quick check",
 };
 } // namespace
 

@@ -3,6 +3,7 @@
 #include "engine/AlignedBlock.h"
 #include "engine/CompareRuns.h"
 #include "engine/PassProgress.h"
+#include "engine/QuickCheck.h"
 #include "engine/RetryingDevice.h"
 #include "engine/TestEnd.h"
 #include "engine/TestPattern.h"
@@ -37,6 +38,8 @@ uint32_t PassFlags(uint32_t pass) {
     case PassRead:
     case PassCompare:
         return dioRead | dioNoFatal | dioLockVolume;
+    case PassQuick:
+        return dioRead | dioWrite | dioNoFatal | dioLockVolume;
     default:
         LmInternalF(BadPassFlagsFormat, pass);
     }
@@ -47,7 +50,7 @@ uint32_t PassFlags(uint32_t pass) {
 class TestSweep {
 public:
     TestSweep(TestRun& run, basetestinterface& tester, const TickSource& clock)
-        : Run(run), Runs(tester), Tester(Runs), Device(Runs, run), Progress(clock) {}
+        : Run(run), Runs(tester), Tester(Runs), Device(Runs, run), Clock(clock), Progress(clock) {}
 
     TestEnd Execute();
 
@@ -80,6 +83,7 @@ private:
     uint64_t UncheckedLbn = 0;
     uint32_t UncheckedCount = 0;
     RetryingDevice Device;
+    TickSource Clock;
     PassProgress Progress;
 };
 
@@ -139,6 +143,11 @@ TestEnd TestSweep::RunPass(uint32_t pass) {
     if (!Device.Open(Settings.DriveName, PassFlags(pass), expected)) {
         Tester.ShowMessage(MsgLog, lString(NoConnectText) + Device.ErrText());
         return TestEnd::NoDevice;
+    }
+    if (pass == PassQuick) {
+        const TestEnd end = RunQuickCheck(Run, Tester, Device, Settings, Clock);
+        Device.Close();
+        return end;
     }
     Progress.Begin(pass, Settings.LbnCount, Settings.LbnSize);
     Runs.Begin(Settings);

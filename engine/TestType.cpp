@@ -5,6 +5,7 @@ uint32_t TestTypePassMask(uint32_t type) {
 }
 
 bool TestTypeWritesToDrive(uint32_t type) {
-    // Only the write pass changes the drive's data.
-    return (TestTypePassMask(type) & (1u << PassWrite)) != 0;
+    // The write pass changes the drive's data; the quick check writes its units and restores
+    // them only where the drive keeps data, so it is asked about too.
+    return (TestTypePassMask(type) & ((1u << PassWrite) | (1u << PassQuick))) != 0;
 }

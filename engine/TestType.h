@@ -26,6 +26,7 @@ inline constexpr TestTypeRow TestTypeRows[] = {
     {"Read", "Read", 1u << PassRead},
     {"Write", "Write", 1u << PassWrite},
     {"Write, read and compare", "Full", (1u << PassWrite) | (1u << PassCompare)},
+    {"Quick check", "Quick", 1u << PassQuick},
 };
 
 inline constexpr uint32_t TestTypeCount = std::size(TestTypeRows);

@@ -20,8 +20,10 @@ std::string WithCase(std::string text, bool upper);
 std::string Describe(const SimSpec& s) {
     std::string d = std::to_string(s.SizeBytes) + " " + std::to_string(s.RealBytes) + " " +
                     std::to_string(s.LbnSize) + " " + std::to_string(s.DeviceType) + " " +
-                    std::to_string(s.SlowMs) + " " + std::to_string(static_cast<int>(s.Lost)) +
-                    " " + (s.VanishAfterBytes ? std::to_string(*s.VanishAfterBytes) : "-");
+                    std::to_string(s.SlowMs) + " " + std::to_string(s.SpeedMiBps) + " " +
+                    std::to_string(s.CacheBytes) + " " + std::to_string(s.UnburnedPermille) + " " +
+                    std::to_string(static_cast<int>(s.Lost)) + " " +
+                    (s.VanishAfterBytes ? std::to_string(*s.VanishAfterBytes) : "-");
     for (const auto* list : {&s.Bad, &s.BadRead, &s.BadWrite}) {
         d += " |";
         for (const LbnRange& r : *list)
@@ -54,6 +56,11 @@ void RequireWellFormed(const SimSpec& s) {
     Require(s.RealBytes == 0 || (s.RealBytes >= unit && s.RealBytes <= s.SizeBytes));
     Require(s.Lost == LostWrites::Wrap || s.RealBytes != 0);
     Require(s.SlowMs <= 60000);
+    Require(s.SpeedMiBps <= 100000);
+    Require(s.UnburnedPermille <= 1000);
+    // The cache fills only from writes beyond the real size, and its memory is bounded.
+    Require(s.CacheBytes == 0 || s.RealBytes != 0);
+    Require(s.CacheBytes <= (4ull << 30));
     for (const auto* list : {&s.Bad, &s.BadRead, &s.BadWrite})
         for (const LbnRange& r : *list)
             Require(r.First <= r.Last);

@@ -34,18 +34,24 @@ std::string_view AfterFirstColon(std::string_view text) {
 } // namespace
 
 CommandLineKeys::CommandLineKeys(StartupFlags& flags, std::string_view helpText)
-    : Flags(flags), HelpText(helpText.empty() ? KeysHelpText() : helpText) {}
+    : Flags(flags), HelpText(helpText.empty() ? KeysHelpText() : helpText) {
+    AddQuickCheckKey("thorough", [&flags] { flags.QuickThorough = 1; });
+}
 
 void CommandLineKeys::AddFlagKey(std::string_view name, FlagAction action) {
-    ExtraKeys.push_back({LowerAscii(name), false, false, std::move(action), {}});
+    ExtraKeys.push_back({LowerAscii(name), false, false, false, std::move(action), {}});
 }
 
 void CommandLineKeys::AddValueKey(std::string_view name, ValueAction action) {
-    ExtraKeys.push_back({LowerAscii(name), true, false, {}, std::move(action)});
+    ExtraKeys.push_back({LowerAscii(name), true, false, false, {}, std::move(action)});
+}
+
+void CommandLineKeys::AddQuickCheckKey(std::string_view name, FlagAction action) {
+    ExtraKeys.push_back({LowerAscii(name), false, false, true, std::move(action), {}});
 }
 
 void CommandLineKeys::AddHelpKey(std::string_view name) {
-    ExtraKeys.push_back({LowerAscii(name), false, true, {}, {}});
+    ExtraKeys.push_back({LowerAscii(name), false, true, false, {}, {}});
 }
 
 void CommandLineKeys::RefuseArgumentsThatAreNotKeys() {
@@ -72,6 +78,8 @@ KeyResult CommandLineKeys::Apply(std::string_view argument) {
         if (!extra.TakesValue && key == extra.Name) {
             if (extra.ShowsHelp)
                 return HelpResult(KeyOutcome::Help, {});
+            if (extra.QuickCheckOnly && QuickCheckKey.empty())
+                QuickCheckKey = key;
             extra.Flag();
             return {};
         }
@@ -125,11 +133,23 @@ KeyResult CommandLineKeys::CheckAutoTestDrive() {
     return {KeyOutcome::Run, std::string(MissingDriveText)};
 }
 
+KeyResult CommandLineKeys::CheckQuickCheckKeys() const {
+    if (QuickCheckKey.empty() || Flags.AutoTestMode == 0 || Flags.AutoTestMode == TestQuick + 1)
+        return {};
+    return HelpResult(KeyOutcome::KeyError,
+                      "The key \"/" + QuickCheckKey +
+                          "\" applies to the quick check only, not to test mode \"" +
+                          TestTypeRows[Flags.AutoTestMode - 1].ModeWord + "\".");
+}
+
 KeyResult CommandLineKeys::ApplyAll(const std::vector<std::string>& arguments) {
     for (const std::string& argument : arguments) {
         KeyResult result = Apply(argument);
         if (result.Outcome != KeyOutcome::Run)
             return result;
     }
+    KeyResult quick = CheckQuickCheckKeys();
+    if (quick.Outcome != KeyOutcome::Run)
+        return quick;
     return CheckAutoTestDrive();
 }

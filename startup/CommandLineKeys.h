@@ -37,6 +37,9 @@ public:
     void AddFlagKey(std::string_view name, FlagAction action);
     // "/name:value"; the value is the argument's text after the first colon, case kept.
     void AddValueKey(std::string_view name, ValueAction action);
+    // "/name" alone, a key only the quick check heeds: with a /TestMode: of another type it is a
+    // key error, so that nobody believes another test was changed by it.
+    void AddQuickCheckKey(std::string_view name, FlagAction action);
     // "/name" alone shows the help, as /Help does.
     void AddHelpKey(std::string_view name);
     // From now on an argument that is not a key (empty, or not starting with "/" or "-") is a
@@ -56,15 +59,19 @@ private:
         std::string Name; // lower case, without the colon
         bool TakesValue;
         bool ShowsHelp;
+        bool QuickCheckOnly;
         FlagAction Flag;
         ValueAction Value;
     };
 
     KeyResult ApplyCommonKey(std::string_view raw, const std::string& key);
+    // After the last argument: a key of the quick check given with another test mode is an error.
+    KeyResult CheckQuickCheckKeys() const;
     KeyResult HelpResult(KeyOutcome outcome, std::string_view message) const;
 
     StartupFlags& Flags;
     std::string HelpText;
     std::vector<ExtraKey> ExtraKeys;
     bool NotKeysRefused = false;
+    std::string QuickCheckKey; // the first key of the quick check given (lower case), or empty
 };

@@ -8,7 +8,7 @@
 const std::string& KeysHelpText();
 
 // The test modes' words in the table's order, each between quote, separated by ", " and the
-// last one by lastSeparator: ("", " or ") gives Read, Write or Full.
+// last one by lastSeparator: ("", " or ") gives Read, Write, Full or Quick.
 std::string TestModeWords(std::string_view quote, std::string_view lastSeparator);
 
 // Shown when /TestMode: came without a drive; the program then opens without starting a test.

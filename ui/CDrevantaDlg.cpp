@@ -11,6 +11,7 @@
 #include "ui/CStaticLink.h"
 #include "ui/DialogSettings.h"
 #include "ui/ProgramIcon.h"
+#include "ui/TemplateCheckBox.h"
 #include "ui/TextConversion.h"
 #include "ui/legendctrl.h"
 #include "ui/logedit.h"
@@ -33,6 +34,8 @@ namespace {
 constexpr const char* CaptionSuffix = " - flash drive and memory card tester";
 constexpr int TimerId = 1;
 constexpr int LogPaneLeftMargin = 4;
+constexpr const char* DestructiveTip =
+    "Quick check: don't save the data at the sampled places and don't put it back afterwards";
 
 // The legend swatch of each cluster state, in state order.
 constexpr std::array<int, ClusterStateCount> SwatchIds{
@@ -124,7 +127,7 @@ void CDrevantaDlg::CreateControls() {
             control = new wxButton(Panel, c.Id, c.Text, at, size);
             break;
         case DlgControlKind::CheckBox:
-            control = new wxCheckBox(Panel, c.Id, c.Text, at, size);
+            control = NewTemplateCheckBox(Panel, c.Id, c.Text, at, size);
             break;
         case DlgControlKind::Edit:
             control = new wxTextCtrl(Panel, c.Id, wxString(), at, size);
@@ -140,6 +143,8 @@ void CDrevantaDlg::CreateControls() {
     DriveList = static_cast<wxChoice*>(Controls.at(IDC_DRIVE_COMBO));
     TestTypeList = static_cast<wxChoice*>(Controls.at(IDC_TEST_TYPE_COMBO));
     InfiniteCheck = static_cast<wxCheckBox*>(Controls.at(IDC_INFINITE_CHECK));
+    DestructiveCheck = static_cast<wxCheckBox*>(Controls.at(IDC_DESTRUCTIVE_CHECK));
+    DestructiveCheck->SetToolTip(DestructiveTip);
     WriteLogCheck = static_cast<wxCheckBox*>(Controls.at(IDC_WRITE_LOG_CHECK));
     LogFileName = static_cast<wxTextCtrl*>(Controls.at(IDC_LOG_FILE_EDIT));
     SetClientSize(Panel->ConvertDialogToPixels(wxSize(DrevantaDlgWidth, DrevantaDlgHeight)));

@@ -156,6 +156,7 @@ private:
     std::vector<DriveListEntry> Drives;
     wxChoice* TestTypeList = nullptr;
     wxCheckBox* InfiniteCheck = nullptr;
+    wxCheckBox* DestructiveCheck = nullptr; // the quick check neither saves nor restores data
     wxCheckBox* WriteLogCheck = nullptr;
     wxTextCtrl* LogFileName = nullptr;
     logedit* LogPane = nullptr;

@@ -1,6 +1,7 @@
 // The main dialog's states, its timer and its close sequence.
 #include "ui/CDrevantaDlg.h"
 
+#include "engine/TestType.h"
 #include "lmlib/LmReport.h"
 #include "lmlib/lLog.h"
 #include "ui/DialogSettings.h"
@@ -21,15 +22,16 @@ namespace {
 constexpr uint32_t FlushEveryTicks = 100;
 
 // Which controls each state enables, in the order they are switched.
-constexpr int StateControls[] = {IDC_DRIVE_COMBO,     IDC_REFRESH_BUTTON, IDC_TEST_TYPE_COMBO,
-                                 IDC_INFINITE_CHECK,  IDC_START_BUTTON,   IDC_STOP_BUTTON,
-                                 IDC_WRITE_LOG_CHECK, IDC_LOG_FILE_EDIT,  IDC_BROWSE_BUTTON};
-constexpr bool StateEnables[][9] = {
-    /* NoDrive         */ {false, true, false, false, false, false, false, false, false},
-    /* NoDriveSelected */ {true, true, false, false, false, false, false, false, false},
-    /* NoTestType      */ {true, true, true, false, false, false, false, false, false},
-    /* Ready           */ {true, true, true, true, true, false, true, true, true},
-    /* Testing         */ {false, false, false, false, false, true, true, false, false},
+constexpr int StateControls[] = {IDC_DRIVE_COMBO,      IDC_REFRESH_BUTTON, IDC_TEST_TYPE_COMBO,
+                                 IDC_INFINITE_CHECK,   IDC_START_BUTTON,   IDC_STOP_BUTTON,
+                                 IDC_WRITE_LOG_CHECK,  IDC_LOG_FILE_EDIT,  IDC_BROWSE_BUTTON,
+                                 IDC_DESTRUCTIVE_CHECK};
+constexpr bool StateEnables[][10] = {
+    /* NoDrive         */ {false, true, false, false, false, false, false, false, false, false},
+    /* NoDriveSelected */ {true, true, false, false, false, false, false, false, false, false},
+    /* NoTestType      */ {true, true, true, false, false, false, false, false, false, false},
+    /* Ready           */ {true, true, true, true, true, false, true, true, true, true},
+    /* Testing         */ {false, false, false, false, false, true, true, false, false, false},
 };
 
 } // namespace
@@ -41,6 +43,8 @@ void CDrevantaDlg::SetState(MainState state) {
         bool on = StateEnables[state][i];
         if (StateControls[i] == IDC_START_BUTTON && state == Ready)
             on = TestTypeList->GetSelection() != wxNOT_FOUND;
+        if (StateControls[i] == IDC_DESTRUCTIVE_CHECK && state == Ready)
+            on = TestTypeList->GetSelection() == TestQuick;
         Enable(StateControls[i], on);
     }
     if (state == NoDrive || state == NoDriveSelected) {

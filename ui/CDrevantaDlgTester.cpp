@@ -41,8 +41,10 @@ void CDrevantaDlg::OnBnClickedStartButton() {
     if (!mounted.empty() && !Prompts.AskYesNo(ToWxDisplay(UnmountQuestionText(driveName, mounted))))
         return;
     const int type = TestTypeList->GetSelection();
+    const bool keepsData =
+        QuickCheckKeepsData(static_cast<uint32_t>(type), DestructiveCheck->GetValue());
     if (TestTypeWritesToDrive(static_cast<uint32_t>(type)) && Flags.NoWriteWarning == 0 &&
-        !Prompts.AskYesNo(ToWxDisplay(EraseWarningText)))
+        !Prompts.AskYesNo(ToWxDisplay(keepsData ? QuickCheckWarningText : EraseWarningText)))
         return;
     if (const std::string failure = PrepareDrive(driveName, Grant); !failure.empty()) {
         Prompts.Inform(ToWxDisplay(failure));
@@ -113,6 +115,8 @@ TestSettings& CDrevantaDlg::GetSettings(TestSettings& settings) {
         type = TestTypeList->GetSelection();
         settings.Infinite = InfiniteCheck->GetValue() ? 1 : 0;
         settings.AllErrorLines = Flags.AllErrorLines != 0 ? 1 : 0;
+        settings.QuickDestructive = DestructiveCheck->GetValue() ? 1 : 0;
+        settings.QuickThorough = Flags.QuickThorough != 0 ? 1 : 0;
         drive = DriveList->GetSelection();
         if (drive == wxNOT_FOUND)
             return;

@@ -33,6 +33,16 @@ std::string SerialOf(const std::string& name) {
     return serial;
 }
 
+// Whether a unit of storage keeps no data: scattered by a hash of its number, the same units in
+// every run and every process.
+bool Unburned(std::uint64_t unit, std::uint32_t permille) {
+    std::uint64_t z = unit + 0x9E3779B97F4A7C15ull;
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    z ^= z >> 31;
+    return z % 1000 < permille;
+}
+
 std::uint64_t NextDiskNumber() {
     static std::atomic<std::uint64_t> last{0};
     return ++last;
@@ -58,8 +68,9 @@ SimDisk::SimDisk(const std::string& name, SimSpec spec)
       StoreLbnSize(Spec.LbnSize != 0 ? Spec.LbnSize : kStoreLbnSizeForZero),
       Lbns(Spec.SizeBytes / StoreLbnSize),
       RealLbns(Spec.RealBytes != 0 ? Spec.RealBytes / StoreLbnSize : Lbns),
-      FlakyAttempts(Spec.Flaky.size()), FlakyReadAttempts(Spec.FlakyRead.size()),
-      FlakyWriteAttempts(Spec.FlakyWrite.size()), Mounted(Spec.Mounted) {}
+      Cache(Spec.CacheBytes / StoreLbnSize, StoreLbnSize), FlakyAttempts(Spec.Flaky.size()),
+      FlakyReadAttempts(Spec.FlakyRead.size()), FlakyWriteAttempts(Spec.FlakyWrite.size()),
+      Mounted(Spec.Mounted) {}
 
 bool SimDisk::Gone() {
     std::lock_guard lock(Mutex);
@@ -126,6 +137,8 @@ ScsiResult SimDisk::Transfer(const scsi::BlockTransfer& t, std::uint8_t* buffer)
     // Other handles on the disk go on meanwhile, as other commands reach a real drive.
     if (AnyOverlaps(Spec.Stall, t))
         std::this_thread::sleep_for(kStallTime);
+    if (Spec.SpeedMiBps != 0)
+        std::this_thread::sleep_until(Finish(t));
     std::lock_guard lock(Mutex);
     if (Spec.VanishAfterBytes && MovedBytes >= *Spec.VanishAfterBytes)
         Unplugged = true;
@@ -169,18 +182,52 @@ void SimDisk::Move(const scsi::BlockTransfer& t, std::uint8_t* buffer) {
         const std::uint64_t run = std::min(left, RealLbns - physical);
         const std::uint64_t bytes = run * StoreLbnSize;
         if (t.Write)
-            Store.Write(physical * StoreLbnSize, at, bytes);
+            Keep(physical * StoreLbnSize, at, bytes);
         else
             Store.Read(physical * StoreLbnSize, at, bytes);
         lbn += run;
         left -= run;
         at += bytes;
     }
+    if (Cache.Holds())
+        for (std::uint64_t lbn = std::max(t.Lbn, RealLbns); lbn < t.Lbn + t.Count; ++lbn) {
+            std::uint8_t* data = buffer + (lbn - t.Lbn) * StoreLbnSize;
+            if (t.Write)
+                Cache.Put(lbn, data);
+            else
+                Cache.Get(lbn, data);
+        }
     if (t.Write)
         return;
     for (std::uint64_t flip : Spec.Flips)
         if (flip >= t.Lbn && flip - t.Lbn < t.Count)
             buffer[(flip - t.Lbn) * StoreLbnSize] ^= 0x01;
+}
+
+// An unburned unit is never stored to, so it reads back as zeros, as unwritten bytes do.
+void SimDisk::Keep(std::uint64_t offset, const std::uint8_t* from, std::uint64_t length) {
+    if (Spec.UnburnedPermille == 0) {
+        Store.Write(offset, from, length);
+        return;
+    }
+    while (length != 0) {
+        const std::uint64_t n = std::min(length, kUnburnedUnitBytes - offset % kUnburnedUnitBytes);
+        if (!Unburned(offset / kUnburnedUnitBytes, Spec.UnburnedPermille))
+            Store.Write(offset, from, n);
+        offset += n;
+        from += n;
+        length -= n;
+    }
+}
+
+std::chrono::steady_clock::time_point SimDisk::Finish(const scsi::BlockTransfer& t) {
+    const double seconds = static_cast<double>(t.Count) * StoreLbnSize /
+                           (static_cast<double>(Spec.SpeedMiBps) * (1u << 20));
+    const auto takes = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+        std::chrono::duration<double>(seconds));
+    std::lock_guard lock(Mutex);
+    BusyUntil = std::max(BusyUntil, std::chrono::steady_clock::now()) + takes;
+    return BusyUntil;
 }
 
 } // namespace platform::sim

@@ -2,6 +2,7 @@
 // The shared state of one simulated device: its store and its fault counters. Every handle
 // opened on the same name reaches the same disk, so data and faults outlive a close.
 
+#include <chrono>
 #include <cstdint>
 #include <mutex>
 #include <string>
@@ -11,6 +12,7 @@
 #include "platform/scsi_emulation.h"
 #include "platform/sim/sim_name.h"
 #include "platform/sim/sparse_store.h"
+#include "platform/sim/write_cache.h"
 
 namespace platform::sim {
 
@@ -46,6 +48,11 @@ private:
                     std::vector<std::vector<std::uint32_t>>& attempts,
                     const scsi::BlockTransfer& transfer) const;
     void Move(const scsi::BlockTransfer& transfer, std::uint8_t* buffer);
+    // Stores bytes at a physical offset, leaving out the unburned units.
+    void Keep(std::uint64_t offset, const std::uint8_t* from, std::uint64_t length);
+    // When the transfer ends at the drive's speed: transfers take their turns, so a sleep that
+    // overran is made up by the next one and a long run keeps the rate.
+    std::chrono::steady_clock::time_point Finish(const scsi::BlockTransfer& transfer);
 
     const std::uint64_t DiskNumber;
     const std::string Serial;
@@ -56,6 +63,8 @@ private:
 
     std::mutex Mutex;
     SparseStore Store;
+    WriteCache Cache;
+    std::chrono::steady_clock::time_point BusyUntil;
     std::vector<std::vector<std::uint32_t>> FlakyAttempts, FlakyReadAttempts, FlakyWriteAttempts;
     std::uint64_t MovedBytes = 0;
     bool Unplugged = false; // vanished: every command and open fails from now on

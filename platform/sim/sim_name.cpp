@@ -9,6 +9,9 @@ namespace {
 constexpr std::uint32_t kMaxLbnSize = 1u << 20;
 constexpr std::uint64_t kMaxFlakyLbns = 1u << 20; // attempt counters are kept per LBN
 constexpr std::uint32_t kMaxSlowMs = 60000;
+constexpr std::uint32_t kMaxSpeedMiBps = 100000;
+// The cache's memory is taken as it fills; a bound keeps a typo from filling the machine.
+constexpr std::uint64_t kMaxCacheBytes = 4ull << 30;
 
 char Lower(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
@@ -172,9 +175,24 @@ bool Option(SimSpec& spec, std::string_view key, std::string_view value, std::st
         spec.VanishAfterBytes = Size(value, why);
         return spec.VanishAfterBytes.has_value();
     }
+    if (key == "cache") {
+        auto size = Size(value, why);
+        if (size && *size > kMaxCacheBytes)
+            why = "the cache holds at most 4g";
+        if (!size || *size > kMaxCacheBytes)
+            return false;
+        spec.CacheBytes = *size;
+        return true;
+    }
+    std::uint64_t low = 0;
     std::uint64_t limit = 0;
     if (key == "slow")
         limit = kMaxSlowMs;
+    else if (key == "speed") {
+        low = 1;
+        limit = kMaxSpeedMiBps;
+    } else if (key == "unburned")
+        limit = 1000;
     else if (key == "lbn")
         limit = kMaxLbnSize;
     else if (key == "type")
@@ -184,12 +202,16 @@ bool Option(SimSpec& spec, std::string_view key, std::string_view value, std::st
         return false;
     }
     auto number = Number(value);
-    if (!number || *number > limit) {
-        why = "the value is a number from 0 to " + std::to_string(limit);
+    if (!number || *number < low || *number > limit) {
+        why = "the value is a number from " + std::to_string(low) + " to " + std::to_string(limit);
         return false;
     }
     if (key == "slow")
         spec.SlowMs = static_cast<std::uint32_t>(*number);
+    else if (key == "speed")
+        spec.SpeedMiBps = static_cast<std::uint32_t>(*number);
+    else if (key == "unburned")
+        spec.UnburnedPermille = static_cast<std::uint32_t>(*number);
     else if (key == "lbn")
         spec.LbnSize = static_cast<std::uint32_t>(*number);
     else
@@ -272,6 +294,10 @@ std::optional<SimSpec> ParseSimSpec(std::string_view name, std::string* reason) 
     }
     if (spec.Lost != LostWrites::Wrap && spec.RealBytes == 0) {
         why = "lost= needs real=";
+        return refuse({});
+    }
+    if (spec.CacheBytes != 0 && spec.RealBytes == 0) {
+        why = "cache= needs real=";
         return refuse({});
     }
     return spec;

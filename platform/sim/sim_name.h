@@ -44,6 +44,11 @@ struct SimSpec {
     std::uint64_t SizeBytes = 0;
     std::uint64_t RealBytes = 0; // storage behind the reported size; 0 = all of it
     LostWrites Lost = LostWrites::Wrap;
+    // A write cache in front of a counterfeit: the last CacheBytes written beyond the real size
+    // read back as written until newer writes push them out. 0 = none.
+    std::uint64_t CacheBytes = 0;
+    // Of every 1000 units of kUnburnedUnitBytes of storage, about this many keep no data.
+    std::uint32_t UnburnedPermille = 0;
     std::uint32_t LbnSize = 512;
     std::uint8_t DeviceType = 0;
     std::vector<LbnRange> Bad, BadRead, BadWrite;
@@ -53,12 +58,15 @@ struct SimSpec {
     std::vector<std::uint64_t> Flips;
     std::optional<std::uint64_t> VanishAfterBytes;
     std::uint32_t SlowMs = 0;
+    // Transfer rate of READ and WRITE in MiB/s; 0 = as fast as memory.
+    std::uint32_t SpeedMiBps = 0;
     std::vector<CommandFault> Faults;
     // Where its file systems are mounted until unmounted; the paths keep their case.
     std::vector<std::string> Mounted;
 };
 
 inline constexpr std::string_view kSimPrefix = "sim:";
+inline constexpr std::uint64_t kUnburnedUnitBytes = 4096;
 
 // True when the name starts with "sim:" in any case.
 bool IsSimName(std::string_view name);

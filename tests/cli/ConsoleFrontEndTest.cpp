@@ -235,7 +235,65 @@ TEST_F(ConsoleFrontEnd, KeysThatEndStartUpPrintTheirTextAndExitCode) {
     const CliResult mode = RunCli(Dir, {"/Drive:sim:1m", "/TestMode:Verify"});
     EXPECT_EQ(mode.ExitCode, 1);
     EXPECT_THAT(mode.Err, StartsWith("Undefined test mode \"verify\".\nAvailable modes: \"Read\", "
-                                     "\"Write\", \"Full\".\n\n"));
+                                     "\"Write\", \"Full\", \"Quick\".\n\n"));
+}
+
+// The quick check's keys with another test mode: refused before the drive is touched, so that a
+// script does not believe it changed that test.
+// The quick check's exit code is its verdict: a drive with scattered bad units is still good,
+// a counterfeit fails, and a drive too small to sample is refused.
+TEST_F(ConsoleFrontEnd, QuickCheckExitsWithItsVerdict) {
+    const struct {
+        std::string Drive;
+        int ExitCode;
+        std::string Line;
+    } cases[] = {
+        {"sim:8m,unburned=50", 0,
+         "Verdict: good, 8\\.000MB usable, .*, [1-9][0-9]* scattered bad units?\\..*"},
+        {"sim:64m,real=16m,lost=zeros", 1, "Verdict: fake, 16\\.000MB usable, .*"},
+        {"sim:1m", 1, "Can't run a quick check on drive sim:1m .*"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Drive);
+        const CliResult r =
+            RunCli(Dir, {"/Drive:" + c.Drive, "/TestMode:Quick", "/NoWriteWarning"});
+        EXPECT_EQ(r.ExitCode, c.ExitCode) << r.Err;
+        EXPECT_GE(Find(r.LogLines(), c.Line), 0) << r.Out;
+    }
+}
+
+TEST_F(ConsoleFrontEnd, QuickCheckKeysWithAnotherTestModeAreKeyErrors) {
+    const std::pair<const char*, const char*> keys[] = {{"/Destructive", "/destructive"},
+                                                        {"-THOROUGH", "/thorough"}};
+    for (const auto& [key, shown] : keys) {
+        const CliResult r =
+            RunCli(Dir, {"/Drive:sim:1m", key, "/TestMode:Write", "/NoWriteWarning"});
+        EXPECT_EQ(r.ExitCode, 1) << key;
+        EXPECT_THAT(r.Err, StartsWith("The key \"" + std::string(shown) +
+                                      "\" applies to the quick check only, not to test mode "
+                                      "\"Write\".\n\nAvailable command line keys:\n"))
+            << key;
+        EXPECT_THAT(r.Out, IsEmpty()) << key;
+    }
+}
+
+// A quick check that puts the data back does not claim to erase the drive; a destructive one asks
+// the erase question. Either way "n" ends the program before anything is written.
+TEST_F(ConsoleFrontEnd, QuickCheckAsksInItsOwnWordsUnlessDestructive) {
+    const std::string erase = "This test will erase all existing data on the drive";
+    const std::string quick = "The quick check writes to sampled places on the drive";
+    for (const bool destructive : {false, true}) {
+        SCOPED_TRACE(destructive ? "destructive" : "keeping the data");
+        std::vector<std::string> args = {"/Drive:sim:4m", "/TestMode:Quick"};
+        if (destructive)
+            args.push_back("/Destructive");
+        const CliResult r = clitest::RunCliOnTerminal(Dir, args, 200, {}, "n\n");
+        EXPECT_EQ(r.ExitCode, 1);
+        EXPECT_THAT(r.Out, HasSubstr(destructive ? erase : quick));
+        EXPECT_THAT(r.Out, Not(HasSubstr(destructive ? quick : erase)));
+        EXPECT_THAT(r.Out, HasSubstr("Test cancelled: the drive was not erased."));
+        EXPECT_THAT(r.Out, Not(HasSubstr("Started")));
+    }
 }
 
 TEST_F(ConsoleFrontEnd, HelpKeysOfTheConsoleHabit) {

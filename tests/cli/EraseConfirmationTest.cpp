@@ -21,7 +21,7 @@ class EraseAnswer : public testing::TestWithParam<AnswerCase> {};
 TEST(EraseQuestion, NamesTheDriveByItsDriveListEntry) {
     std::istringstream in("n\n");
     std::ostringstream out;
-    AskEraseConfirmation(in, out, DriveText);
+    AskYesNo(in, out, EraseDriveWarningText(DriveText));
     EXPECT_EQ(out.str(), std::string("This test will erase all existing data on the drive\n\t") +
                              DriveText + "\nDo you want to continue? [y/N] ");
 }
@@ -29,7 +29,7 @@ TEST(EraseQuestion, NamesTheDriveByItsDriveListEntry) {
 TEST_P(EraseAnswer, OnlyYesErases) {
     std::istringstream in(GetParam().Input);
     std::ostringstream out;
-    EXPECT_EQ(AskEraseConfirmation(in, out, DriveText), GetParam().Erase)
+    EXPECT_EQ(AskYesNo(in, out, EraseDriveWarningText(DriveText)), GetParam().Erase)
         << '"' << GetParam().Input << '"';
 }
 

@@ -3,6 +3,7 @@
 #include <malloc.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -109,6 +110,101 @@ TEST_F(SimDevice, CounterfeitThatLosesWritesBeyondTheRealSizeReadsThemAsFiller) 
         ASSERT_EQ(Read(d, 0, 4, back.data()).Outcome, ScsiOutcome::Good);
         EXPECT_NE(0, std::memcmp(back.data(), data.data() + 2048, 2048)) << lost;
     }
+}
+
+// The cache holds 64 KiB: the last 128 LBNs written beyond the real size, counted as written.
+TEST_F(SimDevice, CacheServesTheLastWritesBeyondTheRealSizeUntilNewerOnesPushThemOut) {
+    const std::uint64_t realLbns = (1u << 20) / 512;
+    const std::uint64_t first = 2 * realLbns, second = 3 * realLbns;
+    Device d = Open("sim:4m,real=1m,lost=zeros,cache=64k");
+    auto a = Pattern(65536, 1), b = Pattern(32768, 2), c = Pattern(32768, 3);
+    const auto readBack = [&](std::uint64_t lbn, std::uint32_t count) {
+        std::vector<std::uint8_t> back(count * 512, 0xEE);
+        EXPECT_EQ(Read(d, lbn, count, back.data()).Outcome, ScsiOutcome::Good);
+        return back;
+    };
+    const std::vector<std::uint8_t> zeros(32768, 0);
+
+    ASSERT_EQ(Write(d, first, 128, a.data()).Outcome, ScsiOutcome::Good);
+    EXPECT_EQ(readBack(first, 128), a);
+    // Half of the room goes to newer writes: the older half of the first write is lost.
+    ASSERT_EQ(Write(d, second, 64, b.data()).Outcome, ScsiOutcome::Good);
+    EXPECT_EQ(readBack(first, 64), zeros);
+    EXPECT_EQ(readBack(first + 64, 64), std::vector<std::uint8_t>(a.begin() + 32768, a.end()));
+    EXPECT_EQ(readBack(second, 64), b);
+    // The same LBNs written again take room again; writes below the real size take none.
+    ASSERT_EQ(Write(d, second, 64, c.data()).Outcome, ScsiOutcome::Good);
+    ASSERT_EQ(Write(d, 0, 128, a.data()).Outcome, ScsiOutcome::Good);
+    EXPECT_EQ(readBack(first + 64, 64), zeros);
+    EXPECT_EQ(readBack(second, 64), c);
+}
+
+// On a drive that wraps, the cache shows what was written although the flash holds other data.
+TEST_F(SimDevice, CacheHidesAWrapUntilItIsFlushed) {
+    const std::uint64_t realLbns = (1u << 20) / 512;
+    Device d = Open("sim:4m,real=1m,cache=4k");
+    auto beyond = Pattern(4096, 4), below = Pattern(4096, 5);
+    ASSERT_EQ(Write(d, realLbns + 16, 8, beyond.data()).Outcome, ScsiOutcome::Good);
+    ASSERT_EQ(Write(d, 16, 8, below.data()).Outcome, ScsiOutcome::Good);
+    std::vector<std::uint8_t> back(4096);
+    ASSERT_EQ(Read(d, realLbns + 16, 8, back.data()).Outcome, ScsiOutcome::Good);
+    EXPECT_EQ(back, beyond);
+    ASSERT_EQ(Write(d, 2 * realLbns, 8, below.data()).Outcome, ScsiOutcome::Good);
+    ASSERT_EQ(Read(d, realLbns + 16, 8, back.data()).Outcome, ScsiOutcome::Good);
+    EXPECT_EQ(back, below);
+}
+
+// Unburned units lose whole 4 KiB units, read back as zeros, and are the same ones every time.
+TEST_F(SimDevice, UnburnedUnitsKeepNoDataAndAreTheSameEveryTime) {
+    constexpr std::uint64_t kUnits = (16u << 20) / 4096;
+    const struct {
+        const char* Name;
+        std::uint64_t FewestLost, MostLost;
+    } cases[] = {{"sim:16m,unburned=0", 0, 0},
+                 {"sim:16m,unburned=100", kUnits / 20, kUnits / 5},
+                 {"sim:16m,unburned=1000", kUnits, kUnits}};
+    const std::vector<std::uint8_t> zeros(4096, 0);
+    for (const auto& c : cases) {
+        std::vector<bool> lostBefore;
+        for (int run = 0; run < 2; ++run) {
+            sim::Discard(c.Name);
+            Device d = Open(c.Name);
+            std::vector<bool> lost;
+            for (std::uint64_t lbn = 0; lbn < kUnits * 8; lbn += 128) {
+                auto data = Pattern(65536, static_cast<std::uint8_t>(lbn >> 7) | 1);
+                ASSERT_EQ(Write(d, lbn, 128, data.data()).Outcome, ScsiOutcome::Good);
+                std::vector<std::uint8_t> back(65536);
+                ASSERT_EQ(Read(d, lbn, 128, back.data()).Outcome, ScsiOutcome::Good);
+                for (std::size_t at = 0; at < back.size(); at += 4096) {
+                    const bool kept =
+                        std::equal(back.begin() + at, back.begin() + at + 4096, data.begin() + at);
+                    ASSERT_TRUE(kept || std::equal(zeros.begin(), zeros.end(), back.begin() + at))
+                        << c.Name << " LBN " << lbn + at / 512;
+                    lost.push_back(!kept);
+                }
+            }
+            const auto count =
+                static_cast<std::uint64_t>(std::count(lost.begin(), lost.end(), true));
+            EXPECT_GE(count, c.FewestLost) << c.Name;
+            EXPECT_LE(count, c.MostLost) << c.Name;
+            if (run == 1) {
+                EXPECT_EQ(lost, lostBefore) << c.Name;
+            }
+            lostBefore = std::move(lost);
+        }
+    }
+}
+
+TEST_F(SimDevice, SpeedMakesEveryTransferTakeItsTime) {
+    Device d = Open("sim:4m,speed=10");
+    std::vector<std::uint8_t> buf(65536);
+    const auto start = std::chrono::steady_clock::now();
+    for (std::uint64_t lbn = 0; lbn < 4096; lbn += 128) {
+        ASSERT_EQ(Write(d, lbn, 128, buf.data()).Outcome, ScsiOutcome::Good);
+        ASSERT_EQ(Read(d, lbn, 128, buf.data()).Outcome, ScsiOutcome::Good);
+    }
+    // 4 MiB moved at 10 MiB/s.
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(400));
 }
 
 TEST_F(SimDevice, BadRangesAnswerCheckConditionOnTheirDirectionOnly) {

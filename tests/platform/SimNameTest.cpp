@@ -7,7 +7,8 @@ namespace {
 
 TEST(SimSpec, ReadsSizeAndEveryOptionInAnyCase) {
     auto spec = ParseSimSpec(
-        "SIM:4G,Real=1g,Lost=FF,bad=10-20,badread=30,badwrite=40-41,flaky=50-59x2,flakyread=60-61,"
+        "SIM:4G,Real=1g,Lost=FF,Cache=64M,Unburned=25,Speed=20,bad=10-20,badread=30,badwrite=40-41,"
+        "flaky=50-59x2,flakyread=60-61,"
         "flakywrite=70x3,flip=99,stall=80-81,vanish=32M,slow=5,lbn=4096,type=5,fail=inquiry,"
         "fail=close,"
         "fail=capacity:transport,fail=read:system");
@@ -15,6 +16,9 @@ TEST(SimSpec, ReadsSizeAndEveryOptionInAnyCase) {
     EXPECT_EQ(spec->SizeBytes, 4ull << 30);
     EXPECT_EQ(spec->RealBytes, 1ull << 30);
     EXPECT_EQ(spec->Lost, LostWrites::Ones);
+    EXPECT_EQ(spec->CacheBytes, 64ull << 20);
+    EXPECT_EQ(spec->UnburnedPermille, 25u);
+    EXPECT_EQ(spec->SpeedMiBps, 20u);
     ASSERT_EQ(spec->Bad.size(), 1u);
     EXPECT_EQ(spec->Bad[0].First, 10u);
     EXPECT_EQ(spec->Bad[0].Last, 20u);
@@ -96,6 +100,10 @@ TEST(SimSpec, RefusalNamesTheWrongPart) {
         {"sim:64m,real=128m", "the real size is from one LBN up to the size"},
         {"sim:64m,real=1m,lost=wrap", "lost=wrap: lost is zeros or ff"},
         {"sim:64m,lost=zeros", "lost= needs real="},
+        {"sim:64m,cache=1m", "cache= needs real="},
+        {"sim:8g,real=1g,cache=5g", "cache=5g: the cache holds at most 4g"},
+        {"sim:64m,speed=0", "speed=0: the value is a number from 1 to 100000"},
+        {"sim:64m,unburned=1001", "unburned=1001: the value is a number from 0 to 1000"},
         {"sim:100", "the size is smaller than one LBN of 512 bytes"},
         {"sim:64m,flip=x", "flip=x: flip takes one LBN"},
         {"sim:64m,fail=format",

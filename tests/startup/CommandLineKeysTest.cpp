@@ -32,7 +32,8 @@ TEST(CommandLineKeys, NoArgumentsLeavesEveryFlagZero) {
     EXPECT_EQ(run.Result.Outcome, KeyOutcome::Run);
     EXPECT_EQ(run.Result.Text, "");
     EXPECT_EQ(run.Flags.MultiInstance + run.Flags.DebugMode + run.Flags.AllDiskTypes +
-                  run.Flags.NoWriteWarning + run.Flags.AllErrorLines + run.Flags.AutoTestMode,
+                  run.Flags.NoWriteWarning + run.Flags.AllErrorLines + run.Flags.QuickThorough +
+                  run.Flags.AutoTestMode,
               0);
     EXPECT_EQ(run.Flags.CmdLineDriveName, "");
 }
@@ -48,17 +49,18 @@ TEST(CommandLineKeys, SwitchesInAnyCaseWithEitherPrefix) {
 }
 
 // The help is put together from the test-type table: its text must stay what it always was.
-TEST(CommandLineKeys, HelpTextOfTheThreeTestModes) {
+TEST(CommandLineKeys, HelpTextOfTheTestModes) {
     EXPECT_EQ(KeysHelpText(),
               "Available command line keys:\r\n"
               "\t/Mult\t\t\t- Multi instance mode;\r\n"
               "\t/Debug\t\t\t- Logging state of all removable devices;\r\n"
               "\t/AllDiskTypes\t\t- Don't isolate removable drives;\r\n"
               "\t/Drive:<drive name>\t- Select specified drive, D: for example;\r\n"
-              "\t/TestMode:<mode>\t- Start test with specified drive and mode: Read, Write or "
-              "Full;\r\n"
+              "\t/TestMode:<mode>\t- Start test with specified drive and mode: Read, Write, "
+              "Full or Quick;\r\n"
               "\t/NoWriteWarning\t- No erase data confirmation;\r\n"
               "\t/AllErrorLines\t\t- A log line for every LBN that differs, not one per run;\r\n"
+              "\t/Thorough\t\t- Quick check: flush a drive cache of up to 1 GiB, not 512 MiB;\r\n"
               "\t/Help\t\t\t- Show this message.");
 }
 
@@ -79,9 +81,10 @@ TEST(CommandLineKeys, KeyErrorsShowLowerCasedTextBlankLineAndHelp) {
         {{"/Foo"}, "Undefined key \"/foo\"."},
         {{"-Foo"}, "Undefined key \"/foo\"."},
         {{"/TestMode:Verify", "/Drive:E:"},
-         "Undefined test mode \"verify\".\r\nAvailable modes: \"Read\", \"Write\", \"Full\"."},
+         "Undefined test mode \"verify\".\r\nAvailable modes: \"Read\", \"Write\", \"Full\", "
+         "\"Quick\"."},
         {{"/TestMode:"},
-         "Undefined test mode \"\".\r\nAvailable modes: \"Read\", \"Write\", \"Full\"."},
+         "Undefined test mode \"\".\r\nAvailable modes: \"Read\", \"Write\", \"Full\", \"Quick\"."},
     };
     for (const Case& c : cases) {
         Parsed run = Parse(c.Args);
@@ -193,6 +196,37 @@ TEST(CommandLineKeys, FrontEndKeysComeFirstAndKeepTheirValueCase) {
     EXPECT_EQ(bare.Text, "Undefined key \"/log\".\r\n\r\nConsole keys");
     EXPECT_EQ(keys.Apply("/Logfile:x").Outcome, KeyOutcome::KeyError);
     EXPECT_EQ(keys.Apply("/help").Text, "Console keys");
+}
+
+// The quick check's keys, common or a front-end's, are refused with another test mode in either
+// order, so that nobody believes they changed that test; alone they wait for the window's choice.
+TEST(CommandLineKeys, QuickCheckKeysGoOnlyWithTheQuickCheck) {
+    const struct {
+        std::vector<std::string> Args;
+        std::string Error; // empty: accepted
+    } cases[] = {
+        {{"/Thorough"}, ""},
+        {{"-THOROUGH", "/Destructive", "/Drive:E:"}, ""},
+        {{"/Thorough", "/Destructive", "/Drive:E:", "/TestMode:Quick"}, ""},
+        {{"/Drive:E:", "/TestMode:Full", "/thorough"},
+         "The key \"/thorough\" applies to the quick check only, not to test mode \"Full\"."},
+        {{"/Destructive", "/Thorough", "/TestMode:Read", "/Drive:E:"},
+         "The key \"/destructive\" applies to the quick check only, not to test mode \"Read\"."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.Args));
+        StartupFlags flags;
+        CommandLineKeys keys(flags, "Console keys");
+        keys.AddQuickCheckKey("Destructive", [] {});
+        const KeyResult result = keys.ApplyAll(c.Args);
+        if (c.Error.empty()) {
+            EXPECT_EQ(result.Outcome, KeyOutcome::Run);
+            EXPECT_EQ(flags.QuickThorough, 1);
+        } else {
+            EXPECT_EQ(result.Outcome, KeyOutcome::KeyError);
+            EXPECT_EQ(result.Text, c.Error + "\r\n\r\nConsole keys");
+        }
+    }
 }
 
 // A front-end may take help keys of its own and refuse what the common rules ignore; the common

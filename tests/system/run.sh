@@ -73,6 +73,8 @@ fi
 . "$HERE/host-loop-stall.sh"
 # shellcheck source=tests/system/host-udisks.sh
 . "$HERE/host-udisks.sh"
+# shellcheck source=tests/system/host-loop-quick.sh
+. "$HERE/host-loop-quick.sh"
 
 echo "System test stage took $(( $(date +%s) - STAGE_START )) s"
 summary_and_exit

@@ -5,7 +5,9 @@
 #include "engine/TestType.h"
 #include "platform/device_access.h"
 #include "platform/sim/sim.h"
+#include "startup/EraseWarning.h"
 #include "tests/ui/WxTestHelpers.h"
+#include "ui/TextConversion.h"
 #include "ui/logic/DrevantaDlgIds.h"
 #include "ui/logic/MapGeometry.h"
 #include "ui/mapcontrol.h"
@@ -210,6 +212,47 @@ TEST_F(DialogTest, TestTypeListAndEraseQuestionFollowTheTestTypes) {
         if (!writes) {
             ASSERT_TRUE(WaitForTestEnd()) << name;
         }
+    }
+}
+
+// The box is offered only while it can change the test to come: a quick check, not running.
+TEST_F(DialogTest, DestructiveBoxIsOnlyForAQuickCheckThatIsNotRunning) {
+    Open("sim:8m");
+    const wxWindow& box = Control(IDC_DESTRUCTIVE_CHECK);
+    EXPECT_FALSE(box.IsEnabled()) << "no test type yet";
+    for (uint32_t type = 0; type < TestTypeCount; ++type) {
+        SelectTestType(static_cast<int>(type));
+        EXPECT_EQ(box.IsEnabled(), type == TestQuick) << TestTypeRows[type].ListName;
+    }
+    SelectTestType(TestQuick);
+    Click(IDC_START_BUTTON);
+    EXPECT_EQ(Dialog->GetState(), Testing);
+    EXPECT_FALSE(box.IsEnabled()) << "during the test";
+    ASSERT_TRUE(WaitForTestEnd());
+    EXPECT_TRUE(box.IsEnabled()) << "after the test, with the quick check still selected";
+    // Another drive takes the test type away, and the box with it.
+    Dialog->OnCbnSelchangeDriveCombo();
+    EXPECT_FALSE(box.IsEnabled());
+}
+
+// The box reaches the test's settings, and the erase question tells the truth: a quick check that
+// puts the data back does not erase everything.
+TEST_F(DialogTest, DestructiveBoxReachesTheSettingsAndChoosesTheQuestion) {
+    Flags.QuickThorough = 1;
+    Open("sim:8m");
+    SelectTestType(TestQuick);
+    for (const bool destructive : {true, false}) {
+        SCOPED_TRACE(destructive ? "destructive" : "keeping the data");
+        SetCheck(IDC_DESTRUCTIVE_CHECK, destructive);
+        Asked.clear();
+        Click(IDC_START_BUTTON);
+        ASSERT_EQ(Asked.size(), 1u);
+        EXPECT_EQ(Asked[0],
+                  destructive ? wxString(EraseQuestion) : ToWxDisplay(QuickCheckWarningText));
+        ASSERT_TRUE(WaitForTestEnd());
+        const TestSettings settings = Dialog->Run().Settings();
+        EXPECT_EQ(settings.QuickDestructive, destructive ? 1u : 0u);
+        EXPECT_EQ(settings.QuickThorough, 1u);
     }
 }
 

@@ -99,8 +99,13 @@ TEST_F(ProgramKeysTest, KeyErrorsShowTheKeyLowerCasedAndTheHelp) {
         // A quoted argument keeps its inner blank.
         {{"/Foo Bar"}, "Undefined key \"/foo bar\"."},
         {{"/TestMode:Verify"},
-         "Undefined test mode \"verify\".\r\nAvailable modes: \"Read\", \"Write\", \"Full\"."},
+         "Undefined test mode \"verify\".\r\nAvailable modes: \"Read\", \"Write\", \"Full\", "
+         "\"Quick\"."},
         {{"E:", "abc", "/Bad"}, "Undefined key \"/bad\"."},
+        // The window has a check box instead.
+        {{"/Destructive"}, "Undefined key \"/destructive\"."},
+        {{"/Thorough", "/TestMode:Full", "/Drive:sim:1m"},
+         "The key \"/thorough\" applies to the quick check only, not to test mode \"Full\"."},
     };
     for (const Case& c : cases) {
         const platform::ChildResult run = Run(c.Args);

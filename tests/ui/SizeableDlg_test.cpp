@@ -10,6 +10,7 @@
 
 #include "tests/ui/WxTestHelpers.h"
 #include "ui/CSizeableDlg.h"
+#include "ui/TemplateCheckBox.h"
 #include "ui/logic/DrevantaDlgIds.h"
 #include "ui/logic/MainDlgLayout.h"
 
@@ -30,7 +31,7 @@ public:
                 w = new wxButton(panel, c.Id, c.Text, pos, size);
                 break;
             case DlgControlKind::CheckBox:
-                w = new wxCheckBox(panel, c.Id, c.Text, pos, size);
+                w = NewTemplateCheckBox(panel, c.Id, c.Text, pos, size);
                 break;
             case DlgControlKind::DropList:
                 w = new wxChoice(panel, c.Id, pos, wxSize(size.x, wxDefaultCoord));

@@ -18,6 +18,7 @@ inline constexpr int IDC_REFRESH_BUTTON = 1009;
 inline constexpr int IDC_TEST_TYPE_LABEL = 1044;
 inline constexpr int IDC_TEST_TYPE_COMBO = 1031;
 inline constexpr int IDC_INFINITE_CHECK = 1024;
+inline constexpr int IDC_DESTRUCTIVE_CHECK = 1063; // quick check only
 inline constexpr int IDC_START_BUTTON = 1004;
 inline constexpr int IDC_STOP_BUTTON = 1013;
 // Log file and log pane
@@ -84,13 +85,14 @@ struct DlgControl {
     bool Hidden;
 };
 
-inline constexpr std::array<DlgControl, 45> DrevantaDlgTemplate{{
+inline constexpr std::array<DlgControl, 46> DrevantaDlgTemplate{{
     {IDC_DRIVE_LABEL, DlgControlKind::Label, "Select flash &drive/card:", 7, 7, 78, 10, false},
     {IDC_DRIVE_COMBO, DlgControlKind::DropList, "", 7, 16, 224, 337, false},
     {IDC_REFRESH_BUTTON, DlgControlKind::Button, "Re&fresh", 235, 15, 50, 14, false},
     {IDC_TEST_TYPE_LABEL, DlgControlKind::Label, "Select t&est type:", 299, 6, 78, 10, false},
     {IDC_TEST_TYPE_COMBO, DlgControlKind::DropList, "", 299, 16, 114, 63, false},
     {IDC_INFINITE_CHECK, DlgControlKind::CheckBox, "&Infinite test", 299, 30, 49, 10, false},
+    {IDC_DESTRUCTIVE_CHECK, DlgControlKind::CheckBox, "Dest&ructive", 352, 30, 56, 10, false},
     {IDC_START_BUTTON, DlgControlKind::Button, "&Start test", 421, 7, 50, 14, false},
     {IDC_STOP_BUTTON, DlgControlKind::Button, "S&top test", 421, 25, 50, 14, false},
     {IDC_WRITE_LOG_CHECK, DlgControlKind::CheckBox, "Write &log file", 7, 49, 56, 10, false},

@@ -40,7 +40,11 @@ std::vector<LayoutEntry> MainDlgLayoutMap() {
         FitControl(IDC_TEST_TYPE_LABEL),
         FitControl(IDC_TEST_TYPE_COMBO),
         Spacer(-2),
+        BeginHGroup(FitSize),
         FitControl(IDC_INFINITE_CHECK),
+        Spacer(-4),
+        FitControl(IDC_DESTRUCTIVE_CHECK),
+        EndGroup(),
         EndGroup(),
         Spacer(-4),
         BeginVGroup(FitSize),
@@ -110,6 +114,7 @@ int MainDlgMinSizes::KindOf(int32_t controlId) {
     case IDC_CLEAR_LOG_BUTTON:
         return ButtonSizes;
     case IDC_INFINITE_CHECK:
+    case IDC_DESTRUCTIVE_CHECK:
     case IDC_WRITE_LOG_CHECK:
         return CheckBoxSizes;
     case IDC_DRIVE_LABEL:

@@ -94,13 +94,31 @@ TEST_F(MainDlgLayoutTest, WideningStretchesListsFieldsPaneAndMapOnly) {
         EXPECT_EQ(Rect(id).Width(), Initial(id).Width()) << id;
         EXPECT_EQ(Rect(id).Left, Initial(id).Left + extra) << id;
     }
-    for (int32_t id :
-         {IDC_INFINITE_CHECK, IDC_WRITE_LOG_CHECK, IDC_TEST_TYPE_COMBO, IDC_TEST_TYPE_LABEL})
+    for (int32_t id : {IDC_INFINITE_CHECK, IDC_DESTRUCTIVE_CHECK, IDC_WRITE_LOG_CHECK,
+                       IDC_TEST_TYPE_COMBO, IDC_TEST_TYPE_LABEL})
         EXPECT_EQ(Rect(id).Width(), Initial(id).Width()) << id;
     for (int32_t id : LabelColumn)
         EXPECT_EQ(Rect(id).Width(), 123) << id;
     for (const auto& [id, c] : Host.Controls)
         EXPECT_EQ(c.Rect.Height(), InitialControls.at(id).Rect.Height()) << id;
+}
+
+// The quick check's box shares the row of "Infinite test" under the test-type list, at every size:
+// it neither overlaps it nor widens the column, and the window keeps its height.
+TEST_F(MainDlgLayoutTest, DestructiveBoxSitsBesideInfiniteUnderTheTestTypeList) {
+    const LayoutSize minimum = WinMgr.RootSizes().Minimum;
+    for (const LayoutSize size : {LayoutSize{TemplateClient.Width(), TemplateClient.Height()},
+                                  LayoutSize{minimum.Width, minimum.Height}}) {
+        Resize(size.Width, size.Height);
+        const LayoutRect box = Rect(IDC_DESTRUCTIVE_CHECK), infinite = Rect(IDC_INFINITE_CHECK),
+                         list = Rect(IDC_TEST_TYPE_COMBO);
+        EXPECT_EQ(box.Top, infinite.Top);
+        EXPECT_EQ(box.Height(), infinite.Height());
+        EXPECT_GT(box.Left, infinite.Right);
+        EXPECT_EQ(box.Width(), Initial(IDC_DESTRUCTIVE_CHECK).Width());
+        EXPECT_LE(box.Right, list.Right);
+        EXPECT_LT(box.Right, Rect(IDC_START_BUTTON).Left);
+    }
 }
 
 TEST_F(MainDlgLayoutTest, HeighteningGivesAllExtraHeightToTheLogPane) {
