@@ -51,10 +51,13 @@ bool ErrorsFound(const ErrorCounters& counters) {
 
 // Only a test that ran every pass to its end passes: an aborted pass logs the same totals
 // lines as a completed one, so the engine's own account of the end decides. An /Infinite test
-// ends only by the user's stop, which is then its normal end.
-uint32_t TestExitCode(TestEnd end, const ErrorCounters& counters, bool infinite) {
+// ends only by the user's stop, which is then its normal end. The quick check's verdict is its
+// end (a fake drive ends Counterfeit); the units it marks bad below the boundary are scattered
+// bad spots that leave the verdict good.
+uint32_t TestExitCode(TestType type, TestEnd end, const ErrorCounters& counters, bool infinite) {
     const bool ranToItsEnd = end == TestEnd::Completed || (infinite && end == TestEnd::Aborted);
-    return ranToItsEnd && !ErrorsFound(counters) ? ExitTestPassed : ExitTestFailed;
+    const bool errorsCount = type != TestQuick;
+    return ranToItsEnd && !(errorsCount && ErrorsFound(counters)) ? ExitTestPassed : ExitTestFailed;
 }
 
 // The erase question of the Start command, on the terminal.
@@ -97,6 +100,7 @@ bool OpenLogFile(ConsoleLog& log, const std::string& name) {
 uint32_t RunTest(ConsoleOutput& output, ConsoleLog& log, ConsoleTestChoice choice) {
     TestRun run;
     const bool infinite = choice.Infinite;
+    const TestType type = choice.Type;
     ConsoleTester tester(log, run, std::move(choice));
     const InterruptStop interrupt(run);
     log.Append(NewTestBanner);
@@ -105,7 +109,7 @@ uint32_t RunTest(ConsoleOutput& output, ConsoleLog& log, ConsoleTestChoice choic
     // only waits for its end.
     run.Wait();
     output.ClearStatus();
-    return TestExitCode(run.LastEnd(), run.Counters, infinite);
+    return TestExitCode(type, run.LastEnd(), run.Counters, infinite);
 }
 
 // The exit code once the outputs are done with: a line that could not be written fails the run.

@@ -2,6 +2,7 @@
 
 #include "engine/ClusterState.h"
 #include "engine/ErrorCounters.h"
+#include "engine/Hms.h"
 #include "engine/MbFigure.h"
 #include "engine/TestPass.h"
 #include "engine/basetestinterface.h"
@@ -35,16 +36,6 @@ uint64_t MulDiv(uint64_t a, uint64_t b, uint64_t c) {
     const unsigned __int128 q = static_cast<unsigned __int128>(a) * b / c;
     return q > UINT64_MAX ? UINT64_MAX : static_cast<uint64_t>(q);
 }
-
-struct Hms {
-    explicit Hms(uint64_t centiseconds)
-        : Hours(centiseconds / 100 / 3600),
-          Minutes(static_cast<uint32_t>(centiseconds / 100 / 60 % 60)),
-          Seconds(static_cast<uint32_t>(centiseconds / 100 % 60)) {}
-    uint64_t Hours;
-    uint32_t Minutes;
-    uint32_t Seconds;
-};
 
 const char* NameOf(uint32_t pass) {
     const char* name = PassName(pass);

@@ -89,7 +89,8 @@ RetryingDevice::BlockEnd RetryingDevice::Finish() {
         }
     }
     if (failures == 0) {
-        Tester.MarkCluster(block.Lbn, ClusterState::Good);
+        if (MarkGood)
+            Tester.MarkCluster(block.Lbn, ClusterState::Good);
         return Finished(BlockEnd::Moved);
     }
     Tester.MarkCluster(block.Lbn, texts.RecoverableState);

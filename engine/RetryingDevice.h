@@ -43,6 +43,10 @@ public:
     // True once a reopen reached another device: nothing more is sent, the test must end.
     bool Lost() const { return Worker.Device() && Worker.Device()->ReachedOtherDevice(); }
 
+    // Whether a block moved without a failed attempt marks its cluster Good (the default). The
+    // quick check marks its units itself and moves other blocks only to read or flush them.
+    void SetMarkGood(bool markGood) { MarkGood = markGood; }
+
     // Queues the first attempt of a block: count LBNs at lbn into buffer, or from it; at most
     // QueueLength blocks are queued. The buffer is not to be touched until the block's Finish; it
     // may then be another block of the same size.
@@ -76,4 +80,5 @@ private:
     uint32_t Queued = 0;
     // A failed attempt was left behind: the device is opened again once it has returned.
     bool ReopenDue = false;
+    bool MarkGood = true;
 };

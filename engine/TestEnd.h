@@ -4,7 +4,9 @@
 enum class TestEnd {
     None,      // no test has ended yet (or one is running)
     Completed, // every selected pass ran to its end
-    Aborted,   // Stop was noticed
-    NoDevice,  // the device could not be opened, or its name led to another device
-    Refused,   // the device's geometry cannot be tested
+    // The quick check ran to its end and found that the drive does not keep what it claims.
+    Counterfeit,
+    Aborted,  // Stop was noticed
+    NoDevice, // the device could not be opened, or its name led to another device
+    Refused,  // the device's geometry cannot be tested
 };

@@ -3,6 +3,7 @@
 #include "engine/AlignedBlock.h"
 #include "engine/CompareRuns.h"
 #include "engine/PassProgress.h"
+#include "engine/QuickCheck.h"
 #include "engine/RetryingDevice.h"
 #include "engine/TestEnd.h"
 #include "engine/TestPattern.h"
@@ -20,7 +21,6 @@ constexpr const char* NoConnectText = "Can't connect to device: ";
 constexpr const char* RestartFormat = "Whole test pass #%u complete. Restarting entire operation.";
 constexpr const char* BadGeometryFormat =
     "Can't test drive %S: %qu LBNs of %u bytes cannot be tested.";
-constexpr const char* QuickNotBuiltText = "The quick check is not built yet.";
 constexpr const char* NoBuffersText = "TestThread(): Could not allocate the block buffers.";
 constexpr const char* BadPassFlagsFormat = "TestThread(): #1 Invalid test pass value = %u.";
 constexpr const char* BadPassActionFormat = "TestThread(): #2 Invalid test pass value = %u.";
@@ -50,7 +50,7 @@ uint32_t PassFlags(uint32_t pass) {
 class TestSweep {
 public:
     TestSweep(TestRun& run, basetestinterface& tester, const TickSource& clock)
-        : Run(run), Runs(tester), Tester(Runs), Device(Runs, run), Progress(clock) {}
+        : Run(run), Runs(tester), Tester(Runs), Device(Runs, run), Clock(clock), Progress(clock) {}
 
     TestEnd Execute();
 
@@ -83,6 +83,7 @@ private:
     uint64_t UncheckedLbn = 0;
     uint32_t UncheckedCount = 0;
     RetryingDevice Device;
+    TickSource Clock;
     PassProgress Progress;
 };
 
@@ -135,10 +136,6 @@ TestEnd TestSweep::RunPasses() {
 }
 
 TestEnd TestSweep::RunPass(uint32_t pass) {
-    if (pass == PassQuick) {
-        Tester.ShowMessage(MsgLog, lString(QuickNotBuiltText));
-        return TestEnd::Refused;
-    }
     Tester.PassStarted(static_cast<TestPass>(pass));
     Tester.ResetGoodClusters();
     Tester.ShowMessage(MsgLog, SFormat(StartedFormat, PassName(pass), &Settings.DriveText));
@@ -146,6 +143,11 @@ TestEnd TestSweep::RunPass(uint32_t pass) {
     if (!Device.Open(Settings.DriveName, PassFlags(pass), expected)) {
         Tester.ShowMessage(MsgLog, lString(NoConnectText) + Device.ErrText());
         return TestEnd::NoDevice;
+    }
+    if (pass == PassQuick) {
+        const TestEnd end = RunQuickCheck(Run, Tester, Device, Settings, Clock);
+        Device.Close();
+        return end;
     }
     Progress.Begin(pass, Settings.LbnCount, Settings.LbnSize);
     Runs.Begin(Settings);

@@ -240,6 +240,28 @@ TEST_F(ConsoleFrontEnd, KeysThatEndStartUpPrintTheirTextAndExitCode) {
 
 // The quick check's keys with another test mode: refused before the drive is touched, so that a
 // script does not believe it changed that test.
+// The quick check's exit code is its verdict: a drive with scattered bad units is still good,
+// a counterfeit fails, and a drive too small to sample is refused.
+TEST_F(ConsoleFrontEnd, QuickCheckExitsWithItsVerdict) {
+    const struct {
+        std::string Drive;
+        int ExitCode;
+        std::string Line;
+    } cases[] = {
+        {"sim:8m,unburned=50", 0,
+         "Verdict: good, 8\\.000MB usable, .*, [1-9][0-9]* scattered bad units?\\..*"},
+        {"sim:64m,real=16m,lost=zeros", 1, "Verdict: fake, 16\\.000MB usable, .*"},
+        {"sim:1m", 1, "Can't run a quick check on drive sim:1m .*"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Drive);
+        const CliResult r =
+            RunCli(Dir, {"/Drive:" + c.Drive, "/TestMode:Quick", "/NoWriteWarning"});
+        EXPECT_EQ(r.ExitCode, c.ExitCode) << r.Err;
+        EXPECT_GE(Find(r.LogLines(), c.Line), 0) << r.Out;
+    }
+}
+
 TEST_F(ConsoleFrontEnd, QuickCheckKeysWithAnotherTestModeAreKeyErrors) {
     const std::pair<const char*, const char*> keys[] = {{"/Destructive", "/destructive"},
                                                         {"-THOROUGH", "/thorough"}};

@@ -23,11 +23,14 @@ bool DriveChanged(const std::string& drive) {
 }
 
 // The erase question rests on this: a type that says it leaves the data alone must not change
-// a single byte, and one that says it erases must.
+// a single byte, and one that says it erases must. The quick check is run as /Destructive, the
+// way in which it leaves its units written (it needs 2 MiB).
 TEST(TestType, OnlyTypesThatWriteToTheDriveChangeItsData) {
-    for (uint32_t type = 0; type < TestQuick; ++type) {
-        EngineRun e("sim:256k");
-        e.Test(static_cast<TestType>(type));
+    for (uint32_t type = 0; type < TestTypeCount; ++type) {
+        EngineRun e(type == TestQuick ? "sim:4m" : "sim:256k");
+        e.Prepare(TestTypePassMask(type));
+        e.Tester.Settings.QuickDestructive = 1;
+        e.Execute();
         EXPECT_NE(TestTypePassMask(type), 0u) << TestTypeRows[type].ListName;
         EXPECT_EQ(DriveChanged(e.Drive), TestTypeWritesToDrive(type))
             << TestTypeRows[type].ListName;

@@ -71,6 +71,8 @@ fi
 . "$HERE/host-loop-busy.sh"
 # shellcheck source=tests/system/host-loop-stall.sh
 . "$HERE/host-loop-stall.sh"
+# shellcheck source=tests/system/host-loop-quick.sh
+. "$HERE/host-loop-quick.sh"
 
 echo "System test stage took $(( $(date +%s) - STAGE_START )) s"
 summary_and_exit

@@ -1,0 +1,611 @@
+#include "engine/QuickCheck.h"
+
+#include "engine/AlignedBlock.h"
+#include "engine/CompareDecoder.h"
+#include "engine/Hms.h"
+#include "engine/MbFigure.h"
+#include "engine/QuickCheckPlan.h"
+#include "engine/QuickVerdict.h"
+#include "engine/RetryingDevice.h"
+#include "engine/TestRun.h"
+#include "engine/basetestinterface.h"
+#include "lmlib/LmReport.h"
+#include "lmlib/SFormat.h"
+
+#include <algorithm>
+#include <map>
+#include <numeric>
+#include <random>
+#include <vector>
+
+namespace {
+
+constexpr const char* TooSmallFormat =
+    "Can't run a quick check on drive %S: its %qu LBNs of %u bytes are less than the 2 MiB the "
+    "check needs.";
+constexpr const char* PlanFormat =
+    "Quick check: %u units of %u bytes, cache flush up to %qu MiB, %s.";
+constexpr const char* WrapFoundFormat =
+    "The data written at LBN = %qu comes back %qu LBNs further on: the addresses wrap.";
+constexpr const char* CacheFormat = "Cache flush: %qu MiB flushed, %s.";
+constexpr const char* SingleUnitFormat = "Unit at LBN = %qu %S.";
+constexpr const char* UnitRunFormat = "Units at LBN = %qu..%qu (%u units) fail; the first %S.";
+constexpr const char* RefineFormat = "Refining between LBN = %qu and LBN = %qu with %u unit(s).";
+constexpr const char* RestoredFormat = "Kept data written back to %u unit(s)%S.";
+constexpr const char* NotRestoredText =
+    "The kept data could not be written back: the drive stopped answering.";
+constexpr const char* VolumeFormat = "The quick check wrote %S and read %S in %qu commands.";
+constexpr const char* CompletedFormat = "Completed \"%s\" for drive %S in %qu:%02u:%02u";
+constexpr const char* AbortedFormat = "Aborted \"%s\" for drive %S after %qu:%02u:%02u";
+constexpr const char* NoConnectText = "Can't connect to device: ";
+constexpr const char* StatusFormat = " %s, %S, %qu:%02u:%02u elapsed";
+constexpr const char* NoBuffersText = "RunQuickCheck(): Could not allocate the buffers.";
+
+constexpr uint64_t MiB = uint64_t{1} << 20;
+constexpr uint64_t FirstFlushBytes = 4 * MiB;
+constexpr uint64_t FlushBudget = 512 * MiB;
+constexpr uint64_t ThoroughFlushBudget = 1024 * MiB;
+constexpr uint32_t FlushBlockBytes = 65536;
+// The units written first, re-read after each flush step.
+constexpr std::size_t WatchedUnits = 16;
+constexpr uint32_t RefineRoundUnits = 32;
+
+// The refinement stops when its next round would pass this budget. The budget and the costs
+// are counted in bytes moved, a command counting as CommandCostBytes, never in measured time:
+// a decision taken on the clock or the drive's speed could end two runs of the same drive at
+// different rounds and give two verdict lines. 1.2e9 is about a minute at 20 MB/s.
+constexpr uint64_t CostBudget = 1200000000;
+// About a millisecond of a USB 2.0 stick's command overhead at 20 MB/s.
+constexpr uint64_t CommandCostBytes = 20000;
+
+constexpr uint32_t StatusTicks = 100; // the status line changes at most once a second
+
+enum class Io { Done, Failed, Stopped };
+
+lString Mb(uint64_t bytes) {
+    const MbFigure figure(bytes >> 10);
+    return SFormat("%qu.%03uMB", figure.Whole, figure.Frac);
+}
+
+// Good marks come from the check itself, one per unit once it is judged; the device's own marks
+// of every block moved would paint the flushed regions and the wrap check's reads as tested.
+class GoodMarksOff {
+public:
+    explicit GoodMarksOff(RetryingDevice& device) : Device(device) { Device.SetMarkGood(false); }
+    ~GoodMarksOff() { Device.SetMarkGood(true); }
+    GoodMarksOff(const GoodMarksOff&) = delete;
+    GoodMarksOff& operator=(const GoodMarksOff&) = delete;
+
+private:
+    RetryingDevice& Device;
+};
+
+class QuickCheck {
+public:
+    QuickCheck(TestRun& run, basetestinterface& tester, RetryingDevice& device,
+               const TestSettings& settings, const TickSource& clock)
+        : Run(run), Tester(tester), Device(device), Settings(settings),
+          Clock(clock), Geometry{settings.LbnCount, settings.LbnSize},
+          Keep(settings.QuickDestructive == 0),
+          Budget(settings.QuickThorough ? ThoroughFlushBudget : FlushBudget) {}
+
+    TestEnd Execute();
+
+private:
+    struct Kept {
+        std::vector<unsigned char> Data;
+        bool Written = false;
+    };
+
+    bool Stopping() const { return Run.StopRequested() || Halted; }
+    Io Move(bool write, AlignedBlock& buffer, uint32_t count, uint64_t lbn);
+    void Status(const char* phase, const lString& detail, bool force = false);
+    lString Count(std::size_t done, std::size_t all) const;
+
+    // The wrap check: the size at which the addresses wrap, 0 when none was found.
+    uint64_t FindWrap();
+    void WriteReferences();
+    bool WrapHits(uint64_t size);
+    // The least size at which the references come back, from a size they come back at; 0 when
+    // they do not.
+    uint64_t LeastWrap(uint64_t size);
+    // An LBN read back another's words: on a drive whose addresses wrap, they lie a multiple of
+    // the real size apart.
+    void NoteOtherLbn(uint64_t lbn, uint64_t source);
+    // Looks through a flushed block as read for this run's words at another LBN.
+    void ScanFlushed(uint64_t lbn, uint32_t count);
+    TestEnd WrapVerdict(uint64_t wrap);
+    // Keeps each unit not kept yet, then writes the units in descending order.
+    void WriteUnits(const std::vector<uint64_t>& lbns);
+    UnitResult ReadUnit(uint64_t lbn);
+    // Reads the units in write order, a failing one twice, and records what they hold.
+    void ReadUnits(const std::vector<uint64_t>& lbns, const char* phase);
+    // Flushes one doubling step below what is flushed; false when nothing is left to flush.
+    bool FlushStep();
+    bool FlushRegion(uint64_t low, uint64_t high);
+    bool WatchedFail(const std::vector<uint64_t>& watched);
+    CacheFinding DefeatCache(const std::vector<uint64_t>& lbns);
+    void Refine(const CacheFinding& cache);
+    uint64_t RoundCost(std::size_t units, const CacheFinding& cache) const;
+    // Writes the kept data back to the written units below limit (an LBN).
+    void Restore(uint64_t limit, bool all);
+    void LogFailingUnits(const std::vector<UnitResult>& units);
+    std::vector<UnitResult> Results() const;
+    TestEnd Finish(TestEnd end, const lString& verdict);
+
+    TestRun& Run;
+    basetestinterface& Tester;
+    RetryingDevice& Device;
+    const TestSettings& Settings;
+    const TickSource& Clock;
+    const QuickGeometry Geometry;
+    const bool Keep;
+    const uint64_t Budget;
+    uint32_t Salt = 0;
+    uint32_t Start = 0;
+    uint32_t LastStatus = 0;
+    const char* LastPhase = nullptr;
+    AlignedBlock Unit;
+    AlignedBlock Flush;
+    std::vector<unsigned char> Scratch;
+    std::map<uint64_t, Kept> KeptUnits;
+    std::vector<uint64_t> KeptOrder; // the kept units as they were read
+    std::map<uint64_t, UnitResult> Found;
+    std::map<uint64_t, bool> WriteFailed;
+    uint64_t Flushed = 0;
+    // The greatest common divisor of the distances noted by NoteOtherLbn.
+    uint64_t WrapDistance = 0;
+    uint64_t Written = 0;
+    uint64_t Read = 0;
+    uint64_t Commands = 0;
+    // A transfer did not return before Stop: the device is closed and takes no more commands.
+    bool Halted = false;
+};
+
+Io QuickCheck::Move(bool write, AlignedBlock& buffer, uint32_t count, uint64_t lbn) {
+    if (Halted)
+        return Io::Stopped;
+    const uint64_t bytes = uint64_t{count} * Geometry.LbnSize;
+    (write ? Written : Read) += bytes;
+    ++Commands;
+    Device.Begin(write, buffer, count, lbn);
+    switch (Device.Finish()) {
+    case RetryingDevice::BlockEnd::Moved:
+        return Io::Done;
+    case RetryingDevice::BlockEnd::Fatal:
+        return Io::Failed;
+    case RetryingDevice::BlockEnd::Stopped:
+        break;
+    }
+    Halted = true;
+    return Io::Stopped;
+}
+
+void QuickCheck::Status(const char* phase, const lString& detail, bool force) {
+    const uint32_t now = Clock();
+    if (!force && phase == LastPhase && now - LastStatus < StatusTicks)
+        return;
+    LastPhase = phase;
+    LastStatus = now;
+    const Hms spent(now - Start);
+    Tester.ShowMessage(MsgStatus, SFormat(StatusFormat, phase, &detail, spent.Hours, spent.Minutes,
+                                          spent.Seconds));
+}
+
+lString QuickCheck::Count(std::size_t done, std::size_t all) const {
+    return SFormat("%u of %u units", static_cast<uint32_t>(done), static_cast<uint32_t>(all));
+}
+
+bool QuickCheck::WrapHits(uint64_t size) {
+    for (uint64_t reference : WrapReferenceBytes) {
+        const uint64_t lbn = reference / Geometry.LbnSize;
+        if (Move(false, Unit, Geometry.UnitLbns(), lbn + size) != Io::Done)
+            return false;
+        if (Failed(ClassifyUnit(Unit.Data(), lbn, Geometry, Salt, Scratch.data())))
+            return false;
+    }
+    return true;
+}
+
+uint64_t QuickCheck::LeastWrap(uint64_t size) {
+    // The farther reference read past size must stay on the drive.
+    const uint64_t farthest = WrapReferenceBytes[1] / Geometry.LbnSize + Geometry.UnitLbns();
+    const uint64_t least = QuickMinBytes / Geometry.LbnSize;
+    if (size < least || size > Geometry.LbnCount - std::min(Geometry.LbnCount, farthest) ||
+        !WrapHits(size))
+        return 0;
+    // A hit is a multiple of the real size: the factors 2, 3, 5 and 7 are tried off.
+    for (bool smaller = true; smaller;) {
+        smaller = false;
+        for (uint64_t factor : {2, 3, 5, 7})
+            if (size % factor == 0 && size / factor >= least && WrapHits(size / factor)) {
+                size /= factor;
+                smaller = true;
+                break;
+            }
+    }
+    return size;
+}
+
+void QuickCheck::WriteReferences() {
+    std::vector<uint64_t> references;
+    for (uint64_t reference : WrapReferenceBytes)
+        references.push_back(reference / Geometry.LbnSize);
+    WriteUnits(references);
+}
+
+uint64_t QuickCheck::FindWrap() {
+    WriteReferences();
+    const std::vector<uint64_t> candidates = WrapCandidates(Geometry);
+    for (std::size_t i = 0; i < candidates.size() && !Stopping(); ++i) {
+        Status("Looking for wrapped addresses", Count(i, candidates.size()));
+        if (const uint64_t size = LeastWrap(candidates[i]); size != 0)
+            return size;
+    }
+    return 0;
+}
+
+void QuickCheck::NoteOtherLbn(uint64_t lbn, uint64_t source) {
+    WrapDistance = std::gcd(WrapDistance, lbn > source ? lbn - source : source - lbn);
+}
+
+void QuickCheck::ScanFlushed(uint64_t lbn, uint32_t count) {
+    const uint32_t size = Geometry.LbnSize;
+    for (uint32_t i = 0; i < count; ++i) {
+        const unsigned char* data = Flush.Data() + std::size_t{i} * size;
+        // Only this run's words can name an LBN once the salt is off; the user's data cannot.
+        std::copy(data, data + size, Scratch.data());
+        UnsaltWords(Scratch.data(), size, Salt);
+        const DecodedLbn decoded = DecodeLbn(Scratch.data(), lbn + i, size, Geometry.LbnCount);
+        if (decoded.Content == LbnContent::OtherLbn && !decoded.Ambiguous)
+            NoteOtherLbn(lbn + i, decoded.Source);
+    }
+}
+
+void QuickCheck::WriteUnits(const std::vector<uint64_t>& lbns) {
+    const uint32_t count = Geometry.UnitLbns();
+    const std::size_t bytes = Geometry.UnitBytes();
+    if (Keep) {
+        // Every unit is read before any is written: on a drive whose addresses wrap, a unit
+        // written first could otherwise be read back as another's original data.
+        for (std::size_t i = 0; i < lbns.size() && !Stopping(); ++i) {
+            Status("Keeping the data of the units", Count(i, lbns.size()));
+            if (KeptUnits.count(lbns[i]) != 0)
+                continue;
+            if (Move(false, Unit, count, lbns[i]) == Io::Done) {
+                KeptUnits[lbns[i]].Data.assign(Unit.Data(), Unit.Data() + bytes);
+                KeptOrder.push_back(lbns[i]);
+            }
+        }
+    }
+    for (std::size_t i = lbns.size(); i-- > 0 && !Stopping();) {
+        Status("Writing the units", Count(lbns.size() - i, lbns.size()));
+        FillSaltedPattern(Unit.Data(), lbns[i], count, Geometry.LbnSize, Salt);
+        const Io io = Move(true, Unit, count, lbns[i]);
+        if (auto kept = KeptUnits.find(lbns[i]); kept != KeptUnits.end() && io != Io::Stopped)
+            kept->second.Written = true;
+        WriteFailed[lbns[i]] = io == Io::Failed;
+    }
+}
+
+UnitResult QuickCheck::ReadUnit(uint64_t lbn) {
+    if (WriteFailed[lbn])
+        return UnitResult{lbn, UnitState::WriteError, lbn};
+    switch (Move(false, Unit, Geometry.UnitLbns(), lbn)) {
+    case Io::Done:
+        return ClassifyUnit(Unit.Data(), lbn, Geometry, Salt, Scratch.data());
+    case Io::Failed:
+        break;
+    case Io::Stopped:
+        return UnitResult{lbn, UnitState::Kept, lbn};
+    }
+    return UnitResult{lbn, UnitState::ReadError, lbn};
+}
+
+void QuickCheck::ReadUnits(const std::vector<uint64_t>& lbns, const char* phase) {
+    for (std::size_t i = lbns.size(); i-- > 0 && !Stopping();) {
+        Status(phase, Count(lbns.size() - i, lbns.size()));
+        UnitResult result = ReadUnit(lbns[i]);
+        if (Failed(result) && result.State != UnitState::WriteError && !Stopping())
+            result = ReadUnit(lbns[i]);
+        if (Stopping())
+            return;
+        if (result.State == UnitState::OtherLbn)
+            NoteOtherLbn(result.FirstBadLbn, result.Source);
+        Found[lbns[i]] = result;
+    }
+}
+
+bool QuickCheck::FlushRegion(uint64_t low, uint64_t high) {
+    const uint32_t blockLbns = std::max<uint32_t>(1, FlushBlockBytes / Geometry.LbnSize);
+    for (uint64_t top = high; top > low && !Stopping();) {
+        const uint64_t lbn = top - low > blockLbns ? top - blockLbns : low;
+        const auto count = static_cast<uint32_t>(top - lbn);
+        if (Keep) {
+            // The region is read and written back unchanged; a block that cannot be read is not
+            // written.
+            if (Move(false, Flush, count, lbn) == Io::Done) {
+                ScanFlushed(lbn, count);
+                Move(true, Flush, count, lbn);
+            }
+        } else {
+            // This run's own words, so the units inside the region keep what they should hold.
+            FillSaltedPattern(Flush.Data(), lbn, count, Geometry.LbnSize, Salt);
+            Move(true, Flush, count, lbn);
+        }
+        top = lbn;
+    }
+    return !Stopping();
+}
+
+bool QuickCheck::FlushStep() {
+    const uint32_t size = Geometry.LbnSize;
+    const uint64_t flushedLbns = Flushed / size;
+    const uint64_t lowest = (QuickKeptBytes + size - 1) / size; // the kept MiB stays untouched
+    if (Geometry.LbnCount <= lowest + flushedLbns)
+        return false;
+    const uint64_t high = Geometry.LbnCount - flushedLbns;
+    const uint64_t step = (Flushed == 0 ? FirstFlushBytes : Flushed) / size;
+    const uint64_t low = high - std::min(high - lowest, step);
+    Status("Flushing the cache", SFormat("%qu MiB", (Flushed + (high - low) * size) / MiB), true);
+    if (!FlushRegion(low, high))
+        return false;
+    Flushed += (high - low) * size;
+    return true;
+}
+
+bool QuickCheck::WatchedFail(const std::vector<uint64_t>& watched) {
+    for (uint64_t lbn : watched) {
+        if (Stopping())
+            return false;
+        UnitResult result = ReadUnit(lbn);
+        if (Failed(result))
+            return true;
+    }
+    return false;
+}
+
+CacheFinding QuickCheck::DefeatCache(const std::vector<uint64_t>& lbns) {
+    // The units written first: the highest ones.
+    const std::size_t first = lbns.size() > WatchedUnits ? lbns.size() - WatchedUnits : 0;
+    const std::vector<uint64_t> watched(lbns.begin() + static_cast<std::ptrdiff_t>(first),
+                                        lbns.end());
+    CacheFinding cache;
+    bool failed = false;
+    for (uint64_t lbn : watched)
+        if (const auto unit = Found.find(lbn); unit != Found.end())
+            failed = failed || Failed(unit->second);
+    uint64_t before = 0;
+    if (failed) {
+        cache.Seen = CacheFinding::None;
+        FlushStep();
+    }
+    while (cache.Seen != CacheFinding::None && Flushed < Budget && !Stopping()) {
+        before = Flushed;
+        if (!FlushStep())
+            break;
+        if (WatchedFail(watched)) {
+            cache.Seen = CacheFinding::Between;
+            cache.LowBytes = before;
+            cache.HighBytes = Flushed;
+            // One step more pushes out what a cache of that size still held.
+            cache.BudgetFilled = Flushed >= Budget || !FlushStep();
+            break;
+        }
+    }
+    if (cache.Seen == CacheFinding::NotMeasured) {
+        cache.Seen = CacheFinding::NotSeen;
+        cache.HighBytes = Flushed;
+    }
+    const char* seen = cache.Seen == CacheFinding::None      ? "the units failed before it"
+                       : cache.Seen == CacheFinding::Between ? "the units failed after it"
+                                                             : "the units still hold their data";
+    Tester.ShowMessage(MsgLog, SFormat(CacheFormat, Flushed / MiB, seen));
+    return cache;
+}
+
+uint64_t QuickCheck::RoundCost(std::size_t units, const CacheFinding& cache) const {
+    // Keeping, writing, reading and writing back each unit; the flush again when a cache was seen.
+    const uint64_t unitMoves = Keep ? 4 : 2;
+    uint64_t cost = units * unitMoves * (Geometry.UnitBytes() + CommandCostBytes);
+    if (cache.Seen == CacheFinding::Between) {
+        const uint64_t flushMoves = Keep ? 2 : 1;
+        const uint64_t blocks = (Flushed + FlushBlockBytes - 1) / FlushBlockBytes;
+        cost += flushMoves * (Flushed + blocks * CommandCostBytes);
+    }
+    return cost;
+}
+
+void QuickCheck::Refine(const CacheFinding& cache) {
+    for (;;) {
+        const std::vector<UnitResult> units = Results();
+        const QuickFindings findings = JudgeUnits(units);
+        if (!findings.Bounded(units) || findings.LastGood == units.size() || Stopping())
+            return;
+        const uint64_t low = units[findings.LastGood].Lbn;
+        const uint64_t high = units[findings.Boundary].Lbn;
+        const std::vector<uint64_t> lbns = RefineUnits(low, high, Geometry, RefineRoundUnits);
+        const uint64_t spent = Written + Read + Commands * CommandCostBytes;
+        if (lbns.empty() || spent + RoundCost(lbns.size(), cache) > CostBudget)
+            return;
+        Tester.ShowMessage(MsgLog,
+                           SFormat(RefineFormat, low, high, static_cast<uint32_t>(lbns.size())));
+        WriteUnits(lbns);
+        if (cache.Seen == CacheFinding::Between) {
+            // The same regions again: at least as much as pushed the units out before.
+            const uint64_t flushed = Flushed;
+            Flushed = 0;
+            while (Flushed < flushed && FlushStep()) {
+            }
+            Flushed = std::max(Flushed, flushed);
+        }
+        ReadUnits(lbns, "Refining the boundary");
+    }
+}
+
+void QuickCheck::Restore(uint64_t limit, bool all) {
+    if (!Keep)
+        return;
+    if (Halted) {
+        Tester.ShowMessage(MsgLog, lString(NotRestoredText));
+        return;
+    }
+    uint32_t restored = 0;
+    // Last kept first: where two units reach the same storage (addresses that wrap), the one
+    // kept first holds what was there before this run wrote anything, and it is written last.
+    for (auto lbn = KeptOrder.rbegin(); lbn != KeptOrder.rend(); ++lbn) {
+        const Kept& kept = KeptUnits[*lbn];
+        if (!kept.Written || (!all && *lbn >= limit))
+            continue;
+        Status("Writing the kept data back", SFormat("%u units", restored));
+        std::copy(kept.Data.begin(), kept.Data.end(), Unit.Data());
+        if (Move(true, Unit, Geometry.UnitLbns(), *lbn) == Io::Stopped)
+            break;
+        ++restored;
+    }
+    const lString below = all ? lString() : SFormat(" below LBN = %qu", limit);
+    Tester.ShowMessage(MsgLog, SFormat(RestoredFormat, restored, &below));
+}
+
+std::vector<UnitResult> QuickCheck::Results() const {
+    std::vector<UnitResult> units;
+    units.reserve(Found.size());
+    for (const auto& entry : Found)
+        units.push_back(entry.second);
+    return units;
+}
+
+void QuickCheck::LogFailingUnits(const std::vector<UnitResult>& units) {
+    for (std::size_t i = 0; i < units.size();) {
+        std::size_t end = i + 1;
+        if (!Failed(units[i])) {
+            i = end;
+            continue;
+        }
+        while (end < units.size() && units[end].State == units[i].State)
+            ++end;
+        const lString text = UnitStateText(units[i]);
+        if (end - i == 1)
+            Tester.ShowMessage(MsgLog, SFormat(SingleUnitFormat, units[i].Lbn, &text));
+        else
+            Tester.ShowMessage(MsgLog, SFormat(UnitRunFormat, units[i].Lbn, units[end - 1].Lbn,
+                                               static_cast<uint32_t>(end - i), &text));
+        i = end;
+    }
+}
+
+TestEnd QuickCheck::Finish(TestEnd end, const lString& verdict) {
+    const lString written = Mb(Written);
+    const lString read = Mb(Read);
+    Tester.ShowMessage(MsgLog, SFormat(VolumeFormat, &written, &read, Commands));
+    if (verdict.Length() != 0)
+        Tester.ShowMessage(MsgVerdict, verdict);
+    const Hms spent(Clock() - Start);
+    Tester.ShowMessage(MsgLog, SFormat(end == TestEnd::Aborted ? AbortedFormat : CompletedFormat,
+                                       PassName(PassQuick), &Settings.DriveText, spent.Hours,
+                                       spent.Minutes, spent.Seconds));
+    return end;
+}
+
+TestEnd QuickCheck::WrapVerdict(uint64_t wrap) {
+    const uint64_t reference = WrapReferenceBytes[0] / Geometry.LbnSize;
+    Tester.ShowMessage(MsgLog, SFormat(WrapFoundFormat, reference, wrap));
+    for (uint64_t bytes : WrapReferenceBytes)
+        Tester.MarkCluster(bytes / Geometry.LbnSize, ClusterState::Good);
+    Tester.MarkCluster(reference + wrap, ClusterState::CompareError);
+    for (const auto& [lbn, unit] : Found)
+        Tester.MarkCluster(lbn, Failed(unit) || lbn >= wrap ? ClusterState::CompareError
+                                                            : ClusterState::Good);
+    // A unit past the real size was kept from the storage it wraps onto before this run wrote
+    // anything there, so writing it back restores that storage too.
+    Restore(wrap, true);
+    QuickVerdictFacts facts;
+    facts.Fake = true;
+    facts.UsableBytes = wrap * Geometry.LbnSize;
+    facts.HasLastGood = facts.HasFirstBad = true;
+    facts.LastGoodLbn = wrap - 1;
+    facts.FirstBadLbn = wrap;
+    facts.WrapLbns = wrap;
+    return Finish(TestEnd::Counterfeit, QuickVerdictLine(facts));
+}
+
+TestEnd QuickCheck::Execute() {
+    if (!Geometry.Sampleable()) {
+        Tester.ShowMessage(MsgLog, SFormat(TooSmallFormat, &Settings.DriveText, Settings.LbnCount,
+                                           Settings.LbnSize));
+        return TestEnd::Refused;
+    }
+    const GoodMarksOff marks(Device);
+    Start = Clock();
+    Unit = AlignedBlock(Geometry.UnitBytes());
+    Flush = AlignedBlock(std::max<std::size_t>(FlushBlockBytes, Geometry.UnitBytes()));
+    if (!Unit.Data() || !Flush.Data())
+        LmInternal(NoBuffersText);
+    Scratch.resize(Geometry.UnitBytes());
+    // Drawn anew for every run: data an earlier run left behind never passes as this run's.
+    std::random_device entropy;
+    while (Salt == 0)
+        Salt = entropy();
+
+    const std::vector<uint64_t> lbns = QuickPositions(Geometry);
+    Tester.ShowMessage(MsgLog,
+                       SFormat(PlanFormat, static_cast<uint32_t>(lbns.size()),
+                               static_cast<uint32_t>(Geometry.UnitBytes()), Budget / MiB,
+                               Keep ? "the drive's data kept" : "the drive's data not kept"));
+
+    if (const uint64_t wrap = FindWrap(); wrap != 0 && !Stopping())
+        return WrapVerdict(wrap);
+
+    CacheFinding cache;
+    if (!Stopping()) {
+        WriteUnits(lbns);
+        ReadUnits(lbns, "Reading the units");
+    }
+    if (!Stopping())
+        cache = DefeatCache(lbns);
+    if (!Stopping()) {
+        Found.clear();
+        ReadUnits(lbns, "Reading the units again");
+    }
+    // Addresses that wrap at a size the wrap check does not try still show: units and flushed
+    // blocks that hold the words of LBNs a multiple of the real size away.
+    // The references are written again: a flush may have reached their storage.
+    if (WrapDistance != 0 && !Stopping()) {
+        WriteReferences();
+        if (const uint64_t wrap = LeastWrap(WrapDistance); wrap != 0 && !Stopping())
+            return WrapVerdict(wrap);
+    }
+    if (!Stopping())
+        Refine(cache);
+
+    std::vector<UnitResult> units = Results();
+    const QuickFindings findings = JudgeUnits(units);
+    const bool fake = findings.Fake(units);
+    const uint64_t limit = fake ? units[findings.Boundary].FirstBadLbn : 0;
+    if (Stopping()) {
+        // What was read so far decides where the drive keeps data; units not read yet are
+        // written back below it too.
+        Restore(limit, !fake);
+        return Finish(TestEnd::Aborted, lString());
+    }
+    for (const UnitResult& unit : units)
+        Tester.MarkCluster(unit.Lbn,
+                           Failed(unit) ? ClusterState::CompareError : ClusterState::Good);
+    LogFailingUnits(units);
+    Restore(limit, !fake);
+    const QuickVerdictFacts facts = FactsOf(units, findings, Geometry, cache);
+    return Finish(fake ? TestEnd::Counterfeit : TestEnd::Completed, QuickVerdictLine(facts));
+}
+
+} // namespace
+
+TestEnd RunQuickCheck(TestRun& run, basetestinterface& tester, RetryingDevice& device,
+                      const TestSettings& settings, const TickSource& clock) {
+    QuickCheck check(run, tester, device, settings, clock);
+    const TestEnd end = check.Execute();
+    if (device.Lost()) {
+        tester.ShowMessage(MsgLog, lString(NoConnectText) + device.ErrText());
+        return TestEnd::NoDevice;
+    }
+    return end;
+}

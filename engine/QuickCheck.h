@@ -1,0 +1,20 @@
+#pragma once
+
+#include "engine/TestEnd.h"
+#include "engine/TickSource.h"
+
+class RetryingDevice;
+class TestRun;
+class basetestinterface;
+struct TestSettings;
+
+// The quick check on a device opened for reading and writing: samples a few hundred units
+// (QuickCheckPlan.h), looks for wrapped addresses, writes the units with this run's salt, flushes
+// a cache, reads them back, refines the boundary of the kept data and logs the verdict
+// (QuickVerdict.h). Unless settings.QuickDestructive, every unit is read and kept before it is
+// written, and written back at the end or at Stop where the drive keeps data.
+//
+// Returns Completed for a good drive, Counterfeit for a fake one, Aborted at Stop, Refused for a
+// drive too small to sample and NoDevice when the device was lost.
+TestEnd RunQuickCheck(TestRun& run, basetestinterface& tester, RetryingDevice& device,
+                      const TestSettings& settings, const TickSource& clock);

@@ -1,0 +1,202 @@
+// The quick check on simulated drives: its verdict on good and counterfeit drives, the same line
+// on every run, the user's data kept, Stop, and drives too small to sample.
+#include "EngineRun.h"
+#include "engine/AlignedBlock.h"
+#include "engine/QuickCheckPlan.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <random>
+#include <vector>
+
+namespace {
+
+constexpr uint64_t MiB = uint64_t{1} << 20;
+
+void RunQuick(EngineRun& e, bool destructive = false) {
+    e.Prepare(1u << PassQuick);
+    e.Tester.Settings.QuickDestructive = destructive ? 1 : 0;
+    e.Execute();
+}
+
+std::string VerdictOf(const EngineRun& e) {
+    const std::vector<std::string> verdicts = e.Tester.MessagesOf(MsgVerdict);
+    return verdicts.size() == 1 ? verdicts[0] : "(" + std::to_string(verdicts.size()) + " lines)";
+}
+
+// The whole MiB of the usable size the verdict line names.
+uint64_t UsableMiB(const std::string& verdict) {
+    const std::size_t comma = verdict.find(", ");
+    return comma == std::string::npos ? 0 : std::strtoull(verdict.c_str() + comma + 2, nullptr, 10);
+}
+
+TEST(QuickCheck, VerdictAndRealSizeOfGoodAndCounterfeitDrives) {
+    const struct {
+        const char* Drive;
+        bool Fake;
+        uint64_t RealMiB;
+        bool Destructive = false;
+    } cases[] = {
+        {"sim:64m", false, 64},
+        {"sim:2t", false, 2 * 1024 * 1024},
+        {"sim:256m,unburned=20", false, 256},
+        {"sim:2t,real=8g", true, 8192},
+        {"sim:64g,real=3g", true, 3072},
+        // A size the wrap check does not try shows in the units and flushed blocks.
+        {"sim:64g,real=3000m", true, 3000},
+        {"sim:2g,real=300m", true, 300, true},
+        {"sim:64g,real=16000000000", true, 15258},
+        {"sim:2t,real=6000m,lost=zeros", true, 6000},
+        {"sim:64g,real=7000m,lost=ff", true, 7000},
+        {"sim:2t,real=8g,lost=zeros,cache=64m", true, 8192},
+        {"sim:64g,real=3000m,lost=zeros,cache=32m", true, 3000},
+        {"sim:2t,real=7000m,lost=zeros,cache=16m,unburned=3", true, 7000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Drive + std::string(c.Destructive ? " destructive" : ""));
+        EngineRun e(c.Drive);
+        RunQuick(e, c.Destructive);
+        const std::string verdict = VerdictOf(e);
+        EXPECT_EQ(verdict.rfind(c.Fake ? "Verdict: fake, " : "Verdict: good, ", 0), 0u) << verdict;
+        EXPECT_EQ(e.Run.LastEnd(), c.Fake ? TestEnd::Counterfeit : TestEnd::Completed);
+        const uint64_t usable = UsableMiB(verdict);
+        EXPECT_LE(usable * 100, c.RealMiB * 101) << verdict;
+        EXPECT_GE(usable * 100, c.RealMiB * 99) << verdict;
+        // Every unit sampled is on the map: kept ones below the real size, failing ones above.
+        if (verdict.find("wrap") != std::string::npos)
+            continue;
+        const TestSettings s = e.Run.Settings();
+        CluStt::Reader map(e.Tester.Map);
+        for (uint64_t lbn : QuickPositions({s.LbnCount, s.LbnSize})) {
+            const ClusterState state = map.At(e.Tester.Map.ClusterOfLbn(lbn));
+            ASSERT_NE(state, ClusterState::Untested) << lbn;
+            if (lbn * s.LbnSize >= c.RealMiB * MiB) {
+                ASSERT_EQ(state, ClusterState::CompareError) << lbn;
+            }
+        }
+    }
+}
+
+TEST(QuickCheck, TheSameDriveGetsTheSameVerdictLineEveryRun) {
+    for (const char* drive :
+         {"sim:64g,real=3000m,lost=zeros,cache=32m", "sim:256m,unburned=20", "sim:8g,real=100m"}) {
+        std::string first;
+        for (int run = 0; run < 3; ++run) {
+            EngineRun e(drive);
+            RunQuick(e);
+            if (run == 0)
+                first = VerdictOf(e);
+            EXPECT_EQ(VerdictOf(e), first) << drive << " run " << run;
+        }
+    }
+}
+
+// Random bytes over the storage the drive really has, kept for comparison; a block the drive
+// refuses to take is kept as the drive holds it.
+std::vector<unsigned char> Fill(const std::string& drive, uint64_t bytes) {
+    std::vector<unsigned char> data(bytes);
+    std::mt19937_64 random(bytes);
+    for (unsigned char& byte : data)
+        byte = static_cast<unsigned char>(random());
+    lDirIo device(drive.c_str(), dioRead | dioWrite | dioNoFatal);
+    AlignedBlock block(MiB);
+    for (uint64_t at = 0; at < bytes; at += MiB) {
+        std::copy(data.begin() + static_cast<std::ptrdiff_t>(at),
+                  data.begin() + static_cast<std::ptrdiff_t>(at + MiB), block.Data());
+        if (device.Write(block.Data(), MiB / 512, at / 512) != MiB / 512) {
+            EXPECT_EQ(device.Read(block.Data(), MiB / 512, at / 512), MiB / 512);
+            std::copy(block.Data(), block.Data() + MiB,
+                      data.begin() + static_cast<std::ptrdiff_t>(at));
+        }
+    }
+    return data;
+}
+
+// The first offset at which the drive's first bytes differ from data; bytes when none does.
+uint64_t FirstDifference(const std::string& drive, const std::vector<unsigned char>& data) {
+    lDirIo device(drive.c_str(), dioRead | dioNoFatal);
+    AlignedBlock block(MiB);
+    for (uint64_t at = 0; at < data.size(); at += MiB) {
+        EXPECT_EQ(device.Read(block.Data(), MiB / 512, at / 512), MiB / 512);
+        for (uint64_t i = 0; i < MiB; ++i)
+            if (block.Data()[i] != data[at + i])
+                return at + i;
+    }
+    return data.size();
+}
+
+struct Kept {
+    const char* Drive;
+    uint64_t RealBytes;
+    const char* StopAt; // a log line or mark at which Stop is pressed; null: none
+};
+
+// Every byte the drive really stores is as it was: units are written back where the drive keeps
+// data, flushed regions are written back unchanged, and Stop still writes the kept data back.
+void ExpectDataKept(const Kept& c) {
+    SCOPED_TRACE(std::string(c.Drive) + (c.StopAt ? std::string(" stop at ") + c.StopAt : ""));
+    EngineRun e(c.Drive);
+    const std::vector<unsigned char> data = Fill(c.Drive, c.RealBytes);
+    bool stopped = false;
+    if (c.StopAt)
+        e.Tester.OnEvent = [&](const std::string& event) {
+            if (event.rfind(c.StopAt, 0) == 0) {
+                stopped = true;
+                e.Run.RequestStop();
+            }
+        };
+    RunQuick(e);
+    EXPECT_EQ(FirstDifference(c.Drive, data), data.size());
+    if (c.StopAt) {
+        EXPECT_TRUE(stopped);
+        EXPECT_EQ(e.Run.LastEnd(), TestEnd::Aborted);
+        EXPECT_TRUE(e.Tester.MessagesOf(MsgVerdict).empty());
+    }
+}
+
+TEST(QuickCheck, WithoutDestructiveEveryByteTheDriveStoresIsKept) {
+    const Kept cases[] = {
+        {"sim:64m", 64 * MiB, nullptr},
+        {"sim:256m,real=64m", 64 * MiB, nullptr},
+        {"sim:2g,real=300m", 300 * MiB, nullptr},
+        {"sim:256m,real=48m,lost=zeros", 48 * MiB, nullptr},
+        {"sim:1g,real=64m,lost=zeros,cache=8m", 64 * MiB, nullptr},
+    };
+    for (const Kept& c : cases)
+        ExpectDataKept(c);
+}
+
+TEST(QuickCheck, StopStillWritesTheKeptDataBack) {
+    // A unit in the middle of the sample that cannot be written: its mark comes while half the
+    // units are written.
+    const std::vector<uint64_t> lbns = QuickPositions({64 * MiB / 512, 512});
+    const std::string middle = std::to_string(lbns[lbns.size() / 2]);
+    const std::string badWrite = "sim:64m,badwrite=" + middle;
+    const std::string mark = "mark Wu " + middle;
+    const Kept cases[] = {
+        {badWrite.c_str(), 64 * MiB, mark.c_str()},
+        {"sim:64m", 64 * MiB, "Cache flush:"},
+        {"sim:1g,real=64m,lost=zeros,cache=8m", 64 * MiB, "Cache flush:"},
+    };
+    for (const Kept& c : cases)
+        ExpectDataKept(c);
+}
+
+TEST(QuickCheck, DrivesTooSmallToSampleAreRefusedUntouched) {
+    EngineRun small("sim:2047k");
+    RunQuick(small);
+    EXPECT_EQ(small.Run.LastEnd(), TestEnd::Refused);
+    ASSERT_FALSE(small.Tester.Events.empty());
+    EXPECT_EQ(small.Tester.Events.back(),
+              "Can't run a quick check on drive sim:2047k: its 4094 LBNs of 512 bytes are less "
+              "than the 2 MiB the check needs.");
+    EXPECT_TRUE(small.Tester.MessagesOf(MsgVerdict).empty());
+
+    EngineRun least("sim:2m");
+    RunQuick(least);
+    EXPECT_EQ(least.Run.LastEnd(), TestEnd::Completed);
+    EXPECT_EQ(VerdictOf(least).rfind("Verdict: good, 2.000MB usable", 0), 0u) << VerdictOf(least);
+}
+
+} // namespace
