@@ -137,8 +137,16 @@ ScsiResult SimDisk::Transfer(const scsi::BlockTransfer& t, std::uint8_t* buffer)
     // Other handles on the disk go on meanwhile, as other commands reach a real drive.
     if (AnyOverlaps(Spec.Stall, t))
         std::this_thread::sleep_for(kStallTime);
-    if (Spec.SpeedMiBps != 0)
-        std::this_thread::sleep_until(Finish(t));
+    if (Spec.SpeedMiBps == 0)
+        return Serve(t, buffer);
+    // The simulator's own work is done within the time the transfer takes, not on top of it.
+    const Clock::time_point finish = Finish(t);
+    const ScsiResult result = Serve(t, buffer);
+    WaitUntil(finish);
+    return result;
+}
+
+ScsiResult SimDisk::Serve(const scsi::BlockTransfer& t, std::uint8_t* buffer) {
     std::lock_guard lock(Mutex);
     if (Spec.VanishAfterBytes && MovedBytes >= *Spec.VanishAfterBytes)
         Unplugged = true;
@@ -220,14 +228,25 @@ void SimDisk::Keep(std::uint64_t offset, const std::uint8_t* from, std::uint64_t
     }
 }
 
-std::chrono::steady_clock::time_point SimDisk::Finish(const scsi::BlockTransfer& t) {
+SimDisk::Clock::time_point SimDisk::Finish(const scsi::BlockTransfer& t) {
     const double seconds = static_cast<double>(t.Count) * StoreLbnSize /
                            (static_cast<double>(Spec.SpeedMiBps) * (1u << 20));
-    const auto takes = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-        std::chrono::duration<double>(seconds));
+    const auto takes =
+        std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
     std::lock_guard lock(Mutex);
-    BusyUntil = std::max(BusyUntil, std::chrono::steady_clock::now()) + takes;
+    const Clock::duration madeUp = std::min(Overslept, takes);
+    Overslept -= madeUp;
+    BusyUntil = std::max(BusyUntil, Clock::now()) + takes - madeUp;
     return BusyUntil;
+}
+
+void SimDisk::WaitUntil(Clock::time_point finish) {
+    std::this_thread::sleep_until(finish);
+    const Clock::duration late = Clock::now() - finish;
+    if (late > Clock::duration::zero()) {
+        std::lock_guard lock(Mutex);
+        Overslept += late;
+    }
 }
 
 } // namespace platform::sim

@@ -21,6 +21,8 @@ ScsiResult FaultAnswer(FaultKind kind, bool write);
 
 class SimDisk {
 public:
+    using Clock = std::chrono::steady_clock;
+
     SimDisk(const std::string& name, SimSpec spec);
 
     bool Gone();
@@ -50,9 +52,13 @@ private:
     void Move(const scsi::BlockTransfer& transfer, std::uint8_t* buffer);
     // Stores bytes at a physical offset, leaving out the unburned units.
     void Keep(std::uint64_t offset, const std::uint8_t* from, std::uint64_t length);
-    // When the transfer ends at the drive's speed: transfers take their turns, so a sleep that
-    // overran is made up by the next one and a long run keeps the rate.
-    std::chrono::steady_clock::time_point Finish(const scsi::BlockTransfer& transfer);
+    // The transfer against the store and the faults, at memory speed.
+    ScsiResult Serve(const scsi::BlockTransfer& transfer, std::uint8_t* buffer);
+    // When the transfer ends at the drive's speed. Transfers take their turns, and the time a
+    // wait overran (a busy machine wakes the thread late) is taken off the next ones, so a long
+    // run keeps the rate; time the drive stood idle is not.
+    Clock::time_point Finish(const scsi::BlockTransfer& transfer);
+    void WaitUntil(Clock::time_point finish);
 
     const std::uint64_t DiskNumber;
     const std::string Serial;
@@ -64,7 +70,8 @@ private:
     std::mutex Mutex;
     SparseStore Store;
     WriteCache Cache;
-    std::chrono::steady_clock::time_point BusyUntil;
+    Clock::time_point BusyUntil;
+    Clock::duration Overslept{};
     std::vector<std::vector<std::uint32_t>> FlakyAttempts, FlakyReadAttempts, FlakyWriteAttempts;
     std::uint64_t MovedBytes = 0;
     bool Unplugged = false; // vanished: every command and open fails from now on
