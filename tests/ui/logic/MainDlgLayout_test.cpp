@@ -221,8 +221,9 @@ TEST(MainDlgLayoutMap, HoldsEveryShownControlOnceInClosedGroups) {
             ++uses[e.ControlId];
         ASSERT_TRUE(depth > 0 || map.at(end + 1).Flags == 0)
             << "entry " << end << " lies outside the root group";
-        if (e.IsGroup() || e.Role() == GroupEnd)
+        if (e.IsGroup() || e.Role() == GroupEnd) {
             EXPECT_EQ(e.ControlId, NoControl) << "entry " << end;
+        }
         ++end;
     }
     EXPECT_EQ(depth, 0) << "every group is closed";
