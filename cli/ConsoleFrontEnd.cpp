@@ -76,9 +76,9 @@ bool EraseAllowed(const StartupFlags& flags, const ConsoleTestChoice& choice) {
     std::ostream& question = platform::StdOutIsTerminal() ? std::cout : std::cerr;
     const std::string_view drive = choice.DriveText.CStr();
     if (AskYesNo(std::cin, question,
-                             QuickCheckKeepsData(choice.Type, choice.QuickDestructive)
-                                 ? QuickCheckDriveWarningText(drive)
-                                 : EraseDriveWarningText(drive)))
+                 QuickCheckKeepsData(choice.Type, choice.QuickDestructive)
+                     ? QuickCheckDriveWarningText(drive)
+                     : EraseDriveWarningText(drive)))
         return true;
     PrintTo(stderr, NotConfirmedText);
     return false;
