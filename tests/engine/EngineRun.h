@@ -10,6 +10,14 @@
 
 #include <string>
 
+// Cases that move gigabytes take minutes under ThreadSanitizer and run no thread that the
+// smaller cases do not; the plain and AddressSanitizer builds run them.
+#if defined(__SANITIZE_THREAD__)
+#define SKIP_LARGE_DATA_UNDER_TSAN() GTEST_SKIP() << "large data case: run in the plain build"
+#else
+#define SKIP_LARGE_DATA_UNDER_TSAN() static_cast<void>(0)
+#endif
+
 // One whole test on a simulated drive, from Start to the end of the thread, with a clock that
 // advances one second at every reading so the figures are the same on every run.
 class EngineRun {

@@ -32,6 +32,7 @@ uint64_t UsableMiB(const std::string& verdict) {
 }
 
 TEST(QuickCheck, VerdictAndRealSizeOfGoodAndCounterfeitDrives) {
+    SKIP_LARGE_DATA_UNDER_TSAN();
     const struct {
         const char* Drive;
         bool Fake;
@@ -79,6 +80,7 @@ TEST(QuickCheck, VerdictAndRealSizeOfGoodAndCounterfeitDrives) {
 }
 
 TEST(QuickCheck, TheSameDriveGetsTheSameVerdictLineEveryRun) {
+    SKIP_LARGE_DATA_UNDER_TSAN();
     for (const char* drive :
          {"sim:64g,real=3000m,lost=zeros,cache=32m", "sim:256m,unburned=20", "sim:8g,real=100m"}) {
         std::string first;
@@ -156,6 +158,7 @@ void ExpectDataKept(const Kept& c) {
 }
 
 TEST(QuickCheck, WithoutDestructiveEveryByteTheDriveStoresIsKept) {
+    SKIP_LARGE_DATA_UNDER_TSAN();
     const Kept cases[] = {
         {"sim:64m", 64 * MiB, nullptr},
         {"sim:256m,real=64m", 64 * MiB, nullptr},

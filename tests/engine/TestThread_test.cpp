@@ -60,11 +60,8 @@ class RunTest : public ::testing::TestWithParam<RunCase> {};
 
 TEST_P(RunTest, ClassesEveryFailureAndMarksItsCluster) {
     const RunCase& c = GetParam();
-#if defined(__SANITIZE_THREAD__)
-    // Minutes under ThreadSanitizer; its threads do what every smaller case does.
     if (c.Large)
-        GTEST_SKIP() << "large data case: run in the plain build";
-#endif
+        SKIP_LARGE_DATA_UNDER_TSAN();
     EngineRun e(c.Drive);
     e.Test(c.Type);
     if (c.Errors) {
