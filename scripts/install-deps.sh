@@ -8,4 +8,5 @@ $SUDO apt-get update -qq
 $SUDO apt-get install -y -qq --no-install-recommends \
   g++ clang clang-format clang-tidy cmake ninja-build pkg-config \
   libwxgtk3.2-dev libgtest-dev libgmock-dev googletest libbenchmark-dev \
-  bsdutils xvfb xauth x11-utils xdotool imagemagick fonts-dejavu-core e2fsprogs openbox >/dev/null
+  bsdutils xvfb xauth x11-utils xdotool imagemagick fonts-dejavu-core e2fsprogs openbox \
+  g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine wine64 >/dev/null

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs, builds and runs every test: the format and include-direction checks, clang-tidy, unit
 # and window tests (under Xvfb), the unit tests again with AddressSanitizer and
-# UndefinedBehaviorSanitizer, the engine tests with ThreadSanitizer, the system tests on an
-# emulated stick, and a short run of each fuzz program.
+# UndefinedBehaviorSanitizer, the engine tests with ThreadSanitizer, the Windows build under Wine,
+# the system tests on an emulated stick, and a short run of each fuzz program.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # Each stage's time, for keeping the whole run short.
@@ -34,6 +34,11 @@ cmake -S . -B build-tsan -G Ninja -DDREVANTA_TSAN=ON -DDREVANTA_GUI=OFF -DDREVAN
 cmake --build build-tsan --target engine_tests
 TSAN_OPTIONS=halt_on_error=1 build-tsan/tests/engine/engine_tests
 stage_done TSan
+
+# The Windows programs, cross-built with mingw-w64 and run under Wine.
+bash scripts/build-windows.sh
+bash scripts/test-windows.sh
+stage_done windows
 
 if [ -x tests/system/run.sh ]; then
   bash tests/system/run.sh build
