@@ -35,5 +35,9 @@ function(drevanta_tests name)
     # front, so two of them must never run at the same time.
     list(APPEND props RESOURCE_LOCK x-display)
   endif()
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${props})
+  # A cross-built test program cannot be run at build time to list its tests; it is run as a
+  # whole (under Wine for Windows, scripts/test-windows.sh).
+  if(NOT CMAKE_CROSSCOMPILING)
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${props})
+  endif()
 endfunction()

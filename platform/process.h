@@ -9,6 +9,10 @@ namespace platform {
 // Full path of the program file; empty when the system cannot tell.
 std::string ProgramPath();
 
+// The program's version as "major.minor.patch": the program file's own version information where
+// the system keeps one, else the version it was built as; empty when it cannot be read.
+std::string ProgramVersion();
+
 // The arguments the process was started with, argv[0] first.
 std::vector<std::string> ProgramArguments();
 

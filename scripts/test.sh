@@ -2,8 +2,8 @@
 # Installs, builds and runs every test: the format and include-direction checks, clang-tidy, unit
 # and window tests (under Xvfb), the unit tests again with AddressSanitizer and
 # UndefinedBehaviorSanitizer, the engine tests with ThreadSanitizer, the Debian package (checked,
-# then installed in a clean chroot), the system tests on an emulated stick, and a short run of
-# each fuzz program.
+# then installed in a clean chroot), the Windows build under Wine, the system tests on an emulated
+# stick, and a short run of each fuzz program.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # Each stage's time, for keeping the whole run short.
@@ -38,6 +38,11 @@ stage_done TSan
 
 bash scripts/check-package.sh
 stage_done package
+
+# The Windows programs, cross-built with mingw-w64 and run under Wine.
+bash scripts/build-windows.sh
+bash scripts/test-windows.sh
+stage_done windows
 
 if [ -x tests/system/run.sh ]; then
   bash tests/system/run.sh build

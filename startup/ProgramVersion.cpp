@@ -2,18 +2,9 @@
 
 #include "lmlib/SFormat.h"
 
+#include "platform/process.h"
+
 #include <cstdlib>
-
-namespace {
-
-// The version CMake compiles in ("major.minor.patch").
-#ifdef DREVANTA_VERSION
-constexpr const char* BuiltVersion = DREVANTA_VERSION;
-#else
-constexpr const char* BuiltVersion = "0.0";
-#endif
-
-} // namespace
 
 lString VersionText(const char* version) {
     char* rest = nullptr;
@@ -25,5 +16,5 @@ lString VersionText(const char* version) {
 }
 
 lString ProgramVersionText() {
-    return VersionText(BuiltVersion);
+    return VersionText(platform::ProgramVersion().c_str());
 }

@@ -78,8 +78,7 @@ CDrevantaDlg::~CDrevantaDlg() {
 }
 
 void CDrevantaDlg::CreateMenuBar() {
-    // GTK has no system menu and a menu bar title cannot be a command: each title opens its one
-    // command.
+    // A menu bar title cannot be a command: each title opens its one command.
     auto* bar = new wxMenuBar;
     auto* about = new wxMenu;
     about->Append(ID_ABOUT_COMMAND, "&About Drevanta...");
@@ -88,6 +87,13 @@ void CDrevantaDlg::CreateMenuBar() {
     exit->Append(ID_EXIT_COMMAND, "E&xit");
     bar->Append(exit, "E&xit");
     SetMenuBar(bar);
+#ifdef __WXMSW__
+    // Windows has a system menu: About goes there too, below a separator.
+    if (wxMenu* system = MSWGetSystemMenu()) {
+        system->AppendSeparator();
+        system->Append(IDM_ABOUTBOX, "&About Drevanta...");
+    }
+#endif
 }
 
 void CDrevantaDlg::CreateControls() {
@@ -172,6 +178,8 @@ void CDrevantaDlg::BindEvents() {
         IDC_TEST_TYPE_COMBO);
     Bind(
         wxEVT_MENU, [this](wxCommandEvent&) { OnAboutCommand(); }, ID_ABOUT_COMMAND);
+    Bind(
+        wxEVT_MENU, [this](wxCommandEvent&) { OnAboutCommand(); }, IDM_ABOUTBOX);
     Bind(
         wxEVT_MENU, [this](wxCommandEvent&) { OnExitCommand(); }, ID_EXIT_COMMAND);
     Bind(wxEVT_TIMER, &CDrevantaDlg::OnTimer, this, TimerId);

@@ -46,6 +46,11 @@ std::string ProgramPath() {
     return path;
 }
 
+// Linux program files carry no version information: the version is compiled in.
+std::string ProgramVersion() {
+    return DREVANTA_VERSION;
+}
+
 std::vector<std::string> ProgramArguments() {
     const std::string all = posix::ReadWholeFile(SelfCmdLine);
     std::vector<std::string> arguments;

@@ -4,10 +4,13 @@
 #include "engine/TestSettings.h"
 #include "lmlib/LmState.h"
 #include "platform/sim/sim.h"
-#include "tests/platform/LoopDevice.h"
 
 #include <gtest/gtest.h>
+
+#ifdef __linux__
+#include "tests/platform/LoopDevice.h"
 #include <unistd.h>
+#endif
 
 #include <string>
 
@@ -57,6 +60,7 @@ TEST(DriveSizeDeathTest, NameThatNowLeadsToAnotherDeviceEndsTheProgram) {
     platform::sim::Discard(drive);
 }
 
+#ifdef __linux__
 // A link named as the drive is followed once: re-pointing it later leaves the test on the disk
 // it started on.
 TEST(DriveSize, LinkIsFollowedOnceWhenTheTestStarts) {
@@ -79,5 +83,6 @@ TEST(DriveSize, LinkIsFollowedOnceWhenTheTestStarts) {
     EXPECT_FALSE(reopened.ReachedOtherDevice());
     ::unlink(link.c_str());
 }
+#endif
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "AllocationCount.h"
 #include "EngineRun.h"
+#include "platform/device.h"
+#include "platform/errors.h"
 
 #include <gtest/gtest.h>
 
@@ -87,7 +89,7 @@ TEST_P(RunTest, ClassesEveryFailureAndMarksItsCluster) {
 
 std::string DeviceError(const char* command, const char* drive) {
     return std::string("Could not DevIoCtl::") + command + " (Status = 2/0) drive \"" + drive +
-           "\" -- Input/output error(5.)";
+           "\" -- " + platform::ErrorText(static_cast<int>(platform::kDeviceFailureCode));
 }
 
 // The fatal lines of consecutive blocks, each with the same explanation.
@@ -146,7 +148,7 @@ INSTANTIATE_TEST_SUITE_P(
         RunCase{"SystemErrorIsCutToTheSystemText",
                 "sim:128k,fail=read:system",
                 TestRead,
-                FatalBlocks("Read", 0, 256, "Operation not permitted(1.)"),
+                FatalBlocks("Read", 0, 256, platform::ErrorText(platform::kErrNotPermitted)),
                 {.ReadFatal = 2},
                 3,
                 {{0, ClusterState::ReadFatal}, {1, ClusterState::ReadFatal}}},
@@ -186,7 +188,7 @@ INSTANTIATE_TEST_SUITE_P(
         RunCase{"VanishedDeviceMakesEveryLaterBlockFatal",
                 "sim:1m,vanish=256k",
                 TestWrite,
-                FatalBlocks("Write", 512, 2048, "No such file or directory(2.)"),
+                FatalBlocks("Write", 512, 2048, platform::ErrorText(platform::kErrNoSuchDevice)),
                 {.WriteFatal = 12},
                 17,
                 {{3, Go}, {4, ClusterState::WriteFatal}, {15, ClusterState::WriteFatal}}},
@@ -237,8 +239,8 @@ TEST(TestThread, DeviceThatCannotBeOpenedAtTheSecondPassEndsTheTest) {
         Lines(ev.end() - 5, ev.end()),
         (Lines{"Total write errors: Fatal=0, Recoverable=0", "PassStarted 2", "ResetGoodClusters",
                "Started \"Reading and comparing data\" for drive sim:1m,vanish=1m",
-               "Can't connect to device: Could not open drive \"sim:1m,vanish=1m\" -- No "
-               "such file or directory(2.)"}));
+               "Can't connect to device: Could not open drive \"sim:1m,vanish=1m\" -- " +
+                   platform::ErrorText(platform::kErrNoSuchDevice)}));
     EXPECT_EQ(e.Run.LastEnd(), TestEnd::NoDevice);
 }
 

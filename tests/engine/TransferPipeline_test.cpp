@@ -1,8 +1,16 @@
 #include "EngineRun.h"
+#include "platform/device.h"
+#include "platform/errors.h"
 
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+#include <windows.h>
+// After windows.h, which defines its types.
+#include <tlhelp32.h>
+#else
 #include <dirent.h>
+#endif
 
 #include <regex>
 #include <thread>
@@ -81,11 +89,20 @@ TEST(TransferPipeline, ReportsComeOneBlockAfterTheOther) {
 
 size_t ThreadCount() {
     size_t threads = 0;
+#ifdef _WIN32
+    const HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+    THREADENTRY32 entry{};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry))
+        threads += entry.th32OwnerProcessID == GetCurrentProcessId();
+    CloseHandle(snapshot);
+#else
     if (DIR* dir = opendir("/proc/self/task")) {
         while (const dirent* entry = readdir(dir))
             threads += entry->d_name[0] != '.';
         closedir(dir);
     }
+#endif
     return threads;
 }
 
@@ -97,8 +114,8 @@ TEST(TransferPipeline, TransferThatDoesNotReturnIsATransportFailure) {
     e.Test(TestRead);
     EXPECT_EQ(e.Tester.MessagesOf(MsgError),
               Lines{"Read fatal (3/3) error at LBN = 384 -- Could not DevIoCtl::Read "
-                    "(BufSz/sizeof(Spt) = 0/65536) drive \"sim:256k,stall=400\" -- Input/output "
-                    "error(5.)"});
+                    "(BufSz/sizeof(Spt) = 0/65536) drive \"sim:256k,stall=400\" -- " +
+                    platform::ErrorText(static_cast<int>(platform::kDeviceFailureCode))});
     EXPECT_EQ(e.Tester.Events.back(), "Total read errors: Fatal=1, Recoverable=0");
     EXPECT_EQ(e.Run.LastEnd(), TestEnd::Completed);
     // The test thread has ended; only the transfer that has not returned keeps its thread.

@@ -10,8 +10,11 @@
 #include <filesystem>
 #include <new>
 #include <random>
-#include <sys/resource.h>
 #include <vector>
+
+#ifndef _WIN32
+#include <sys/resource.h>
+#endif
 
 namespace {
 
@@ -347,6 +350,8 @@ TEST_F(LFile, DeleteOnCloseLeavesNothing) {
     EXPECT_FALSE(fs::exists(Dir / "scratch"));
 }
 
+// Windows has no file size limit to stand in for a full medium.
+#ifndef _WIN32
 // Runs in a child: a size limit makes the system take only part of a cache window, as a full
 // medium does.
 [[noreturn]] void FlushUnderSizeLimit(const lString& name, const std::string& expected) {
@@ -367,6 +372,7 @@ TEST_F(LFile, PartialWriteIsReportedAsDiskFull) {
         FlushUnderSizeLimit(name, Expected("WriteFlushCache", name, platform::kErrDiskFull)),
         testing::ExitedWithCode(0), "");
 }
+#endif
 
 TEST_F(LFile, UseAfterDestructionIsARunTimeError) {
     alignas(lFile) static unsigned char storage[sizeof(lFile)];

@@ -4,6 +4,7 @@
 #include "platform/files.h"
 #include "tests/lmlib/LibraryFixture.h"
 #include "tests/support/CrLfLines.h"
+#include "tests/support/Environment.h"
 #include "tests/support/TempDir.h"
 
 #include <cstdlib>
@@ -102,10 +103,10 @@ TEST_F(LLog, AFatalReportIsTheLastLineOfTheFile) {
     // The death test runs again in a fresh process, which must write into this test's
     // directory: hand the name over in the environment it inherits.
     constexpr const char* Shared = "DREVANTA_TEST_FATAL_LOG";
-    setenv(Shared, (Dir / "fatal.Log").c_str(), 0);
+    SetEnvironmentUnlessSet(Shared, (Dir / "fatal.Log").c_str());
     const std::string name = std::getenv(Shared);
     EXPECT_EXIT(FailWhileLogging(name), testing::ExitedWithCode(2), "the device went away");
-    unsetenv(Shared);
+    UnsetEnvironment(Shared);
     const auto lines = Lines("fatal.Log");
     ASSERT_EQ(3u, lines.size());
     EXPECT_TRUE(Matches(lines[0], StartBanner));

@@ -34,7 +34,7 @@ lString DocumentationPath() {
     for (const fs::path& candidate : DocumentationCandidates(programFolder, SourceTop())) {
         std::error_code error;
         if (fs::is_regular_file(candidate, error))
-            return lString(fs::weakly_canonical(candidate, error).c_str());
+            return lString(fs::weakly_canonical(candidate, error).string().c_str());
     }
     return lString();
 }

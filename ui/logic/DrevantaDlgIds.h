@@ -65,6 +65,7 @@ inline constexpr int IDC_BLOCK_SIZE = 1062;
 // Menu bar and system-menu commands (the toolkit takes menu ids below 0x7FFF only).
 inline constexpr int ID_ABOUT_COMMAND = 30771;
 inline constexpr int ID_EXIT_COMMAND = 30772;
+// Windows keeps the low four bits of a system-menu command for itself.
 inline constexpr int IDM_ABOUTBOX = 16;
 
 enum class DlgControlKind : uint8_t {

@@ -1,0 +1,22 @@
+// Setting environment variables for a child the tests start, on either system.
+#pragma once
+
+#include <cstdlib>
+
+// A variable already set is kept: a death test's child finds what its parent set.
+inline void SetEnvironmentUnlessSet(const char* name, const char* value) {
+#ifdef _WIN32
+    if (std::getenv(name) == nullptr)
+        _putenv_s(name, value);
+#else
+    setenv(name, value, 0);
+#endif
+}
+
+inline void UnsetEnvironment(const char* name) {
+#ifdef _WIN32
+    _putenv_s(name, "");
+#else
+    unsetenv(name);
+#endif
+}
