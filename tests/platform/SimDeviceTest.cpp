@@ -176,9 +176,9 @@ TEST_F(SimDevice, UnburnedUnitsKeepNoDataAndAreTheSameEveryTime) {
                 std::vector<std::uint8_t> back(65536);
                 ASSERT_EQ(Read(d, lbn, 128, back.data()).Outcome, ScsiOutcome::Good);
                 for (std::size_t at = 0; at < back.size(); at += 4096) {
-                    const bool kept =
-                        std::equal(back.begin() + at, back.begin() + at + 4096, data.begin() + at);
-                    ASSERT_TRUE(kept || std::equal(zeros.begin(), zeros.end(), back.begin() + at))
+                    const std::uint8_t* unit = back.data() + at;
+                    const bool kept = std::equal(unit, unit + 4096, data.data() + at);
+                    ASSERT_TRUE(kept || std::equal(zeros.begin(), zeros.end(), unit))
                         << c.Name << " LBN " << lbn + at / 512;
                     lost.push_back(!kept);
                 }
