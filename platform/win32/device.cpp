@@ -16,6 +16,7 @@ const int kErrInvalidRequest = ERROR_INVALID_PARAMETER;
 const int kErrDeviceGone = ERROR_DEVICE_NOT_CONNECTED;
 const int kErrDeviceBusy = ERROR_BUSY;
 const int kErrNotPermitted = ERROR_ACCESS_DENIED;
+const int kErrAccessDenied = ERROR_ACCESS_DENIED;
 const int kErrOutOfMemory = ERROR_NOT_ENOUGH_MEMORY;
 
 namespace {
