@@ -5,6 +5,24 @@
 
 namespace platform {
 
+Thread::Thread(Thread&& other) noexcept : Handle(other.Handle), Started(other.Started) {
+    other.Started = false;
+}
+
+Thread& Thread::operator=(Thread&& other) noexcept {
+    if (this != &other) {
+        Detach();
+        Handle = other.Handle;
+        Started = other.Started;
+        other.Started = false;
+    }
+    return *this;
+}
+
+Thread::~Thread() {
+    Detach();
+}
+
 void SleepMs(std::uint32_t milliseconds) {
     std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }

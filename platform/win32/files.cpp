@@ -92,31 +92,6 @@ OVERLAPPED At(std::uint64_t pos) {
 
 } // namespace
 
-File::~File() {
-    Discard();
-}
-
-File::File(File&& other) noexcept
-    : Fd(other.Fd), Path(std::move(other.Path)), TempPath(std::move(other.TempPath)),
-      MustBeNew(other.MustBeNew), DeleteOnClose(other.DeleteOnClose) {
-    other.Fd = -1;
-    other.TempPath.clear();
-}
-
-File& File::operator=(File&& other) noexcept {
-    if (this != &other) {
-        Discard();
-        Fd = other.Fd;
-        Path = std::move(other.Path);
-        TempPath = std::move(other.TempPath);
-        MustBeNew = other.MustBeNew;
-        DeleteOnClose = other.DeleteOnClose;
-        other.Fd = -1;
-        other.TempPath.clear();
-    }
-    return *this;
-}
-
 void File::Discard() noexcept {
     if (Fd >= 0) {
         CloseHandle(win32::IntToHandle(Fd));

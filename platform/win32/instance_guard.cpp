@@ -29,21 +29,6 @@ GuardResult ProbeInstanceGuard(std::string_view name) {
     return {GuardState::Running, 0};
 }
 
-InstanceGuard::InstanceGuard(InstanceGuard&& other) noexcept
-    : Handle(std::exchange(other.Handle, -1)) {}
-
-InstanceGuard& InstanceGuard::operator=(InstanceGuard&& other) noexcept {
-    if (this != &other) {
-        Release();
-        Handle = std::exchange(other.Handle, -1);
-    }
-    return *this;
-}
-
-InstanceGuard::~InstanceGuard() {
-    Release();
-}
-
 GuardResult InstanceGuard::Acquire(std::string_view name) {
     Release();
     const std::string key(name);

@@ -23,24 +23,6 @@ HANDLE Native(unsigned long handle) {
 
 } // namespace
 
-Thread::Thread(Thread&& other) noexcept : Handle(other.Handle), Started(other.Started) {
-    other.Started = false;
-}
-
-Thread& Thread::operator=(Thread&& other) noexcept {
-    if (this != &other) {
-        Detach();
-        Handle = other.Handle;
-        Started = other.Started;
-        other.Started = false;
-    }
-    return *this;
-}
-
-Thread::~Thread() {
-    Detach();
-}
-
 int Thread::Start(std::function<void()> body) {
     Detach();
     auto* owned = new std::function<void()>(std::move(body));
