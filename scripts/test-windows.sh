@@ -1,8 +1,13 @@
 #!/usr/bin/env bash
-# Runs the Windows programs that scripts/build-windows.sh made, under Wine without a display:
-# the runtime library's and the engine's unit tests, and drevanta-cli.exe on simulated drives,
-# compared with the Linux program (build/, or $LINUX_BUILD_DIR). Prints PASS or FAIL per check.
+# Runs the Windows programs that scripts/build-windows.sh made, under Wine on a virtual display:
+# the runtime library's and the engine's unit tests, drevanta-cli.exe on simulated drives,
+# compared with the Linux program (build/, or $LINUX_BUILD_DIR), and drevanta.exe's window, whose
+# picture is kept as drevanta-window.png in the build folder. Prints PASS or FAIL per check.
 set -euo pipefail
+if [ -z "${DREVANTA_WINDOWS_XVFB:-}" ]; then
+  export DREVANTA_WINDOWS_XVFB=1
+  exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$@"
+fi
 cd "$(dirname "$0")/.."
 root=$PWD
 dir=$root/${BUILD_DIR:-build-windows}
@@ -88,6 +93,22 @@ run_cli sim:256m,real=64m fake.txt && rc=1
 grep -q '^! Error in data at LBN = ' fake.txt.lines || rc=1
 grep -q '^Verdict: 131072 of 524288 LBNs compared' fake.txt.lines || rc=1
 check "a counterfeit gives comparison errors and exit code 1" "$rc"
+
+# The window on a simulated drive: its caption, and a picture of it after a short test.
+rc=0
+wine "$dir/app/gui/drevanta.exe" /Mult /Drive:sim:64m /TestMode:Full /NoWriteWarning \
+  >window.txt 2>&1 &
+window=$(timeout 120 xdotool search --sync --name '^Drevanta v[0-9]' | head -1) || true
+if [ -n "$window" ]; then
+  echo "window: $(xdotool getwindowname "$window")"
+  sleep 5
+  import -window "$window" "$dir/drevanta-window.png" || rc=1
+  [ -s "$dir/drevanta-window.png" ] || rc=1
+else
+  tail -5 window.txt
+  rc=1
+fi
+check "drevanta.exe opens its window titled \"Drevanta v...\" (picture: $dir/drevanta-window.png)" "$rc"
 
 wineserver -k 2>/dev/null || true
 exit "$failed"
