@@ -22,6 +22,7 @@ constexpr const char* NoBufferText = "TransferWorker: Could not allocate a block
 // its block; a hung one is left behind well within a second.
 constexpr std::chrono::milliseconds StopGrace{100};
 constexpr std::chrono::milliseconds TimeOut{platform::kScsiTimeoutMs};
+constexpr int WakeAtOutstanding = 2;
 
 enum class Step { Held, Queued, Running, Returned };
 
@@ -77,8 +78,9 @@ struct TransferWorker::Shared {
 
     // When a test thread waiting for the head wakes up: once the head has returned and the device
     // is about to run out of work. It then takes every block that has returned without sleeping,
-    // instead of a sleep and a wake-up on both sides for every block.
-    bool WakeDue() { return Outstanding() <= 1 || !Busy(); }
+    // instead of a sleep and a wake-up on both sides for every block. Two transfers still queued
+    // cover its wake-up, which on a virtual machine takes about as long as a fast transfer.
+    bool WakeDue() { return Outstanding() <= WakeAtOutstanding || !Busy(); }
 
     // The place of the transfer the thread may start now, or -1: the first one queued, when all
     // before it have succeeded (and, unless it is the head, no Stop is pending, which ends the

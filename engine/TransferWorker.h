@@ -27,8 +27,10 @@ class TestRun;
 class TransferWorker {
 public:
     enum class Wait { Done, TimedOut, Stopped };
-    // Enough blocks ahead that a test thread woken late still finds the device busy.
-    static constexpr int QueueLength = 4;
+    // Enough blocks ahead that a test thread woken late still finds the device busy, and that it
+    // sleeps through several transfers at a time: every wake-up costs the transfer thread a system
+    // call between two commands.
+    static constexpr int QueueLength = 8;
 
     // Starts the thread; a thread that cannot be created ends the program.
     explicit TransferWorker(const TestRun& run);
