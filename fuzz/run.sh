@@ -5,7 +5,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${FUZZ_SECONDS:-30}
 dir=${FUZZ_BUILD_DIR:-build-fuzz}
-CXX=clang++ cmake -S . -B "$dir" -G Ninja -DDREVANTA_FUZZ=ON -DDREVANTA_GUI=OFF \
+source scripts/ccache.sh
+CXX=clang++ cmake -S . -B "$dir" -G Ninja "${launcher[@]}" -DDREVANTA_FUZZ=ON -DDREVANTA_GUI=OFF \
   -DDREVANTA_BENCH=OFF >/dev/null
 targets=$(cd fuzz && ls fuzz_*.cpp | sed 's/\.cpp$//')
 cmake --build "$dir" --target $targets

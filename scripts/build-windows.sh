@@ -59,10 +59,7 @@ if [ ! -f "$gtest_prefix/lib/cmake/GTest/GTestConfig.cmake" ]; then
   rm -rf "$gtest_build"
 fi
 
-launcher=()
-if command -v ccache >/dev/null; then
-  launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-fi
+source scripts/ccache.sh
 cmake -S . -B "$dir" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
   -DCMAKE_BUILD_TYPE=${BUILD_TYPE:-Release} -DDREVANTA_BENCH=OFF "${launcher[@]}" \
   -DCMAKE_FIND_ROOT_PATH="$gtest_prefix;$wx_prefix" \

@@ -15,7 +15,7 @@ if ! grep -rqsE '^(Types:.*deb-src|deb-src )' /etc/apt/sources.list /etc/apt/sou
 fi
 $SUDO apt-get update -qq
 $SUDO apt-get install -y -qq --no-install-recommends \
-  g++ clang clang-format clang-tidy cmake ninja-build pkg-config \
+  g++ clang clang-format clang-tidy cmake ninja-build pkg-config ccache \
   libwxgtk3.2-dev libgtest-dev libgmock-dev googletest libbenchmark-dev \
   bsdutils xvfb xauth x11-utils xdotool imagemagick fonts-dejavu-core e2fsprogs openbox \
   dpkg-dev file lintian desktop-file-utils appstream man-db debootstrap \

@@ -31,8 +31,8 @@ BUILD_DIR=build-asan bash scripts/build.sh -DDREVANTA_SANITIZE=ON -DDREVANTA_GUI
 stage_done "ASan and UBSan"
 
 # The engine's threads (test thread, status hand-over, cluster map) under ThreadSanitizer.
-cmake -S . -B build-tsan -G Ninja -DDREVANTA_TSAN=ON -DDREVANTA_GUI=OFF -DDREVANTA_BENCH=OFF >/dev/null
-cmake --build build-tsan --target engine_tests
+BUILD_DIR=build-tsan TARGET=engine_tests bash scripts/build.sh -DDREVANTA_TSAN=ON -DDREVANTA_GUI=OFF \
+  -DDREVANTA_BENCH=OFF
 TSAN_OPTIONS=halt_on_error=1 build-tsan/tests/engine/engine_tests
 stage_done TSan
 
