@@ -1,20 +1,20 @@
 #pragma once
 
+#include "platform/transfer_memory.h"
+
 #include <cstddef>
 #include <cstdint>
-#include <new>
 
-// A block buffer aligned for direct device transfers (O_DIRECT wants the memory aligned to the
-// logical block size; 4096 covers every size a device reports). Move-only; frees on destruction.
+// A block buffer aligned for direct device transfers, from the platform's transfer memory.
+// Move-only; frees on destruction.
 class AlignedBlock {
 public:
-    static constexpr std::size_t Alignment = 4096;
+    static constexpr std::size_t Alignment = platform::kTransferAlignment;
 
     AlignedBlock() = default;
     // An empty block (Data() null) when the memory cannot be had.
     explicit AlignedBlock(std::size_t size)
-        : Memory(static_cast<unsigned char*>(
-              ::operator new (size ? size : 1, std::align_val_t{Alignment}, std::nothrow))),
+        : Memory(static_cast<unsigned char*>(platform::AllocateTransferMemory(size))),
           Bytes(Memory ? size : 0) {}
     AlignedBlock(AlignedBlock&& other) noexcept : Memory(other.Memory), Bytes(other.Bytes) {
         other.Memory = nullptr;
@@ -40,8 +40,7 @@ public:
 
 private:
     void Release() {
-        if (Memory)
-            ::operator delete (Memory, std::align_val_t{Alignment});
+        platform::FreeTransferMemory(Memory, Bytes);
         Memory = nullptr;
     }
 
