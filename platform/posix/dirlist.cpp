@@ -41,25 +41,6 @@ std::uint32_t Attributes(const char* name, const struct stat& st) {
 
 } // namespace
 
-DirListing::~DirListing() {
-    if (Dir != nullptr)
-        closedir(Stream(Dir));
-}
-
-DirListing::DirListing(DirListing&& other) noexcept : Dir(other.Dir) {
-    other.Dir = nullptr;
-}
-
-DirListing& DirListing::operator=(DirListing&& other) noexcept {
-    if (this != &other) {
-        if (Dir != nullptr)
-            closedir(Stream(Dir));
-        Dir = other.Dir;
-        other.Dir = nullptr;
-    }
-    return *this;
-}
-
 int DirListing::Open(std::string_view directory) {
     if (Dir != nullptr)
         Close();

@@ -18,36 +18,10 @@ Search* Of(void* p) {
     return static_cast<Search*>(p);
 }
 
-void Free(void* p) {
-    Search* search = Of(p);
-    if (search->Handle != INVALID_HANDLE_VALUE)
-        FindClose(search->Handle);
-    delete search;
-}
-
 // The system's attribute bits for read-only, hidden, system and folder are the layer's own.
 constexpr DWORD KeptAttributes = kAttrReadOnly | kAttrHidden | kAttrSystem | kAttrDirectory;
 
 } // namespace
-
-DirListing::~DirListing() {
-    if (Dir != nullptr)
-        Free(Dir);
-}
-
-DirListing::DirListing(DirListing&& other) noexcept : Dir(other.Dir) {
-    other.Dir = nullptr;
-}
-
-DirListing& DirListing::operator=(DirListing&& other) noexcept {
-    if (this != &other) {
-        if (Dir != nullptr)
-            Free(Dir);
-        Dir = other.Dir;
-        other.Dir = nullptr;
-    }
-    return *this;
-}
 
 int DirListing::Open(std::string_view directory) {
     if (Dir != nullptr)
