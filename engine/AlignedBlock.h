@@ -9,8 +9,6 @@
 // Move-only; frees on destruction.
 class AlignedBlock {
 public:
-    static constexpr std::size_t Alignment = platform::kTransferAlignment;
-
     AlignedBlock() = default;
     // An empty block (Data() null) when the memory cannot be had.
     explicit AlignedBlock(std::size_t size)

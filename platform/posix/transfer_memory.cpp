@@ -15,7 +15,6 @@ constexpr std::size_t kHugePage = std::size_t{2} * 1024 * 1024;
 
 struct Pool {
     std::mutex Lock;
-    std::vector<void*> Chunks;
     std::vector<void*> Free;
 };
 
@@ -31,7 +30,6 @@ bool AddChunk(Pool& pool) {
         return false;
     // Only advice: without huge pages the chunk serves as ordinary memory.
     ::madvise(chunk, kHugePage, MADV_HUGEPAGE);
-    pool.Chunks.push_back(chunk);
     auto* bytes = static_cast<unsigned char*>(chunk);
     for (std::size_t offset = kHugePage; offset > 0; offset -= kTransferPiece)
         pool.Free.push_back(bytes + offset - kTransferPiece);
