@@ -146,10 +146,12 @@ void CompareBlock(void* expected, const void* read, uint32_t count, uint64_t lbn
         runs.MarkClusterTimes(lbn, ClusterState::CompareError, continued);
     if (continued == count)
         return;
+    // A good block is checked where it lies, in one read of it; the expected words are written
+    // out only to find what differs.
+    if (continued == 0 && LbnsHoldingPattern(got, lbn, count, lbnSize) == count)
+        return runs.Kept(lbn, count);
     FillPattern(expected, lbn, count, lbnSize);
     const auto* want = static_cast<const unsigned char*>(expected);
-    if (continued == 0 && std::memcmp(want, got, static_cast<size_t>(count) * lbnSize) == 0)
-        return runs.Kept(lbn, count);
     want += static_cast<size_t>(continued) * lbnSize;
     got += static_cast<size_t>(continued) * lbnSize;
     for (uint32_t i = continued; i < count;) {

@@ -11,6 +11,7 @@
 #include "engine/basetestinterface.h"
 #include "lmlib/LmReport.h"
 #include "lmlib/SFormat.h"
+#include "platform/threads.h"
 
 #include <limits>
 
@@ -233,6 +234,10 @@ void TestSweep::CheckReadBlock() {
 
 uint32_t TestThread(TestRun& run, basetestinterface& tester, const TickSource& clock) {
     TestSweep sweep(run, tester, clock);
+    // This thread makes and checks patterns while the transfer thread keeps the device busy, and
+    // must not hold that thread up each time it is woken. The sweep has started the transfer
+    // thread by now, so that one keeps the ordinary class.
+    platform::WakeWithoutPreempting();
     run.KeepEnd(sweep.Execute());
     return 0;
 }

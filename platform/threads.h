@@ -34,6 +34,11 @@ private:
 
 void SleepMs(std::uint32_t milliseconds);
 
+// For a thread that prepares and checks work for another: when it is woken, it waits for a free
+// processor or its turn instead of taking the processor from the thread that woke it, so that
+// thread goes on to its next system call first. Threads it starts afterwards inherit this.
+void WakeWithoutPreempting();
+
 // A one-way signal: once raised it stays raised. WaitMs sleeps until it is raised or the time
 // has passed and tells which.
 class StopSignal {

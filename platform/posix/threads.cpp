@@ -1,6 +1,7 @@
 #include "platform/threads.h"
 
 #include <pthread.h>
+#include <sched.h>
 #include <type_traits>
 
 namespace platform {
@@ -46,6 +47,15 @@ void Thread::Detach() {
         pthread_detach(Handle);
     }
     Started = false;
+}
+
+void WakeWithoutPreempting() {
+#ifdef SCHED_BATCH
+    // The batch class has the same share of the processor; it only gives up preempting on
+    // wake-up. An ordinary user may choose it; if the call fails, nothing but speed is lost.
+    const sched_param normal{};
+    pthread_setschedparam(pthread_self(), SCHED_BATCH, &normal);
+#endif
 }
 
 } // namespace platform

@@ -53,4 +53,8 @@ void Thread::Detach() {
     Started = false;
 }
 
+// Windows has no such class, and a lower priority would starve the thread behind any busy one;
+// a thread whose device transfer ends gets the system's boost there already.
+void WakeWithoutPreempting() {}
+
 } // namespace platform

@@ -83,6 +83,32 @@ TEST(TestPattern, LbnsDifferingOnlyAboveBit20HoldDifferentWords) {
     }
 }
 
+// LBNs of other sizes repeat the offset part of their words every 2048 bytes: a word off in the
+// repeat, or in the last word, is found as surely as one in the first.
+TEST(TestPattern, CompareFindsOneWordOffInEveryLbnSize) {
+    const uint64_t lbn = 1000;
+    for (uint32_t lbnSize : {520u, 2048u, 4096u}) {
+        const uint32_t count = 65536 / lbnSize;
+        for (uint32_t off : {0u, 2048u % lbnSize, lbnSize - 4}) {
+            RecordingTester tester;
+            tester.Map.Size(1 << 20, lbnSize);
+            auto read = Pattern(lbn, count, lbnSize);
+            const uint32_t index = count / 2;
+            read[size_t(index) * lbnSize + off] ^= 1;
+            Compare(tester, read, lbn, lbnSize, 1 << 20);
+            const uint32_t want = PatternWord(lbn + index, off);
+            char text[100];
+            std::snprintf(
+                text, sizeof text,
+                "Error in data at LBN = %u (Off: %Xh): expected %08Xh, encountered %08Xh.",
+                unsigned(lbn + index), off, want, want ^ 1);
+            EXPECT_EQ(tester.MessagesOf(MsgError), std::vector<std::string>{text})
+                << "size " << lbnSize << " off " << off;
+            EXPECT_EQ(tester.Counters.Count(ClusterState::CompareError), 1u);
+        }
+    }
+}
+
 // A counterfeit drive stores LBN s + period where it stores s, so the compare pass reads back
 // at LBN s what was written for s + period. Runs of whole simulated drives of these sizes would
 // take gigabytes of memory; the block the drive returns is built here instead.

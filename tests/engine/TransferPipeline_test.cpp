@@ -10,8 +10,11 @@
 #include <tlhelp32.h>
 #else
 #include <dirent.h>
+#include <sched.h>
+#include <unistd.h>
 #endif
 
+#include <map>
 #include <regex>
 #include <thread>
 #include <utility>
@@ -105,6 +108,37 @@ size_t ThreadCount() {
 #endif
     return threads;
 }
+
+#ifdef __linux__
+// The transfer thread must start its next command as soon as one returns: the test thread it
+// wakes waits for a free processor instead of taking that thread's, and the transfer thread,
+// started before, keeps the ordinary class.
+TEST(TransferPipeline, TheTestThreadDoesNotPreemptTheTransferThread) {
+    EngineRun e("sim:1m");
+    pid_t testThread = 0;
+    std::map<pid_t, int> classes;
+    e.Tester.OnEvent = [&](const std::string& event) {
+        if (testThread != 0 || event.rfind("mark Go", 0) != 0)
+            return;
+        testThread = gettid();
+        if (DIR* dir = opendir("/proc/self/task")) {
+            while (const dirent* entry = readdir(dir))
+                if (entry->d_name[0] != '.')
+                    classes[std::stoi(entry->d_name)] =
+                        sched_getscheduler(std::stoi(entry->d_name));
+            closedir(dir);
+        }
+    };
+    e.Test(TestWriteReadCompare);
+    ASSERT_NE(testThread, 0);
+    EXPECT_EQ(classes[testThread], SCHED_BATCH);
+    classes.erase(testThread);
+    // The thread running this test and the transfer thread, at least.
+    EXPECT_GE(classes.size(), 2u);
+    for (const auto& [thread, policy] : classes)
+        EXPECT_EQ(policy, SCHED_OTHER) << "thread " << thread;
+}
+#endif
 
 // A read that does not come back is given up after the command time-out as a transport failure,
 // and the attempts after it wait for it instead of piling up threads behind it.
