@@ -6,6 +6,10 @@
 #include <bit>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 constexpr uint32_t LowLbnBits = 21;
@@ -75,6 +79,27 @@ constexpr auto SpanOffsets = [] {
     return offsets;
 }();
 
+#if defined(__SSE2__)
+// Streams the words of count LBNs whose size is a multiple of 16 into 16-byte aligned bytes;
+// false, writing nothing, for any other.
+bool StreamLbns(unsigned char* bytes, uint64_t lbn, uint32_t count, uint32_t lbnSize) {
+    if (lbnSize % 16 != 0 || reinterpret_cast<uintptr_t>(bytes) % 16 != 0)
+        return false;
+    for (uint32_t i = 0; i < count; ++i) {
+        // A word is (base XOR fold) XOR its offset, as in Holds; x86 stores little-endian.
+        const __m128i first = _mm_set1_epi32(static_cast<int>(LbnBase(lbn + i) ^ LbnFold(lbn + i)));
+        for (uint32_t off = 0; off < lbnSize; off += 16, bytes += 16) {
+            const __m128i offsets = _mm_loadu_si128(
+                reinterpret_cast<const __m128i*>(&SpanOffsets[(off & OffsetMask) / 4]));
+            _mm_stream_si128(reinterpret_cast<__m128i*>(bytes), _mm_xor_si128(first, offsets));
+        }
+    }
+    // Streamed stores are not ordered with the ones that hand the block on.
+    _mm_sfence();
+    return true;
+}
+#endif
+
 // The bits in which n words of one span differ from first XOR their offsets, ORed together.
 uint32_t SpanDiffers(const unsigned char* bytes, uint32_t n, uint32_t first) {
     uint32_t diff = 0;
@@ -113,6 +138,14 @@ void FillPattern(void* buffer, uint64_t lbn, uint32_t count, uint32_t lbnSize) {
     const uint32_t wordCount = lbnSize / 4;
     for (uint32_t i = 0; i < count; ++i, words += wordCount)
         FillLbn(words, wordCount, LbnBase(lbn + i), LbnFold(lbn + i));
+}
+
+void StreamPattern(void* buffer, uint64_t lbn, uint32_t count, uint32_t lbnSize) {
+#if defined(__SSE2__)
+    if (StreamLbns(static_cast<unsigned char*>(buffer), lbn, count, lbnSize))
+        return;
+#endif
+    FillPattern(buffer, lbn, count, lbnSize);
 }
 
 bool HoldsPattern(const void* data, uint64_t lbn, uint32_t lbnSize) {

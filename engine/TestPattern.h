@@ -19,6 +19,12 @@ uint32_t PatternWord(uint64_t lbn, uint32_t offset);
 // bytes). lbnSize must be a multiple of 4.
 void FillPattern(void* buffer, uint64_t lbn, uint32_t count, uint32_t lbnSize);
 
+// The same words, for a block the device reads next and this thread does not. Where the
+// processor can, they are stored past its caches: a plain store first fetches each line from
+// the other processor that read the buffer's last block out for the device, which costs the
+// writer several times the stores themselves.
+void StreamPattern(void* buffer, uint64_t lbn, uint32_t count, uint32_t lbnSize);
+
 // True when the lbnSize bytes at data hold exactly the words of LBN lbn.
 bool HoldsPattern(const void* data, uint64_t lbn, uint32_t lbnSize);
 
@@ -32,9 +38,8 @@ uint32_t BitsOffPattern(const void* data, uint64_t lbn, uint32_t lbnSize, uint32
 
 // Compares a block read back with its expected words, which it writes into expected (a buffer
 // of count * lbnSize bytes) when the block differs from them and does not wholly continue the
-// open run of runs. Marks the
-// block's cluster Good, then for every LBN that differs marks the block CompareError, so the
-// counter of comparison errors counts differing LBNs, and hands the LBN with its first
-// differing word to runs, which reports it.
+// open run of runs. Marks the block's cluster Good, then for every LBN that differs marks the
+// block CompareError, so the counter of comparison errors counts differing LBNs, and hands the
+// LBN with its first differing word to runs, which reports it.
 void CompareBlock(void* expected, const void* read, uint32_t count, uint64_t lbn, uint32_t lbnSize,
                   CompareRuns& runs);

@@ -205,7 +205,7 @@ RetryingDevice::BlockEnd TestSweep::MoveBlock(uint32_t pass, uint32_t count, uin
          queued <= lbn + ahead && queued < Settings.LbnCount; queued += BlockSectors) {
         AlignedBlock& buffer = BufferOf(queued);
         if (write)
-            FillPattern(buffer.Data(), queued, CountAt(queued), Settings.LbnSize);
+            StreamPattern(buffer.Data(), queued, CountAt(queued), Settings.LbnSize);
         Device.Begin(write, buffer, CountAt(queued), queued);
     }
     const RetryingDevice::BlockEnd end = Device.Finish();

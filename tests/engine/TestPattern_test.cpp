@@ -63,6 +63,26 @@ TEST(TestPattern, FillMatchesPatternWordForEveryLbnSize) {
     }
 }
 
+// The words streamed for the write pass are the filled ones, whether the LBN size and the
+// buffer's alignment let them bypass the caches or not.
+TEST(TestPattern, StreamWritesTheFilledWords) {
+    const uint64_t lbn = (1ull << 21) + 77; // folds the high LBN bits in
+    for (uint32_t lbnSize : {512u, 520u, 2048u, 4096u}) {
+        const uint32_t count = 65536 / lbnSize;
+        const auto want = Pattern(lbn, count, lbnSize);
+        for (size_t misalign : {0, 4}) {
+            std::vector<unsigned char> buffer(want.size() + 64, 0xEE);
+            unsigned char* at = buffer.data() +
+                                (64 - reinterpret_cast<uintptr_t>(buffer.data()) % 16) % 16 +
+                                misalign;
+            StreamPattern(at, lbn, count, lbnSize);
+            EXPECT_EQ(std::memcmp(at, want.data(), want.size()), 0)
+                << "size " << lbnSize << " misaligned by " << misalign;
+            EXPECT_EQ(at[want.size()], 0xEE) << "size " << lbnSize;
+        }
+    }
+}
+
 TEST(TestPattern, LbnsOf4096BytesRepeatTheirFirstHalf) {
     const auto block = Pattern(5, 1, 4096);
     EXPECT_EQ(WordAt(block, 0x800), 0x2800u);
