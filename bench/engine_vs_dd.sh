@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # A Full test of drevanta-cli against `dd bs=64k oflag=direct` followed by
 # `dd bs=64k iflag=direct`, on the same loop device over a file in RAM, in paired runs: each
-# round times both, in alternating order. Prints every round and the medians; the engine keeps
-# up with the device when the ratio of the medians is at most 1.00.
+# round times both, in alternating order. Prints every round, the medians of the times and the
+# median of the rounds' ratios, which a machine whose speed drifts from round to round moves
+# least; the engine keeps up with the device when that is at most 1.00.
 #
-# Usage (root): bench/engine_vs_dd.sh BUILD_DIR [ROUNDS] [SIZE]    defaults: 7 rounds, 1G
+# Usage (root): bench/engine_vs_dd.sh BUILD_DIR [ROUNDS] [SIZE]    defaults: 15 rounds, 1G
 set -euo pipefail
 
 BUILD_DIR="${1:?usage: engine_vs_dd.sh BUILD_DIR [ROUNDS] [SIZE]}"
-ROUNDS="${2:-7}"
+ROUNDS="${2:-15}"
 SIZE="${3:-1G}"
 CLI="$(cd "$BUILD_DIR" && pwd)/cli/drevanta-cli"
 [ -x "$CLI" ] || { echo "no drevanta-cli in $BUILD_DIR" >&2; exit 2; }
@@ -49,15 +50,17 @@ median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] 
 
 echo "loop device $DEV over $IMG ($SIZE), $BLOCKS blocks of 64 KiB, $ROUNDS rounds"
 printf '%-6s %10s %10s %7s\n' round "dd (s)" "engine (s)" ratio
-: > "$WORK/dd"; : > "$WORK/engine"
+: > "$WORK/dd"; : > "$WORK/engine"; : > "$WORK/ratio"
 for ((i = 1; i <= ROUNDS; i++)); do
   if ((i % 2)); then
     d=$(seconds run_dd); e=$(seconds run_engine)
   else
     e=$(seconds run_engine); d=$(seconds run_dd)
   fi
-  echo "$d" >> "$WORK/dd"; echo "$e" >> "$WORK/engine"
-  printf '%-6s %10s %10s %7s\n' "$i" "$d" "$e" "$(ratio "$e" "$d")"
+  r=$(ratio "$e" "$d")
+  echo "$d" >> "$WORK/dd"; echo "$e" >> "$WORK/engine"; echo "$r" >> "$WORK/ratio"
+  printf '%-6s %10s %10s %7s\n' "$i" "$d" "$e" "$r"
 done
 md=$(median < "$WORK/dd"); me=$(median < "$WORK/engine")
 printf '%-6s %10s %10s %7s\n' median "$md" "$me" "$(ratio "$me" "$md")"
+printf "median of the rounds' ratios: %.3f\n" "$(median < "$WORK/ratio")"
