@@ -28,9 +28,9 @@ class TransferWorker {
 public:
     enum class Wait { Done, TimedOut, Stopped };
     // Enough blocks ahead that a test thread woken late still finds the device busy, and that it
-    // sleeps through several transfers at a time: every wake-up costs the transfer thread a system
-    // call between two commands.
-    static constexpr int QueueLength = 8;
+    // sleeps through many transfers at a time: every wake-up costs the transfer thread a system
+    // call between two commands. 16 blocks of 64 KiB wake it about once in 14 transfers.
+    static constexpr int QueueLength = 16;
 
     // Starts the thread; a thread that cannot be created ends the program.
     explicit TransferWorker(const TestRun& run);
