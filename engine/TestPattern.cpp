@@ -27,6 +27,11 @@ uint32_t LbnFold(uint64_t lbn) {
     return static_cast<uint32_t>(lbn >> LowLbnBits) * HighLbnFold;
 }
 
+// The base has no offset bits, so a word of an LBN is this first word XOR its offset.
+uint32_t FirstWord(uint64_t lbn) {
+    return LbnBase(lbn) ^ LbnFold(lbn);
+}
+
 constexpr uint32_t ToLittleEndian(uint32_t word) {
     if constexpr (std::endian::native == std::endian::big)
         return ((word & 0xFFu) << 24) | ((word & 0xFF00u) << 8) | ((word >> 8) & 0xFF00u) |
@@ -86,8 +91,8 @@ bool StreamLbns(unsigned char* bytes, uint64_t lbn, uint32_t count, uint32_t lbn
     if (lbnSize % 16 != 0 || reinterpret_cast<uintptr_t>(bytes) % 16 != 0)
         return false;
     for (uint32_t i = 0; i < count; ++i) {
-        // A word is (base XOR fold) XOR its offset, as in Holds; x86 stores little-endian.
-        const __m128i first = _mm_set1_epi32(static_cast<int>(LbnBase(lbn + i) ^ LbnFold(lbn + i)));
+        // x86 stores little-endian, as the words are kept.
+        const __m128i first = _mm_set1_epi32(static_cast<int>(FirstWord(lbn + i)));
         for (uint32_t off = 0; off < lbnSize; off += 16, bytes += 16) {
             const __m128i offsets = _mm_loadu_si128(
                 reinterpret_cast<const __m128i*>(&SpanOffsets[(off & OffsetMask) / 4]));
@@ -110,8 +115,7 @@ uint32_t SpanDiffers(const unsigned char* bytes, uint32_t n, uint32_t first) {
 
 // What HoldsPattern tells, in a form the sweep over many LBNs inlines.
 bool Holds(const unsigned char* bytes, uint64_t lbn, uint32_t lbnSize) {
-    // The base has no offset bits, so a word is (base XOR fold) XOR its offset.
-    const uint32_t first = LbnBase(lbn) ^ LbnFold(lbn);
+    const uint32_t first = FirstWord(lbn);
     if (LoadWord(bytes) != first)
         return false;
     if (lbnSize == 512)

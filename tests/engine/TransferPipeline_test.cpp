@@ -18,6 +18,7 @@
 #include <regex>
 #include <thread>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -90,23 +91,33 @@ TEST(TransferPipeline, ReportsComeOneBlockAfterTheOther) {
     EXPECT_EQ(e.Run.Counters.Count(ClusterState::CompareError), 1u);
 }
 
+#ifndef _WIN32
+// The ids of the process's threads.
+std::vector<pid_t> ThreadIds() {
+    std::vector<pid_t> ids;
+    if (DIR* dir = opendir("/proc/self/task")) {
+        while (const dirent* entry = readdir(dir))
+            if (entry->d_name[0] != '.')
+                ids.push_back(std::stoi(entry->d_name));
+        closedir(dir);
+    }
+    return ids;
+}
+#endif
+
 size_t ThreadCount() {
-    size_t threads = 0;
 #ifdef _WIN32
+    size_t threads = 0;
     const HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
     THREADENTRY32 entry{};
     entry.dwSize = sizeof entry;
     for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry))
         threads += entry.th32OwnerProcessID == GetCurrentProcessId();
     CloseHandle(snapshot);
-#else
-    if (DIR* dir = opendir("/proc/self/task")) {
-        while (const dirent* entry = readdir(dir))
-            threads += entry->d_name[0] != '.';
-        closedir(dir);
-    }
-#endif
     return threads;
+#else
+    return ThreadIds().size();
+#endif
 }
 
 #ifdef __linux__
@@ -121,13 +132,8 @@ TEST(TransferPipeline, TheTestThreadDoesNotPreemptTheTransferThread) {
         if (testThread != 0 || event.rfind("mark Go", 0) != 0)
             return;
         testThread = gettid();
-        if (DIR* dir = opendir("/proc/self/task")) {
-            while (const dirent* entry = readdir(dir))
-                if (entry->d_name[0] != '.')
-                    classes[std::stoi(entry->d_name)] =
-                        sched_getscheduler(std::stoi(entry->d_name));
-            closedir(dir);
-        }
+        for (const pid_t thread : ThreadIds())
+            classes[thread] = sched_getscheduler(thread);
     };
     e.Test(TestWriteReadCompare);
     ASSERT_NE(testThread, 0);
