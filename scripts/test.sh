@@ -13,7 +13,7 @@ stage_done() {
   last=$SECONDS
 }
 
-bash scripts/install-deps.sh
+bash scripts/install-test-deps.sh
 stage_done packages
 # Source checks first: they take seconds and name the file at fault.
 bash scripts/check-format.sh
@@ -26,7 +26,10 @@ stage_done clang-tidy
 (cd build && xvfb-run -a -s "-screen 0 1600x1200x24" ctest --output-on-failure -j2)
 stage_done "unit and window tests"
 
-BUILD_DIR=build-asan bash scripts/build.sh -DDREVANTA_SANITIZE=ON -DDREVANTA_GUI=OFF -DDREVANTA_BENCH=OFF
+# Optimised as AddressSanitizer advises (-O1), with line tables only: its reports name the file and
+# line, and the tree compiles in much less time than with full debugging information.
+BUILD_DIR=build-asan bash scripts/build.sh -DDREVANTA_SANITIZE=ON -DDREVANTA_GUI=OFF -DDREVANTA_BENCH=OFF \
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG"
 (cd build-asan && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j2 -L unit)
 stage_done "ASan and UBSan"
 
