@@ -6,11 +6,24 @@
 # stick, and a short run of each fuzz program.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-# Each stage's time, for keeping the whole run short.
+# Each stage's time, for keeping the whole run short: the time it took, and the processor time
+# its programs used, which tells what it would take on a machine with nothing else running.
+times_file=$(mktemp)
+trap 'rm -f "$times_file"' EXIT
+# Sets cpu to the processor seconds of the finished stages. `times` runs in this shell: in a
+# subshell it would not count them.
+read_cpu() {
+  times >"$times_file"
+  cpu=$(awk 'NR == 2 { t = 0; for (i = 1; i <= 2; i++) { split($i, p, "m"); t += p[1] * 60 + p[2] } printf "%d", t }' "$times_file")
+}
 last=$SECONDS
+read_cpu
+last_cpu=$cpu
 stage_done() {
-  echo "== stage $1: $((SECONDS - last)) s"
+  read_cpu
+  echo "== stage $1: $((SECONDS - last)) s (processor time $((cpu - last_cpu)) s)"
   last=$SECONDS
+  last_cpu=$cpu
 }
 
 bash scripts/install-test-deps.sh
