@@ -296,6 +296,15 @@ TEST_F(ConsoleFrontEnd, QuickCheckAsksInItsOwnWordsUnlessDestructive) {
     }
 }
 
+// Ctrl+D at the question: the answer stands on a line of its own, not beside the question.
+TEST_F(ConsoleFrontEnd, EndOfInputAtTheEraseQuestionCancelsOnALineOfItsOwn) {
+    const CliResult r = clitest::RunCliOnTerminal(Dir, {"/Drive:sim:1m", "/TestMode:Write"}, 200);
+    EXPECT_EQ(r.ExitCode, 1);
+    EXPECT_THAT(r.Out, HasSubstr("Do you want to continue? [y/N] \r\nTest cancelled: the drive "
+                                 "was not erased.\r\n"));
+    EXPECT_THAT(r.Out, Not(HasSubstr("Started")));
+}
+
 TEST_F(ConsoleFrontEnd, HelpKeysOfTheConsoleHabit) {
     for (const char* key : {"--help", "-h", "--HELP"}) {
         const CliResult r = RunCli(Dir, {key, "/Drive:sim:1m", "/TestMode:Read"});
