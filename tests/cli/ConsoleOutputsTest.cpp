@@ -136,8 +136,8 @@ TEST_F(ConsoleOutputs, OutputThatCannotBeWrittenEndsWithAMessageAndExitCode1) {
         SCOPED_TRACE(args);
         CliResult r;
         RunScript(Dir,
-                  std::string("$cli ") + args + " < /dev/null > /dev/full 2> err.txt; "
-                  "echo $? > rc.txt",
+                  std::string("$cli ") + args +
+                      " < /dev/null > /dev/full 2> err.txt; echo $? > rc.txt",
                   r);
         EXPECT_EQ(r.ExitCode, 1);
         EXPECT_THAT(r.Err, StartsWith("Can't write to standard output: "));
