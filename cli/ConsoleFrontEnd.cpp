@@ -163,7 +163,7 @@ uint32_t RunConsoleFrontEnd() {
             keyResult = std::move(empty);
     }
     LmLib::LmAddCloseHook(FlushStdOut);
-    ConsoleOutput output(platform::StdOutIsTerminal());
+    ConsoleOutput output(platform::StdOutIsTerminal(), platform::TerminalIsDumb());
     switch (keyResult.Outcome) {
     case KeyOutcome::Help:
         output.Line(ConsoleText(keyResult.Text));

@@ -92,15 +92,17 @@ inline CliResult RunCli(const testsupport::TempDir& dir, const std::vector<std::
     return result;
 }
 
-// Runs the program on a pseudo-terminal columns wide (util-linux `script`), after the shell
-// commands in setup; input is what the user types. Standard output and standard error both go
-// to the terminal: Out holds its bytes as written, each "\n" sent as "\r\n".
+// Runs the program on a pseudo-terminal columns wide (util-linux `script`) that takes escape
+// sequences, after the shell commands in setup (which may say otherwise); input is what the user
+// types. Standard output and standard error both go to the terminal: Out holds its bytes as
+// written, each "\n" sent as "\r\n".
 inline CliResult RunCliOnTerminal(const testsupport::TempDir& dir,
                                   const std::vector<std::string>& args, int columns,
                                   const std::string& setup = {}, const std::string& input = {}) {
     dir.Write("input.txt", input);
-    const std::string inner = "stty cols " + std::to_string(columns) + " rows 24; " + setup +
-                              " exec " + CliInvocation(args);
+    const std::string inner = "stty cols " + std::to_string(columns) +
+                              " rows 24; export TERM=xterm; " + setup + " exec " +
+                              CliInvocation(args);
     const std::string script = "cd " + ShellQuote(dir.Path().string()) +
                                " || exit 1; script -qec " + ShellQuote(inner) +
                                " /dev/null < input.txt > tty.txt; echo $? > rc.txt";

@@ -506,4 +506,45 @@ TEST_F(ConsoleFrontEnd, StatusLineFitsTheTerminalAndAnErrorStartsOnALineOfItsOwn
     }
 }
 
+// What a terminal that heeds only the carriage return shows of one line of bytes: text after a
+// "\r" writes over the row from its start. Trailing blanks are dropped.
+std::string ShownRow(const std::string& bytes) {
+    std::string row;
+    std::size_t column = 0;
+    for (const char c : bytes) {
+        if (c == '\r') {
+            column = 0;
+            continue;
+        }
+        if (column < row.size())
+            row[column] = c;
+        else
+            row += c;
+        ++column;
+    }
+    return row.substr(0, row.find_last_not_of(' ') + 1);
+}
+
+// A dumb terminal takes no escape sequence: the live line is written over with spaces, and no
+// row of it is left among the log lines.
+TEST_F(ConsoleFrontEnd, DumbTerminalGetsTheLiveLineWithoutEscapeSequences) {
+    const CliResult r = clitest::RunCliOnTerminal(
+        Dir, {"/Drive:sim:4m,real=1m", "/TestMode:Full", "/NoWriteWarning", "/AllErrorLines"}, 64,
+        "export TERM=dumb;");
+    EXPECT_EQ(r.ExitCode, 1);
+    EXPECT_EQ(r.Out.find('\x1b'), std::string::npos);
+    const std::regex blanked("\r +\r");
+    EXPECT_NE(std::distance(std::sregex_iterator(r.Out.begin(), r.Out.end(), blanked),
+                            std::sregex_iterator()),
+              0)
+        << "no live line was drawn";
+    const std::regex logLine(R"(\d{2}:\d{2}:\d{2}\.\d{2} - .*)");
+    std::vector<std::string> stray;
+    std::istringstream in(r.Out);
+    for (std::string line; std::getline(in, line);)
+        if (const std::string row = ShownRow(line); !row.empty() && !std::regex_match(row, logLine))
+            stray.push_back(row);
+    EXPECT_THAT(stray, IsEmpty()) << stray.size() << " stray, the first: " << stray[0];
+}
+
 } // namespace
