@@ -238,6 +238,28 @@ TEST_F(ConsoleFrontEnd, KeysThatEndStartUpPrintTheirTextAndExitCode) {
                                      "\"Write\", \"Full\", \"Quick\".\n\n"));
 }
 
+// A key whose work would be left undone says so rather than end with exit code 0 as if done.
+TEST_F(ConsoleFrontEnd, KeysThatWouldBeIgnoredAreKeyErrors) {
+    const struct {
+        std::vector<std::string> Args;
+        std::string Error;
+    } cases[] = {
+        {{"/Drive:sim:1m", "/TestMode:Read", "/Log:"},
+         "The key \"/log:\" needs a file name after the colon."},
+        {{"/Drive:sim:1m", "/Infinite"},
+         "The key \"/infinite\" applies to a test that /TestMode: starts, and none was given."},
+        {{"/List", "/INFINITE"},
+         "The key \"/infinite\" applies to a test that /TestMode: starts, and none was given."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.Args));
+        const CliResult r = RunCli(Dir, c.Args);
+        EXPECT_EQ(r.ExitCode, 1);
+        EXPECT_THAT(r.Err, StartsWith(c.Error + "\n\nAvailable command line keys:\n"));
+        EXPECT_THAT(r.Out, IsEmpty());
+    }
+}
+
 // The quick check's keys with another test mode: refused before the drive is touched, so that a
 // script does not believe it changed that test.
 // The quick check's exit code is its verdict: a drive with scattered bad units is still good,
