@@ -26,6 +26,7 @@ using testing::StartsWith;
 
 constexpr const char* Banner =
     "-------------------------------- New test process started --------------------------------";
+constexpr const char* ReadingStarted = "Started \"Reading test data\" for drive ";
 constexpr const char* SimIdentity = R"(, "Drevanta, Simulated disk, 1\.0, [0-9A-F]{16}", 512b)";
 
 // Index of the first line matching pattern at or after from, or -1.
@@ -158,7 +159,8 @@ TEST_F(ConsoleFrontEnd, DriveThatCannotBeOpenedAtTheSecondPassEndsTheTestWithExi
 
 // Ctrl+C is how an /Infinite test ends: the errors found decide the exit code.
 TEST_F(ConsoleFrontEnd, CtrlCStopsAnInfiniteTestWithTheAbortReportAndAnExitCodeOfItsErrors) {
-    const CliResult clean = RunCli(Dir, {"/Drive:sim:64m", "/TestMode:Read", "/Infinite"}, 1);
+    const CliResult clean =
+        RunCli(Dir, {"/Drive:sim:64m", "/TestMode:Read", "/Infinite"}, ReadingStarted);
     EXPECT_EQ(clean.ExitCode, 0) << clean.Err;
     const auto lines = clean.LogLines();
     ExpectInOrder(lines, {R"(Aborted "Reading test data" for drive sim:64m 64MB.*)",
@@ -166,9 +168,9 @@ TEST_F(ConsoleFrontEnd, CtrlCStopsAnInfiniteTestWithTheAbortReportAndAnExitCodeO
                           Quoted("Total read errors: Fatal=0, Recoverable=0")});
     EXPECT_EQ(lines.back(), "Total read errors: Fatal=0, Recoverable=0");
 
-    // The bad block is the first one read: it is found long before the stop.
-    const CliResult errors =
-        RunCli(Dir, {"/Drive:sim:64m,bad=0-0", "/TestMode:Read", "/Infinite"}, 1);
+    // Stopped once the bad block, the first one read, has been reported.
+    const CliResult errors = RunCli(Dir, {"/Drive:sim:64m,bad=0-0", "/TestMode:Read", "/Infinite"},
+                                    "! Read fatal (3/3) error at LBN = 0 ");
     EXPECT_EQ(errors.ExitCode, 1) << errors.Err;
     ExpectInOrder(errors.LogLines(),
                   {R"(! Read fatal \(3/3\) error at LBN = 0 .*)",
@@ -179,23 +181,22 @@ TEST_F(ConsoleFrontEnd, ExitCodeFollowsHowTheTestEndedWhateverItsLastLogLine) {
     const std::string totals = "Total read errors: Fatal=0, Recoverable=0";
     struct Case {
         std::string Drive;
-        int InterruptAfterSeconds;
+        std::string InterruptAt; // Ctrl+C once the output holds this, or none
         int ExitCode;
         std::string EndLine;  // how the pass ended
         std::string LastLine; // the log's last line
     } const cases[] = {
-        {"sim:64m", 0, 0, R"(Completed "Reading test data" for drive sim:64m 64MB.*)", totals},
-        // Ctrl+C well inside a pass that would have completed: the same totals as above.
-        {"sim:64m,slow=10", 1, 1, R"(Aborted "Reading test data" for drive sim:64m,slow=10 .*)",
-         totals},
-        {"sim:64k,lbn=510", 0, 1,
+        {"sim:64m", "", 0, R"(Completed "Reading test data" for drive sim:64m 64MB.*)", totals},
+        // Ctrl+C inside a pass that would have completed: the same totals as above.
+        {"sim:64m,slow=10", ReadingStarted, 1,
+         R"(Aborted "Reading test data" for drive sim:64m,slow=10 .*)", totals},
+        {"sim:64k,lbn=510", "", 1,
          R"(Can't test drive sim:64k,lbn=510 .*: 128 LBNs of 510 bytes cannot be tested\.)",
          "Can't test drive .*"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Drive);
-        const CliResult r =
-            RunCli(Dir, {"/Drive:" + c.Drive, "/TestMode:Read"}, c.InterruptAfterSeconds);
+        const CliResult r = RunCli(Dir, {"/Drive:" + c.Drive, "/TestMode:Read"}, c.InterruptAt);
         EXPECT_EQ(r.ExitCode, c.ExitCode) << r.Err;
         const auto lines = r.LogLines();
         ASSERT_FALSE(lines.empty());
@@ -206,16 +207,16 @@ TEST_F(ConsoleFrontEnd, ExitCodeFollowsHowTheTestEndedWhateverItsLastLogLine) {
 
 TEST_F(ConsoleFrontEnd, SecondCopyIsRefusedByTheSingleInstanceGuardUnlessMult) {
     const std::vector<std::string> running = {"/Drive:sim:64m", "/TestMode:Read", "/Infinite"};
-    const CliResult second = RunCli(Dir, {"/Drive:sim:1m", "/TestMode:Read"}, 0, running);
+    const CliResult second = RunCli(Dir, {"/Drive:sim:1m", "/TestMode:Read"}, {}, running);
     EXPECT_EQ(second.ExitCode, 2);
     EXPECT_THAT(second.Out + second.Err, HasSubstr("Drevanta -- *Fatal*"));
     EXPECT_EQ(Find(second.LogLines(), Quoted(Banner)), -1);
 
-    const CliResult mult = RunCli(Dir, {"/Mult", "/Drive:sim:1m", "/TestMode:Read"}, 0, running);
+    const CliResult mult = RunCli(Dir, {"/Mult", "/Drive:sim:1m", "/TestMode:Read"}, {}, running);
     EXPECT_EQ(mult.ExitCode, 0) << mult.Err;
 
     // A test that writes is refused as a second copy before its erase question comes up.
-    const CliResult writer = RunCli(Dir, {"/Drive:sim:1m", "/TestMode:Write"}, 0, running);
+    const CliResult writer = RunCli(Dir, {"/Drive:sim:1m", "/TestMode:Write"}, {}, running);
     EXPECT_EQ(writer.ExitCode, 2);
     EXPECT_THAT(writer.Out + writer.Err, HasSubstr("Drevanta -- *Fatal*"));
     EXPECT_THAT(writer.Err, Not(HasSubstr(ConsoleText(NoTerminalToConfirmText))));
