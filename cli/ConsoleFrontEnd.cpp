@@ -39,10 +39,10 @@ void FlushStdOut() {
     std::fflush(stdout);
 }
 
-void PrintTo(std::FILE* stream, const std::string& text) {
+void PrintError(const std::string& text) {
     std::fflush(stdout);
-    std::fputs((ConsoleText(text) + "\n").c_str(), stream);
-    std::fflush(stream);
+    std::fputs((ConsoleText(text) + "\n").c_str(), stderr);
+    std::fflush(stderr);
 }
 
 bool ErrorsFound(const ErrorCounters& counters) {
@@ -69,7 +69,7 @@ bool EraseAllowed(const StartupFlags& flags, const ConsoleTestChoice& choice) {
     if (flags.NoWriteWarning || !TestTypeWritesToDrive(choice.Type))
         return true;
     if (!platform::StdInIsTerminal()) {
-        PrintTo(stderr, std::string(NoTerminalToConfirmText));
+        PrintError(std::string(NoTerminalToConfirmText));
         return false;
     }
     // The question goes where the user sees it, also when the log lines go to a file.
@@ -80,7 +80,7 @@ bool EraseAllowed(const StartupFlags& flags, const ConsoleTestChoice& choice) {
                      ? QuickCheckDriveWarningText(drive)
                      : EraseDriveWarningText(drive)))
         return true;
-    PrintTo(stderr, NotConfirmedText);
+    PrintError(NotConfirmedText);
     return false;
 }
 
@@ -90,13 +90,13 @@ bool UnmountAllowed(const ConsoleOptions& options, const std::string& driveName)
     if (mounted.empty() || options.Unmount)
         return true;
     if (!platform::StdInIsTerminal()) {
-        PrintTo(stderr, UnmountRefusalText(driveName, mounted));
+        PrintError(UnmountRefusalText(driveName, mounted));
         return false;
     }
     std::ostream& question = platform::StdOutIsTerminal() ? std::cout : std::cerr;
     if (AskYesNo(std::cin, question, UnmountQuestionText(driveName, mounted)))
         return true;
-    PrintTo(stderr, NotUnmountedText);
+    PrintError(NotUnmountedText);
     return false;
 }
 
@@ -112,7 +112,7 @@ bool OpenLogFile(ConsoleLog& log, const std::string& name) {
     lString error;
     if (log.OpenFile(name.c_str(), error))
         return true;
-    PrintTo(stderr, LogFileFailedText + std::string(error.CStr()));
+    PrintError(LogFileFailedText + std::string(error.CStr()));
     return false;
 }
 
@@ -132,13 +132,20 @@ uint32_t RunTest(ConsoleOutput& output, ConsoleLog& log, ConsoleTestChoice choic
     return TestExitCode(type, run.LastEnd(), run.Counters, infinite);
 }
 
-// The exit code once the outputs are done with: a line that could not be written fails the run.
-uint32_t WithOutputsChecked(uint32_t code, ConsoleOutput& output, ConsoleLog& log) {
+// The exit code once standard output is done with: a line that could not be written fails the
+// run, whatever it was (the help text too).
+uint32_t WithStdOutChecked(uint32_t code, ConsoleOutput& output) {
     const int error = output.WriteError();
     // A reader that went away (`| head`) wanted no more; anything else is worth a sentence.
     if (error != 0 && error != platform::kErrBrokenPipe)
-        PrintTo(stderr, StdOutFailedText + std::string(LmSysErrText(error).CStr()));
-    return error != 0 || log.FileFailed() ? ExitTestFailed : code;
+        PrintError(StdOutFailedText + std::string(LmSysErrText(error).CStr()));
+    return error != 0 ? ExitTestFailed : code;
+}
+
+// The same once the log file is done with too.
+uint32_t WithOutputsChecked(uint32_t code, ConsoleOutput& output, ConsoleLog& log) {
+    code = WithStdOutChecked(code, output);
+    return log.FileFailed() ? ExitTestFailed : code;
 }
 
 } // namespace
@@ -156,23 +163,23 @@ uint32_t RunConsoleFrontEnd() {
             keyResult = std::move(empty);
     }
     LmLib::LmAddCloseHook(FlushStdOut);
+    ConsoleOutput output(platform::StdOutIsTerminal(), platform::TerminalIsDumb());
     switch (keyResult.Outcome) {
     case KeyOutcome::Help:
-        PrintTo(stdout, keyResult.Text);
-        return ExitTestPassed;
+        output.Line(ConsoleText(keyResult.Text));
+        return WithStdOutChecked(ExitTestPassed, output);
     case KeyOutcome::KeyError:
-        PrintTo(stderr, keyResult.Text);
+        PrintError(keyResult.Text);
         return ExitTestFailed;
     case KeyOutcome::Run:
         break;
     }
     if (!keyResult.Text.empty()) {
         // A test mode without a drive: say which drive a new user can try.
-        PrintTo(stderr, keyResult.Text + "\r\n" + DemoDriveHint());
+        PrintError(keyResult.Text + "\r\n" + DemoDriveHint());
         return ExitTestFailed;
     }
 
-    ConsoleOutput output(platform::StdOutIsTerminal());
     ConsoleLog log(output);
     if (!options.LogFile.empty() && !OpenLogFile(log, options.LogFile))
         return ExitTestFailed;
@@ -183,8 +190,8 @@ uint32_t RunConsoleFrontEnd() {
         return WithOutputsChecked(ExitTestPassed, output, log);
     }
     if (flags.AutoTestMode == 0) {
-        PrintTo(stdout, ConsoleHelpText() + "\r\n\r\n" + DemoDriveHint());
-        return ExitTestPassed;
+        output.Line(ConsoleText(ConsoleHelpText() + "\r\n\r\n" + DemoDriveHint()));
+        return WithOutputsChecked(ExitTestPassed, output, log);
     }
 
     // A second copy is refused before the drive is probed or the erase question asked; the guard
@@ -193,7 +200,7 @@ uint32_t RunConsoleFrontEnd() {
     std::string refusal;
     const std::optional<DriveListEntry> drive = FindCommandLineDrive(flags, trace, refusal);
     if (!drive) {
-        PrintTo(stderr, refusal);
+        PrintError(refusal);
         return ExitTestFailed;
     }
     ConsoleTestChoice choice;
@@ -211,7 +218,7 @@ uint32_t RunConsoleFrontEnd() {
     // Held until the test ends: every reopen of the drive reuses the access it gives.
     std::unique_ptr<platform::DeviceGrant> grant;
     if (const std::string failure = PrepareDrive(driveName, grant); !failure.empty()) {
-        PrintTo(stderr, failure);
+        PrintError(failure);
         return ExitTestFailed;
     }
     RegisterSingleInstance(flags);

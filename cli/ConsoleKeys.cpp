@@ -5,7 +5,7 @@
 namespace {
 
 constexpr std::string_view ConsoleKeysHelpText =
-    "\r\n\t/Infinite\t\t- Repeat the test until stopped with Ctrl+C;"
+    "\r\n\t/Infinite\t\t- Repeat the /TestMode: test until stopped with Ctrl+C;"
     "\r\n\t/Log:<file>\t\t- Write the log lines to a file as well;"
     "\r\n\t/List\t\t\t- List the drives that can be tested;"
     "\r\n\t/Unmount\t\t- Unmount the drive's file systems without asking;"
@@ -23,10 +23,11 @@ std::string ConsoleHelpText() {
 }
 
 void AddConsoleKeys(CommandLineKeys& keys, ConsoleOptions& options) {
-    keys.AddFlagKey("infinite", [&options] { options.Infinite = true; });
+    keys.AddTestKey("infinite", [&options] { options.Infinite = true; });
     keys.AddFlagKey("list", [&options] { options.List = true; });
     keys.AddFlagKey("unmount", [&options] { options.Unmount = true; });
-    keys.AddValueKey("log", [&options](std::string_view value) { options.LogFile = value; });
+    keys.AddValueKey("log", "a file name",
+                     [&options](std::string_view value) { options.LogFile = value; });
     // The window has a check box instead.
     keys.AddQuickCheckKey("destructive", [&options] { options.Destructive = true; });
     // "--help" reaches the keys as "-help" after its first "-".

@@ -10,18 +10,23 @@ constexpr std::string_view EraseLine = "\r\x1b[K";
 
 } // namespace
 
-ConsoleOutput::ConsoleOutput(bool terminal) : OnTerminal(terminal) {}
+ConsoleOutput::ConsoleOutput(bool terminal, bool dumbTerminal)
+    : OnTerminal(terminal), Dumb(dumbTerminal) {}
 
 void ConsoleOutput::WriteLocked(const std::string& chunk) {
     if (Error == 0 && !chunk.empty())
         Error = platform::WriteStdOut(chunk.data(), chunk.size());
 }
 
+// A dumb terminal takes no escape sequence: the live line is written over with spaces.
 void ConsoleOutput::EraseStatusLocked(std::string& chunk) {
-    if (StatusShown) {
+    if (!StatusShown)
+        return;
+    if (Dumb)
+        chunk += '\r' + std::string(ShownWidth, ' ') + '\r';
+    else
         chunk += EraseLine;
-        StatusShown = false;
-    }
+    StatusShown = false;
 }
 
 // A status line that wrapped could not be erased in place: its first rows would stay on the
@@ -36,6 +41,7 @@ void ConsoleOutput::DrawStatusLocked(std::string& chunk) {
     if (columns > 1)
         shown = shown.substr(0, static_cast<std::size_t>(columns - 1));
     chunk += shown;
+    ShownWidth = shown.size();
     StatusShown = true;
 }
 
@@ -66,8 +72,8 @@ void ConsoleOutput::Status(std::string_view text) {
         return;
     std::lock_guard<std::mutex> hold(Lock);
     StatusText = text;
-    std::string chunk(EraseLine);
-    StatusShown = false;
+    std::string chunk;
+    EraseStatusLocked(chunk);
     DrawStatusLocked(chunk);
     WriteLocked(chunk);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -14,7 +15,8 @@
 // stops the test and reports it.
 class ConsoleOutput {
 public:
-    explicit ConsoleOutput(bool terminal);
+    // dumbTerminal: the terminal takes no escape sequences (only a carriage return and spaces).
+    ConsoleOutput(bool terminal, bool dumbTerminal);
 
     bool Terminal() const { return OnTerminal; }
 
@@ -35,7 +37,9 @@ private:
 
     std::mutex Lock;
     const bool OnTerminal;
+    const bool Dumb;
     std::string StatusText;
     bool StatusShown = false;
+    std::size_t ShownWidth = 0; // of the status line on the screen
     int Error = 0;
 };

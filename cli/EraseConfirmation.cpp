@@ -36,7 +36,11 @@ std::string UnmountRefusalText(const std::string& driveName,
 bool AskYesNo(std::istream& in, std::ostream& out, std::string_view question) {
     out << ConsoleText(question) << AnswerPrompt << std::flush;
     std::string answer;
-    if (!std::getline(in, answer))
+    const bool answered = static_cast<bool>(std::getline(in, answer));
+    // The user's Enter ends the prompt's line; at the end of the input (Ctrl+D) nothing did.
+    if (in.eof())
+        out << '\n' << std::flush;
+    if (!answered)
         return false;
     answer = LowerAscii(TrimBlanks(answer));
     return answer == "y" || answer == "yes";

@@ -19,5 +19,6 @@ std::string UnmountRefusalText(const std::string& driveName,
                                const std::vector<std::string>& mountPoints);
 
 // Shows the question (the erase question names the drive by its drive-list entry) and reads one
-// line of answer; only "y" or "yes", in any case, say yes. The end of the input says no.
+// line of answer; only "y" or "yes", in any case, say yes. The end of the input says no; its line
+// is ended, so what follows does not stand beside the question.
 bool AskYesNo(std::istream& in, std::ostream& out, std::string_view question);

@@ -11,4 +11,8 @@ bool StdOutIsTerminal();
 // it at any time); 0 when standard output is no terminal or the system cannot tell.
 int StdOutColumns();
 
+// Whether the user's terminal says it takes no escape sequences (TERM=dumb): only a carriage
+// return and spaces can take text back on it.
+bool TerminalIsDumb();
+
 } // namespace platform

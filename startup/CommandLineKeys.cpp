@@ -39,19 +39,25 @@ CommandLineKeys::CommandLineKeys(StartupFlags& flags, std::string_view helpText)
 }
 
 void CommandLineKeys::AddFlagKey(std::string_view name, FlagAction action) {
-    ExtraKeys.push_back({LowerAscii(name), false, false, false, std::move(action), {}});
+    ExtraKeys.push_back({LowerAscii(name), ExtraKind::Flag, std::move(action), {}, {}});
 }
 
-void CommandLineKeys::AddValueKey(std::string_view name, ValueAction action) {
-    ExtraKeys.push_back({LowerAscii(name), true, false, false, {}, std::move(action)});
+void CommandLineKeys::AddValueKey(std::string_view name, std::string_view valueName,
+                                  ValueAction action) {
+    ExtraKeys.push_back(
+        {LowerAscii(name), ExtraKind::Value, {}, std::move(action), std::string(valueName)});
 }
 
 void CommandLineKeys::AddQuickCheckKey(std::string_view name, FlagAction action) {
-    ExtraKeys.push_back({LowerAscii(name), false, false, true, std::move(action), {}});
+    ExtraKeys.push_back({LowerAscii(name), ExtraKind::QuickCheck, std::move(action), {}, {}});
+}
+
+void CommandLineKeys::AddTestKey(std::string_view name, FlagAction action) {
+    ExtraKeys.push_back({LowerAscii(name), ExtraKind::Test, std::move(action), {}, {}});
 }
 
 void CommandLineKeys::AddHelpKey(std::string_view name) {
-    ExtraKeys.push_back({LowerAscii(name), false, true, false, {}, {}});
+    ExtraKeys.push_back({LowerAscii(name), ExtraKind::Help, {}, {}, {}});
 }
 
 void CommandLineKeys::RefuseArgumentsThatAreNotKeys() {
@@ -75,21 +81,33 @@ KeyResult CommandLineKeys::Apply(std::string_view argument) {
     const std::string key = LowerAscii(raw);
 
     for (const ExtraKey& extra : ExtraKeys) {
-        if (!extra.TakesValue && key == extra.Name) {
-            if (extra.ShowsHelp)
-                return HelpResult(KeyOutcome::Help, {});
-            if (extra.QuickCheckOnly && QuickCheckKey.empty())
-                QuickCheckKey = key;
-            extra.Flag();
-            return {};
+        if (extra.Kind == ExtraKind::Value) {
+            if (key.size() > extra.Name.size() &&
+                key.compare(0, extra.Name.size(), extra.Name) == 0 && key[extra.Name.size()] == ':')
+                return ApplyValue(extra, raw.substr(extra.Name.size() + 1));
+            continue;
         }
-        if (extra.TakesValue && key.size() > extra.Name.size() &&
-            key.compare(0, extra.Name.size(), extra.Name) == 0 && key[extra.Name.size()] == ':') {
-            extra.Value(raw.substr(extra.Name.size() + 1));
-            return {};
-        }
+        if (key != extra.Name)
+            continue;
+        if (extra.Kind == ExtraKind::Help)
+            return HelpResult(KeyOutcome::Help, {});
+        if (extra.Kind == ExtraKind::QuickCheck && QuickCheckKey.empty())
+            QuickCheckKey = key;
+        if (extra.Kind == ExtraKind::Test && TestKey.empty())
+            TestKey = key;
+        extra.Flag();
+        return {};
     }
     return ApplyCommonKey(raw, key);
+}
+
+KeyResult CommandLineKeys::ApplyValue(const ExtraKey& extra, std::string_view value) {
+    // Ignoring it would leave the key's work undone without a word.
+    if (value.empty())
+        return HelpResult(KeyOutcome::KeyError, "The key \"/" + extra.Name + ":\" needs " +
+                                                    extra.ValueName + " after the colon.");
+    extra.Value(value);
+    return {};
 }
 
 KeyResult CommandLineKeys::ApplyCommonKey(std::string_view raw, const std::string& key) {
@@ -142,14 +160,22 @@ KeyResult CommandLineKeys::CheckQuickCheckKeys() const {
                           TestTypeRows[Flags.AutoTestMode - 1].ModeWord + "\".");
 }
 
+KeyResult CommandLineKeys::CheckTestKeys() const {
+    if (TestKey.empty() || Flags.AutoTestMode != 0)
+        return {};
+    return HelpResult(KeyOutcome::KeyError,
+                      "The key \"/" + TestKey +
+                          "\" applies to a test that /TestMode: starts, and none was given.");
+}
+
 KeyResult CommandLineKeys::ApplyAll(const std::vector<std::string>& arguments) {
     for (const std::string& argument : arguments) {
         KeyResult result = Apply(argument);
         if (result.Outcome != KeyOutcome::Run)
             return result;
     }
-    KeyResult quick = CheckQuickCheckKeys();
-    if (quick.Outcome != KeyOutcome::Run)
-        return quick;
-    return CheckAutoTestDrive();
+    KeyResult check = CheckQuickCheckKeys();
+    if (check.Outcome == KeyOutcome::Run)
+        check = CheckTestKeys();
+    return check.Outcome == KeyOutcome::Run ? CheckAutoTestDrive() : check;
 }

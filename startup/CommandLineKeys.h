@@ -35,11 +35,15 @@ public:
 
     // "/name" alone; name is compared without regard to case.
     void AddFlagKey(std::string_view name, FlagAction action);
-    // "/name:value"; the value is the argument's text after the first colon, case kept.
-    void AddValueKey(std::string_view name, ValueAction action);
+    // "/name:value"; the value is the argument's text after the first colon, case kept. An empty
+    // value is a key error that asks for valueName ("a file name").
+    void AddValueKey(std::string_view name, std::string_view valueName, ValueAction action);
     // "/name" alone, a key only the quick check heeds: with a /TestMode: of another type it is a
     // key error, so that nobody believes another test was changed by it.
     void AddQuickCheckKey(std::string_view name, FlagAction action);
+    // "/name" alone, a key that changes only the test a /TestMode: starts: without one it is a key
+    // error, as nothing would heed it.
+    void AddTestKey(std::string_view name, FlagAction action);
     // "/name" alone shows the help, as /Help does.
     void AddHelpKey(std::string_view name);
     // From now on an argument that is not a key (empty, or not starting with "/" or "-") is a
@@ -49,24 +53,27 @@ public:
     // Applies one argument. Help and KeyError end start-up: later arguments must not be applied.
     KeyResult Apply(std::string_view argument);
     // Applies the arguments in order (without the program path), stopping at Help or KeyError;
-    // then checks that a test mode came with a drive.
+    // then checks the keys that go with a test mode, and that a test mode came with a drive.
     KeyResult ApplyAll(const std::vector<std::string>& arguments);
     // After the last argument: a test mode without a drive is dropped with a notice.
     KeyResult CheckAutoTestDrive();
 
 private:
+    enum class ExtraKind { Flag, Value, Help, QuickCheck, Test };
     struct ExtraKey {
         std::string Name; // lower case, without the colon
-        bool TakesValue;
-        bool ShowsHelp;
-        bool QuickCheckOnly;
+        ExtraKind Kind;
         FlagAction Flag;
         ValueAction Value;
+        std::string ValueName; // Value: what the value is, for the error of an empty one
     };
 
+    KeyResult ApplyValue(const ExtraKey& extra, std::string_view value);
     KeyResult ApplyCommonKey(std::string_view raw, const std::string& key);
     // After the last argument: a key of the quick check given with another test mode is an error.
     KeyResult CheckQuickCheckKeys() const;
+    // After the last argument: a key of a test without a test mode is an error.
+    KeyResult CheckTestKeys() const;
     KeyResult HelpResult(KeyOutcome outcome, std::string_view message) const;
 
     StartupFlags& Flags;
@@ -74,4 +81,5 @@ private:
     std::vector<ExtraKey> ExtraKeys;
     bool NotKeysRefused = false;
     std::string QuickCheckKey; // the first key of the quick check given (lower case), or empty
+    std::string TestKey;       // the first key of a test given (lower case), or empty
 };

@@ -28,4 +28,9 @@ int StdOutColumns() {
     return info.srWindow.Right - info.srWindow.Left + 1;
 }
 
+// The console does not go by TERM.
+bool TerminalIsDumb() {
+    return false;
+}
+
 } // namespace platform

@@ -64,21 +64,27 @@ inline std::string WaitForGuardHeld() {
            "[ $i -le 600 ] || break; sleep 0.05; done; ";
 }
 
-// Runs the program with args in dir. With interruptAfterSeconds it is started in the
-// background and sent SIGINT (Ctrl+C) after that long; it must then end by itself. With
-// alongside, another copy runs with those arguments (in the background, from the moment it holds
-// the single-instance guard until it is interrupted after the first has ended); its output is
-// not kept.
+// Shell commands that wait (up to 30 s) until file holds text.
+inline std::string WaitForText(const std::string& file, const std::string& text) {
+    return "i=0; until grep -qF " + ShellQuote(text) + " " + ShellQuote(file) +
+           " 2>/dev/null; do i=$((i + 1)); [ $i -le 600 ] || break; sleep 0.05; done; ";
+}
+
+// Runs the program with args in dir. With interruptAt it is started in the background and sent
+// SIGINT (Ctrl+C) once its output holds that text, so the signal comes where it matters however
+// slow the machine is; it must then end by itself. With alongside, another copy runs with those
+// arguments (in the background, from the moment it holds the single-instance guard until it is
+// interrupted after the first has ended); its output is not kept.
 inline CliResult RunCli(const testsupport::TempDir& dir, const std::vector<std::string>& args,
-                        int interruptAfterSeconds = 0,
+                        const std::string& interruptAt = {},
                         const std::vector<std::string>& alongside = {}) {
     const std::string command = CliCommand(args) + " > out.txt 2> err.txt";
     std::string script = "cd " + ShellQuote(dir.Path().string()) + " || exit 1; ";
     if (!alongside.empty())
         script += CliCommand(alongside) + " > /dev/null 2>&1 & other=$!; " + WaitForGuardHeld();
-    if (interruptAfterSeconds > 0)
-        script += command + " & pid=$!; sleep " + std::to_string(interruptAfterSeconds) +
-                  "; kill -INT $pid; wait $pid; echo $? > rc.txt";
+    if (!interruptAt.empty())
+        script += command + " & pid=$!; " + WaitForText("out.txt", interruptAt) +
+                  "kill -INT $pid; wait $pid; echo $? > rc.txt";
     else
         script += command + "; echo $? > rc.txt";
     if (!alongside.empty())
@@ -92,15 +98,17 @@ inline CliResult RunCli(const testsupport::TempDir& dir, const std::vector<std::
     return result;
 }
 
-// Runs the program on a pseudo-terminal columns wide (util-linux `script`), after the shell
-// commands in setup; input is what the user types. Standard output and standard error both go
-// to the terminal: Out holds its bytes as written, each "\n" sent as "\r\n".
+// Runs the program on a pseudo-terminal columns wide (util-linux `script`) that takes escape
+// sequences, after the shell commands in setup (which may say otherwise); input is what the user
+// types. Standard output and standard error both go to the terminal: Out holds its bytes as
+// written, each "\n" sent as "\r\n".
 inline CliResult RunCliOnTerminal(const testsupport::TempDir& dir,
                                   const std::vector<std::string>& args, int columns,
                                   const std::string& setup = {}, const std::string& input = {}) {
     dir.Write("input.txt", input);
-    const std::string inner = "stty cols " + std::to_string(columns) + " rows 24; " + setup +
-                              " exec " + CliInvocation(args);
+    const std::string inner = "stty cols " + std::to_string(columns) +
+                              " rows 24; export TERM=xterm; " + setup + " exec " +
+                              CliInvocation(args);
     const std::string script = "cd " + ShellQuote(dir.Path().string()) +
                                " || exit 1; script -qec " + ShellQuote(inner) +
                                " /dev/null < input.txt > tty.txt; echo $? > rc.txt";
@@ -124,12 +132,6 @@ inline int RunScript(const testsupport::TempDir& dir, const std::string& script,
     result.Out = dir.Read("out.txt");
     result.Err = dir.Read("err.txt");
     return status;
-}
-
-// Shell commands that wait (up to 30 s) until file holds text.
-inline std::string WaitForText(const std::string& file, const std::string& text) {
-    return "i=0; until grep -qF " + ShellQuote(text) + " " + ShellQuote(file) +
-           " 2>/dev/null; do i=$((i + 1)); [ $i -le 600 ] || break; sleep 0.05; done; ";
 }
 
 } // namespace clitest

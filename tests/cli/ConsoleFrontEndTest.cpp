@@ -26,6 +26,7 @@ using testing::StartsWith;
 
 constexpr const char* Banner =
     "-------------------------------- New test process started --------------------------------";
+constexpr const char* ReadingStarted = "Started \"Reading test data\" for drive ";
 constexpr const char* SimIdentity = R"(, "Drevanta, Simulated disk, 1\.0, [0-9A-F]{16}", 512b)";
 
 // Index of the first line matching pattern at or after from, or -1.
@@ -158,7 +159,8 @@ TEST_F(ConsoleFrontEnd, DriveThatCannotBeOpenedAtTheSecondPassEndsTheTestWithExi
 
 // Ctrl+C is how an /Infinite test ends: the errors found decide the exit code.
 TEST_F(ConsoleFrontEnd, CtrlCStopsAnInfiniteTestWithTheAbortReportAndAnExitCodeOfItsErrors) {
-    const CliResult clean = RunCli(Dir, {"/Drive:sim:64m", "/TestMode:Read", "/Infinite"}, 1);
+    const CliResult clean =
+        RunCli(Dir, {"/Drive:sim:64m", "/TestMode:Read", "/Infinite"}, ReadingStarted);
     EXPECT_EQ(clean.ExitCode, 0) << clean.Err;
     const auto lines = clean.LogLines();
     ExpectInOrder(lines, {R"(Aborted "Reading test data" for drive sim:64m 64MB.*)",
@@ -166,9 +168,9 @@ TEST_F(ConsoleFrontEnd, CtrlCStopsAnInfiniteTestWithTheAbortReportAndAnExitCodeO
                           Quoted("Total read errors: Fatal=0, Recoverable=0")});
     EXPECT_EQ(lines.back(), "Total read errors: Fatal=0, Recoverable=0");
 
-    // The bad block is the first one read: it is found long before the stop.
-    const CliResult errors =
-        RunCli(Dir, {"/Drive:sim:64m,bad=0-0", "/TestMode:Read", "/Infinite"}, 1);
+    // Stopped once the bad block, the first one read, has been reported.
+    const CliResult errors = RunCli(Dir, {"/Drive:sim:64m,bad=0-0", "/TestMode:Read", "/Infinite"},
+                                    "! Read fatal (3/3) error at LBN = 0 ");
     EXPECT_EQ(errors.ExitCode, 1) << errors.Err;
     ExpectInOrder(errors.LogLines(),
                   {R"(! Read fatal \(3/3\) error at LBN = 0 .*)",
@@ -179,23 +181,22 @@ TEST_F(ConsoleFrontEnd, ExitCodeFollowsHowTheTestEndedWhateverItsLastLogLine) {
     const std::string totals = "Total read errors: Fatal=0, Recoverable=0";
     struct Case {
         std::string Drive;
-        int InterruptAfterSeconds;
+        std::string InterruptAt; // Ctrl+C once the output holds this, or none
         int ExitCode;
         std::string EndLine;  // how the pass ended
         std::string LastLine; // the log's last line
     } const cases[] = {
-        {"sim:64m", 0, 0, R"(Completed "Reading test data" for drive sim:64m 64MB.*)", totals},
-        // Ctrl+C well inside a pass that would have completed: the same totals as above.
-        {"sim:64m,slow=10", 1, 1, R"(Aborted "Reading test data" for drive sim:64m,slow=10 .*)",
-         totals},
-        {"sim:64k,lbn=510", 0, 1,
+        {"sim:64m", "", 0, R"(Completed "Reading test data" for drive sim:64m 64MB.*)", totals},
+        // Ctrl+C inside a pass that would have completed: the same totals as above.
+        {"sim:64m,slow=10", ReadingStarted, 1,
+         R"(Aborted "Reading test data" for drive sim:64m,slow=10 .*)", totals},
+        {"sim:64k,lbn=510", "", 1,
          R"(Can't test drive sim:64k,lbn=510 .*: 128 LBNs of 510 bytes cannot be tested\.)",
          "Can't test drive .*"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Drive);
-        const CliResult r =
-            RunCli(Dir, {"/Drive:" + c.Drive, "/TestMode:Read"}, c.InterruptAfterSeconds);
+        const CliResult r = RunCli(Dir, {"/Drive:" + c.Drive, "/TestMode:Read"}, c.InterruptAt);
         EXPECT_EQ(r.ExitCode, c.ExitCode) << r.Err;
         const auto lines = r.LogLines();
         ASSERT_FALSE(lines.empty());
@@ -206,16 +207,16 @@ TEST_F(ConsoleFrontEnd, ExitCodeFollowsHowTheTestEndedWhateverItsLastLogLine) {
 
 TEST_F(ConsoleFrontEnd, SecondCopyIsRefusedByTheSingleInstanceGuardUnlessMult) {
     const std::vector<std::string> running = {"/Drive:sim:64m", "/TestMode:Read", "/Infinite"};
-    const CliResult second = RunCli(Dir, {"/Drive:sim:1m", "/TestMode:Read"}, 0, running);
+    const CliResult second = RunCli(Dir, {"/Drive:sim:1m", "/TestMode:Read"}, {}, running);
     EXPECT_EQ(second.ExitCode, 2);
     EXPECT_THAT(second.Out + second.Err, HasSubstr("Drevanta -- *Fatal*"));
     EXPECT_EQ(Find(second.LogLines(), Quoted(Banner)), -1);
 
-    const CliResult mult = RunCli(Dir, {"/Mult", "/Drive:sim:1m", "/TestMode:Read"}, 0, running);
+    const CliResult mult = RunCli(Dir, {"/Mult", "/Drive:sim:1m", "/TestMode:Read"}, {}, running);
     EXPECT_EQ(mult.ExitCode, 0) << mult.Err;
 
     // A test that writes is refused as a second copy before its erase question comes up.
-    const CliResult writer = RunCli(Dir, {"/Drive:sim:1m", "/TestMode:Write"}, 0, running);
+    const CliResult writer = RunCli(Dir, {"/Drive:sim:1m", "/TestMode:Write"}, {}, running);
     EXPECT_EQ(writer.ExitCode, 2);
     EXPECT_THAT(writer.Out + writer.Err, HasSubstr("Drevanta -- *Fatal*"));
     EXPECT_THAT(writer.Err, Not(HasSubstr(ConsoleText(NoTerminalToConfirmText))));
@@ -236,6 +237,28 @@ TEST_F(ConsoleFrontEnd, KeysThatEndStartUpPrintTheirTextAndExitCode) {
     EXPECT_EQ(mode.ExitCode, 1);
     EXPECT_THAT(mode.Err, StartsWith("Undefined test mode \"verify\".\nAvailable modes: \"Read\", "
                                      "\"Write\", \"Full\", \"Quick\".\n\n"));
+}
+
+// A key whose work would be left undone says so rather than end with exit code 0 as if done.
+TEST_F(ConsoleFrontEnd, KeysThatWouldBeIgnoredAreKeyErrors) {
+    const struct {
+        std::vector<std::string> Args;
+        std::string Error;
+    } cases[] = {
+        {{"/Drive:sim:1m", "/TestMode:Read", "/Log:"},
+         "The key \"/log:\" needs a file name after the colon."},
+        {{"/Drive:sim:1m", "/Infinite"},
+         "The key \"/infinite\" applies to a test that /TestMode: starts, and none was given."},
+        {{"/List", "/INFINITE"},
+         "The key \"/infinite\" applies to a test that /TestMode: starts, and none was given."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.Args));
+        const CliResult r = RunCli(Dir, c.Args);
+        EXPECT_EQ(r.ExitCode, 1);
+        EXPECT_THAT(r.Err, StartsWith(c.Error + "\n\nAvailable command line keys:\n"));
+        EXPECT_THAT(r.Out, IsEmpty());
+    }
 }
 
 // The quick check's keys with another test mode: refused before the drive is touched, so that a
@@ -294,6 +317,15 @@ TEST_F(ConsoleFrontEnd, QuickCheckAsksInItsOwnWordsUnlessDestructive) {
         EXPECT_THAT(r.Out, HasSubstr("Test cancelled: the drive was not erased."));
         EXPECT_THAT(r.Out, Not(HasSubstr("Started")));
     }
+}
+
+// Ctrl+D at the question: the answer stands on a line of its own, not beside the question.
+TEST_F(ConsoleFrontEnd, EndOfInputAtTheEraseQuestionCancelsOnALineOfItsOwn) {
+    const CliResult r = clitest::RunCliOnTerminal(Dir, {"/Drive:sim:1m", "/TestMode:Write"}, 200);
+    EXPECT_EQ(r.ExitCode, 1);
+    EXPECT_THAT(r.Out, HasSubstr("Do you want to continue? [y/N] \r\nTest cancelled: the drive "
+                                 "was not erased.\r\n"));
+    EXPECT_THAT(r.Out, Not(HasSubstr("Started")));
 }
 
 TEST_F(ConsoleFrontEnd, HelpKeysOfTheConsoleHabit) {
@@ -495,6 +527,47 @@ TEST_F(ConsoleFrontEnd, StatusLineFitsTheTerminalAndAnErrorStartsOnALineOfItsOwn
         EXPECT_THAT(stray, IsEmpty()) << stray.size() << " stray, the first: " << stray[0];
         EXPECT_EQ(errorLines, 1);
     }
+}
+
+// What a terminal that heeds only the carriage return shows of one line of bytes: text after a
+// "\r" writes over the row from its start. Trailing blanks are dropped.
+std::string ShownRow(const std::string& bytes) {
+    std::string row;
+    std::size_t column = 0;
+    for (const char c : bytes) {
+        if (c == '\r') {
+            column = 0;
+            continue;
+        }
+        if (column < row.size())
+            row[column] = c;
+        else
+            row += c;
+        ++column;
+    }
+    return row.substr(0, row.find_last_not_of(' ') + 1);
+}
+
+// A dumb terminal takes no escape sequence: the live line is written over with spaces, and no
+// row of it is left among the log lines.
+TEST_F(ConsoleFrontEnd, DumbTerminalGetsTheLiveLineWithoutEscapeSequences) {
+    const CliResult r = clitest::RunCliOnTerminal(
+        Dir, {"/Drive:sim:4m,real=1m", "/TestMode:Full", "/NoWriteWarning", "/AllErrorLines"}, 64,
+        "export TERM=dumb;");
+    EXPECT_EQ(r.ExitCode, 1);
+    EXPECT_EQ(r.Out.find('\x1b'), std::string::npos);
+    const std::regex blanked("\r +\r");
+    EXPECT_NE(std::distance(std::sregex_iterator(r.Out.begin(), r.Out.end(), blanked),
+                            std::sregex_iterator()),
+              0)
+        << "no live line was drawn";
+    const std::regex logLine(R"(\d{2}:\d{2}:\d{2}\.\d{2} - .*)");
+    std::vector<std::string> stray;
+    std::istringstream in(r.Out);
+    for (std::string line; std::getline(in, line);)
+        if (const std::string row = ShownRow(line); !row.empty() && !std::regex_match(row, logLine))
+            stray.push_back(row);
+    EXPECT_THAT(stray, IsEmpty()) << stray.size() << " stray, the first: " << stray[0];
 }
 
 } // namespace

@@ -131,13 +131,17 @@ TEST_F(ConsoleOutputs, LogThatIsNotAnOrdinaryFileIsRefusedBeforeTheTestStarts) {
 }
 
 TEST_F(ConsoleOutputs, OutputThatCannotBeWrittenEndsWithAMessageAndExitCode1) {
-    CliResult r;
-    RunScript(Dir,
-              "$cli /Drive:sim:1m /TestMode:Read < /dev/null > /dev/full 2> err.txt; "
-              "echo $? > rc.txt",
-              r);
-    EXPECT_EQ(r.ExitCode, 1);
-    EXPECT_THAT(r.Err, StartsWith("Can't write to standard output: "));
+    // A test's lines, the drive list, the help asked for and the help shown without a test mode.
+    for (const char* args : {"/Drive:sim:1m /TestMode:Read", "/List /Drive:sim:1m", "/Help", ""}) {
+        SCOPED_TRACE(args);
+        CliResult r;
+        RunScript(Dir,
+                  std::string("$cli ") + args +
+                      " < /dev/null > /dev/full 2> err.txt; echo $? > rc.txt",
+                  r);
+        EXPECT_EQ(r.ExitCode, 1);
+        EXPECT_THAT(r.Err, StartsWith("Can't write to standard output: "));
+    }
 
     if (geteuid() != 0)
         GTEST_SKIP() << "mounting a full file system for the log needs root";

@@ -39,6 +39,23 @@ INSTANTIATE_TEST_SUITE_P(Answers, EraseAnswer,
                                          AnswerCase{"\n", false}, AnswerCase{"yess\n", false},
                                          AnswerCase{"no\nyes\n", false}, AnswerCase{"", false}));
 
+// Enter ends the question's line on the terminal; when the input ends without it (Ctrl+D), the
+// program ends the line itself, so the next line does not follow the question.
+TEST(EraseQuestion, EndOfInputEndsTheQuestionsLine) {
+    const struct {
+        const char* Input;
+        bool Erase;
+        const char* After; // what follows the prompt
+    } cases[] = {{"", false, "\n"}, {"n\n", false, ""}, {"y\n", true, ""}, {"y", true, "\n"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE('"' + std::string(c.Input) + '"');
+        std::istringstream in(c.Input);
+        std::ostringstream out;
+        EXPECT_EQ(AskYesNo(in, out, "Go on?"), c.Erase);
+        EXPECT_EQ(out.str(), std::string("Go on? [y/N] ") + c.After);
+    }
+}
+
 TEST(ConsoleText, DropsTheCarriageReturnOfEachLineBreakOnly) {
     EXPECT_EQ(ConsoleText("a\r\nb\r\n"), "a\nb\n");
     EXPECT_EQ(ConsoleText("a\rb\r"), "a\rb\r");

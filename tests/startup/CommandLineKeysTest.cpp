@@ -182,7 +182,7 @@ TEST(CommandLineKeys, FrontEndKeysComeFirstAndKeepTheirValueCase) {
     int infinite = 0;
     std::string log;
     keys.AddFlagKey("Infinite", [&] { infinite = 1; });
-    keys.AddValueKey("Log", [&](std::string_view value) { log = value; });
+    keys.AddValueKey("Log", "a file name", [&](std::string_view value) { log = value; });
 
     EXPECT_EQ(keys.Apply("-INFINITE").Outcome, KeyOutcome::Run);
     EXPECT_EQ(keys.Apply("/log:/tmp/My drive:1.Log").Outcome, KeyOutcome::Run);
@@ -196,6 +196,42 @@ TEST(CommandLineKeys, FrontEndKeysComeFirstAndKeepTheirValueCase) {
     EXPECT_EQ(bare.Text, "Undefined key \"/log\".\r\n\r\nConsole keys");
     EXPECT_EQ(keys.Apply("/Logfile:x").Outcome, KeyOutcome::KeyError);
     EXPECT_EQ(keys.Apply("/help").Text, "Console keys");
+
+    // An empty value would leave the key's work undone without a word.
+    const KeyResult empty = keys.Apply("/LOG:");
+    EXPECT_EQ(empty.Outcome, KeyOutcome::KeyError);
+    EXPECT_EQ(empty.Text,
+              "The key \"/log:\" needs a file name after the colon.\r\n\r\nConsole keys");
+    EXPECT_EQ(log, "/tmp/My drive:1.Log");
+}
+
+// A key that changes only the test a /TestMode: starts is refused without one in either order:
+// nothing would heed it. A test mode without a drive is still the drive's notice.
+TEST(CommandLineKeys, TestKeysGoOnlyWithATestMode) {
+    const std::string refused =
+        "The key \"/infinite\" applies to a test that /TestMode: starts, and none was given.";
+    const struct {
+        std::vector<std::string> Args;
+        KeyOutcome Outcome;
+        std::string Text;
+    } cases[] = {
+        {{"/Infinite", "/TestMode:Read", "/Drive:E:"}, KeyOutcome::Run, ""},
+        {{"/Drive:E:", "/TestMode:Read", "-INFINITE"}, KeyOutcome::Run, ""},
+        {{"/Drive:E:"}, KeyOutcome::Run, ""},
+        {{"/Infinite", "/TestMode:Read"}, KeyOutcome::Run, std::string(MissingDriveText)},
+        {{"/Infinite", "/Drive:E:"}, KeyOutcome::KeyError, refused + "\r\n\r\nConsole keys"},
+        {{"/Drive:E:", "/infinite"}, KeyOutcome::KeyError, refused + "\r\n\r\nConsole keys"},
+        {{"/Infinite", "/Help"}, KeyOutcome::Help, "Console keys"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.Args));
+        StartupFlags flags;
+        CommandLineKeys keys(flags, "Console keys");
+        keys.AddTestKey("Infinite", [] {});
+        const KeyResult result = keys.ApplyAll(c.Args);
+        EXPECT_EQ(result.Outcome, c.Outcome);
+        EXPECT_EQ(result.Text, c.Text);
+    }
 }
 
 // The quick check's keys, common or a front-end's, are refused with another test mode in either
