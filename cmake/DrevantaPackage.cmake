@@ -1,7 +1,7 @@
 # Installation (`cmake --install`, into CMAKE_INSTALL_PREFIX) and the Debian package, into /usr
 # (`cmake --build build --target package`): both programs, the desktop entry, its icon, the
-# AppStream metainfo, a gzipped manual page for each program and the documents Debian asks for
-# under <prefix>/share/doc/drevanta.
+# AppStream metainfo, a gzipped manual page for each program, the documents Debian asks for and
+# the README under <prefix>/share/doc/drevanta.
 set(DREVANTA_APP_ID io.github.drevanta.Drevanta)
 set(packaging ${PROJECT_SOURCE_DIR}/packaging)
 
@@ -41,7 +41,9 @@ install(FILES ${packaging}/${DREVANTA_APP_ID}.desktop DESTINATION ${CMAKE_INSTAL
 install(FILES ${packaging}/${DREVANTA_APP_ID}.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 install(FILES ${packaging}/${DREVANTA_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+# The README stays uncompressed: the About box and the window's link open it in a text viewer.
 install(FILES ${packaging}/copyright ${CMAKE_BINARY_DIR}/packaging/changelog.gz
+              ${PROJECT_SOURCE_DIR}/README.md
         DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/drevanta)
 
 set(CPACK_GENERATOR DEB)
