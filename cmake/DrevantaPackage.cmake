@@ -1,6 +1,7 @@
-# Installation into /usr and the Debian package (`cmake --build build --target package`): both
-# programs, the desktop entry, its icon, the AppStream metainfo, a gzipped manual page for each
-# program and the documents Debian asks for under /usr/share/doc/drevanta.
+# Installation (`cmake --install`, into CMAKE_INSTALL_PREFIX) and the Debian package, into /usr
+# (`cmake --build build --target package`): both programs, the desktop entry, its icon, the
+# AppStream metainfo, a gzipped manual page for each program, the documents Debian asks for and
+# the README under <prefix>/share/doc/drevanta.
 set(DREVANTA_APP_ID io.github.drevanta.Drevanta)
 set(packaging ${PROJECT_SOURCE_DIR}/packaging)
 
@@ -40,13 +41,15 @@ install(FILES ${packaging}/${DREVANTA_APP_ID}.desktop DESTINATION ${CMAKE_INSTAL
 install(FILES ${packaging}/${DREVANTA_APP_ID}.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 install(FILES ${packaging}/${DREVANTA_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+# The README stays uncompressed: the About box and the window's link open it in a text viewer.
 install(FILES ${packaging}/copyright ${CMAKE_BINARY_DIR}/packaging/changelog.gz
+              ${PROJECT_SOURCE_DIR}/README.md
         DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/drevanta)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME drevanta)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGING_INSTALL_PREFIX ${DREVANTA_INSTALL_PREFIX})
+set(CPACK_PACKAGING_INSTALL_PREFIX ${DREVANTA_PACKAGE_PREFIX})
 set(CPACK_PACKAGE_CONTACT "Drevanta maintainers <maintainers@users.noreply.c-seed-684554f8.example>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "tester for USB flash drives and memory cards")
 # The summary above is the first line; CPack indents the rest and turns the empty line into " .".

@@ -3,7 +3,8 @@
 # no warning, the desktop entry and the AppStream metainfo validate, the package holds every file
 # the desktop and Debian expect, and both manual pages render. Then, on a clean machine (a
 # minimal Debian chroot unpacked afresh from a cached tarball), `apt install ./drevanta_*.deb`
-# installs it, drevanta-cli runs from the PATH, and the package purges without leftovers.
+# installs every one of those files, drevanta-cli runs from the PATH, and the package purges
+# without leftovers.
 # The chroot needs root; without it that part is skipped. DREVANTA_MIRROR names the Debian mirror (default deb.debian.org).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -42,6 +43,7 @@ expected=(
   /usr/share/man/man1/drevanta-cli.1.gz
   /usr/share/doc/drevanta/copyright
   /usr/share/doc/drevanta/changelog.gz
+  /usr/share/doc/drevanta/README.md
 )
 listing=$(dpkg-deb -c "$deb")
 for f in "${expected[@]}"; do
@@ -92,6 +94,9 @@ echo "deb $mirror $suite main" >"$root/etc/apt/sources.list"
 in_root apt-get update -qq
 in_root apt -o APT::Keep-Downloaded-Packages=true -qq -y install "./tmp/$(basename "$deb")" \
   >"$work/apt.log" 2>&1 || { tail -20 "$work/apt.log" >&2; exit 1; }
+for f in "${expected[@]}"; do
+  [ -f "$root$f" ] || { echo "not installed: $f" >&2; exit 1; }
+done
 # Every library the programs link is installed by the package's dependencies.
 if in_root ldd /usr/bin/drevanta /usr/bin/drevanta-cli | grep 'not found'; then exit 1; fi
 in_root drevanta-cli /Help

@@ -1,6 +1,7 @@
 // The main dialog driven through its controls on simulated drives.
 #include "DialogFixture.h"
 
+#include "device/DriveDiscovery.h"
 #include "engine/CluStt.h"
 #include "engine/TestType.h"
 #include "platform/device_access.h"
@@ -19,6 +20,8 @@
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include <wx/checkbox.h>
 #include <wx/choice.h>
@@ -39,47 +42,63 @@ constexpr const char* EraseQuestion =
     "This test will erase all existing data on this flash drive/card.\n"
     "                 Do you want to continue?";
 
-constexpr int StateControls[] = {IDC_DRIVE_COMBO,     IDC_REFRESH_BUTTON, IDC_TEST_TYPE_COMBO,
-                                 IDC_INFINITE_CHECK,  IDC_START_BUTTON,   IDC_STOP_BUTTON,
-                                 IDC_WRITE_LOG_CHECK, IDC_LOG_FILE_EDIT,  IDC_BROWSE_BUTTON};
-
 using DialogTest = DialogFixture;
 
-std::vector<bool> Enabled(const DialogFixture& f, CDrevantaDlg& dialog) {
-    std::vector<bool> on;
-    for (int id : StateControls)
-        on.push_back(dialog.FindWindow(id)->IsEnabled());
-    (void)f;
-    return on;
+// The controls a user can work with now, in the window's order, named as the window shows them
+// (the lists and the name box, which have no text of their own, by what they hold).
+std::vector<std::string> UsableControls(const CDrevantaDlg& dialog) {
+    std::vector<std::string> usable;
+    for (const DlgControl& c : DrevantaDlgTemplate) {
+        const wxWindow* control = dialog.FindWindow(c.Id);
+        if (control == nullptr || !control->IsShown() || !control->IsEnabled())
+            continue;
+        if (c.Kind == DlgControlKind::Button || c.Kind == DlgControlKind::CheckBox)
+            usable.push_back(wxControl::RemoveMnemonics(control->GetLabel()).ToStdString());
+        else if (c.Id == IDC_DRIVE_COMBO)
+            usable.emplace_back("drive list");
+        else if (c.Id == IDC_TEST_TYPE_COMBO)
+            usable.emplace_back("test type list");
+        else if (c.Id == IDC_LOG_FILE_EDIT)
+            usable.emplace_back("log file name");
+    }
+    return usable;
 }
+
+using Names = std::vector<std::string>;
 
 ClusterState EntryOf(const CDrevantaDlg& dialog, uint64_t lbn) {
     const CluStt::Reader reader(dialog.ClusterMap());
     return reader.At(CluStt::ClusterOf(lbn, 512));
 }
 
-TEST_F(DialogTest, EveryStateEnablesItsControls) {
-    Open("sim:8m");
-    EXPECT_EQ(Dialog->GetState(), NoTestType) << "the /Drive: entry is selected, no test type";
-    struct Case {
-        MainState State;
-        std::vector<bool> Expected;
-    } cases[] = {
-        {NoDrive, {false, true, false, false, false, false, false, false, false}},
-        {NoDriveSelected, {true, true, false, false, false, false, false, false, false}},
-        {NoTestType, {true, true, true, false, false, false, false, false, false}},
-        // Start stays off without a test type.
-        {Ready, {true, true, true, true, false, false, true, true, true}},
-        {Testing, {false, false, false, false, false, true, true, false, false}},
-    };
-    for (const Case& c : cases) {
-        Dialog->SetState(c.State);
-        EXPECT_EQ(Enabled(*this, *Dialog), c.Expected) << "state " << c.State;
-        EXPECT_EQ(Dialog->GetState(), c.State);
-    }
+// What a user can do follows their choices: a test type once a drive is chosen, the start and the
+// test's options once the type is, the quick check's box for the quick check only; during a test
+// only Stop and the log, and everything again once it has ended.
+TEST_F(DialogTest, TheUsableControlsFollowTheChoicesAndTheTest) {
+    const Names chooseType = {"drive list", "Refresh", "test type list", "Clear log"};
+    const Names ready = {"drive list",    "Refresh",    "test type list",
+                         "Infinite test", "Start test", "Write log file",
+                         "log file name", "Browse...",  "Clear log"};
+    Open("sim:64m,slow=1");
+    auto& types = static_cast<wxChoice&>(Control(IDC_TEST_TYPE_COMBO));
+    EXPECT_EQ(UsableControls(*Dialog), chooseType) << "the /Drive: entry is chosen, no test type";
+    EXPECT_EQ(types.GetStringSelection(), "");
+
     SelectTestType(TestRead);
-    EXPECT_EQ(Dialog->GetState(), Ready);
-    EXPECT_TRUE(Control(IDC_START_BUTTON).IsEnabled());
+    EXPECT_EQ(UsableControls(*Dialog), ready);
+    SelectTestType(TestQuick);
+    EXPECT_EQ(UsableControls(*Dialog),
+              (Names{"drive list", "Refresh", "test type list", "Infinite test", "Destructive",
+                     "Start test", "Write log file", "log file name", "Browse...", "Clear log"}));
+
+    SelectTestType(TestRead);
+    SetCheck(IDC_INFINITE_CHECK, true);
+    Click(IDC_START_BUTTON);
+    EXPECT_EQ(UsableControls(*Dialog), (Names{"Stop test", "Write log file", "Clear log"}));
+    Click(IDC_STOP_BUTTON);
+    ASSERT_TRUE(WaitForTestEnd());
+    EXPECT_EQ(UsableControls(*Dialog), ready) << "the drive is still there";
+    EXPECT_EQ(types.GetStringSelection(), TestTypeRows[TestRead].ListName);
 }
 
 TEST_F(DialogTest, CommandLineDriveIsListedAndSelected) {
@@ -303,8 +322,16 @@ TEST_F(DialogTest, RefreshAfterTheDriveVanishedEmptiesLogAndFields) {
     EXPECT_EQ(LogText(), "");
     EXPECT_EQ(FieldText(IDC_LAST_ERROR), "");
     EXPECT_EQ(FieldText(IDC_CURRENT_OPERATION), "");
-    EXPECT_TRUE(Dialog->GetState() == NoDrive || Dialog->GetState() == NoDriveSelected);
-    EXPECT_FALSE(Control(IDC_START_BUTTON).IsEnabled());
+    // Without the drive nothing can be tested: the list either says so or offers the machine's
+    // other drives, none of them chosen.
+    const auto& drives = static_cast<wxChoice&>(Control(IDC_DRIVE_COMBO));
+    if (drives.GetCount() == 1 && drives.GetString(0) == NoDriveFoundText) {
+        EXPECT_EQ(UsableControls(*Dialog), (Names{"Refresh", "Clear log"}));
+        EXPECT_EQ(drives.GetStringSelection(), NoDriveFoundText);
+    } else {
+        EXPECT_EQ(UsableControls(*Dialog), (Names{"drive list", "Refresh", "Clear log"}));
+        EXPECT_EQ(drives.GetSelection(), wxNOT_FOUND);
+    }
 }
 
 TEST_F(DialogTest, FullTestOnAFaultyDriveShowsEveryFailure) {

@@ -1,5 +1,7 @@
 #include "ui/logic/ProgramFilesBase.h"
 
+#include <algorithm>
+
 #include "lmlib/FileNames.h"
 #include "lmlib/LmState.h"
 #include "platform/files.h"
@@ -10,15 +12,21 @@ namespace {
 // The program's folder inside the user's configuration folder.
 constexpr const char* ConfigSubfolder = "drevanta";
 
-// Where the package puts the programs (set by CMake).
-constexpr const char* InstalledFolder = DREVANTA_INSTALLED_BINDIR;
-
 } // namespace
 
+std::vector<lString> InstalledProgramFolders() {
+    return {DREVANTA_PACKAGE_BINDIR, DREVANTA_INSTALL_BINDIR};
+}
+
 lString ChooseProgramFilesBase(const lString& programPathBase, bool programFolderWritable,
-                               const lString& installedFolder, const lString& userConfigDir) {
-    const bool portable = programFolderWritable &&
-                          !(FileDir(programPathBase) == AddBackslash(installedFolder).CStr());
+                               const std::vector<lString>& installedFolders,
+                               const lString& userConfigDir) {
+    const lString programFolder = FileDir(programPathBase);
+    const bool installed =
+        std::any_of(installedFolders.begin(), installedFolders.end(), [&](const lString& folder) {
+            return programFolder == AddBackslash(folder).CStr();
+        });
+    const bool portable = programFolderWritable && !installed;
     if (portable || userConfigDir.Length() == 0)
         return programPathBase;
     return AddBackslash(AddBackslash(userConfigDir) + ConfigSubfolder) +
@@ -30,7 +38,7 @@ lString ProgramFilesBase() {
     const lString configDir(platform::UserConfigDirectory().c_str());
     const lString base = ChooseProgramFilesBase(
         programPathBase, platform::IsWritableDirectory(FileDir(programPathBase).CStr()),
-        InstalledFolder, configDir);
+        InstalledProgramFolders(), configDir);
     if (!(base == programPathBase.CStr())) {
         // A folder that cannot be made shows when the file is created there.
         platform::CreateDirectory(configDir.CStr());

@@ -1,8 +1,11 @@
 #pragma once
 // Where the program keeps its own files (the settings file, the default log file): beside the
 // program when its folder is writable (portable use), otherwise in the user's configuration
-// folder. A program in the folder the package installs to is never portable: root may write
-// there, but the folder belongs to the package manager.
+// folder. A program in a folder it is installed to (by the package, or by `cmake --install` with
+// the configured prefix) is never portable: root may write there, but the folder belongs to the
+// package manager or to the system.
+
+#include <vector>
 
 #include "lmlib/lString.h"
 
@@ -11,6 +14,11 @@
 // created when missing.
 lString ProgramFilesBase();
 
+// The folders the programs are installed to, set when the program is built: the package's
+// (<package prefix>/bin) and that of `cmake --install` (<CMAKE_INSTALL_PREFIX>/bin).
+std::vector<lString> InstalledProgramFolders();
+
 // The choice alone; an empty userConfigDir means that no other place is known.
 lString ChooseProgramFilesBase(const lString& programPathBase, bool programFolderWritable,
-                               const lString& installedFolder, const lString& userConfigDir);
+                               const std::vector<lString>& installedFolders,
+                               const lString& userConfigDir);

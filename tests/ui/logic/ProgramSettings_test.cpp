@@ -239,13 +239,29 @@ TEST(ProgramFilesBase, BesideTheProgramWhenItsFolderIsWritable) {
         {"/usr/bin/drevanta", false, "/home/u/.config", "/home/u/.config/drevanta/drevanta"},
         // Root may write to the installed folder; it still belongs to the package.
         {"/usr/bin/drevanta", true, "/root/.config", "/root/.config/drevanta/drevanta"},
+        {"/opt/bin/drevanta", true, "/root/.config", "/root/.config/drevanta/drevanta"},
         {"/usr/bin/tools/drevanta", true, "/root/.config", "/usr/bin/tools/drevanta"},
         {"/usr/bin/drevanta", false, "", "/usr/bin/drevanta"},
     };
     for (const auto& c : cases)
-        EXPECT_STREQ(ChooseProgramFilesBase(c.Base, c.Writable, "/usr/bin", c.ConfigDir).CStr(),
-                     c.Expected)
+        EXPECT_STREQ(
+            ChooseProgramFilesBase(c.Base, c.Writable, {"/opt/bin", "/usr/bin"}, c.ConfigDir)
+                .CStr(),
+            c.Expected)
             << c.Base << (c.Writable ? " writable" : "");
+}
+
+// Root may write to both folders a build installs to: the package's /usr/bin and that of
+// `cmake --install` with the configured prefix (/usr/local/bin unless told otherwise).
+TEST(ProgramFilesBase, CopiesInTheFoldersThisBuildInstallsToAreNeverPortable) {
+    for (const std::string folder : {"/usr/bin", DREVANTA_TEST_INSTALL_BINDIR}) {
+        const lString program((folder + "/drevanta").c_str());
+        EXPECT_STREQ(
+            ChooseProgramFilesBase(program, true, InstalledProgramFolders(), "/root/.config")
+                .CStr(),
+            "/root/.config/drevanta/drevanta")
+            << folder;
+    }
 }
 
 // The files of a copy in a writable folder stay beside it; those of the installed copy and of a
@@ -270,7 +286,8 @@ TEST(ProgramFilesBase, PortableAndInstalledCopiesAsTheSystemReportsThem) {
     };
     std::vector<Case> cases = {
         {portable / "drevanta", portable / "drevanta.Ini"},
-        {fs::path(DREVANTA_INSTALLED_BINDIR) / "drevanta", config / "drevanta" / "drevanta.Ini"},
+        {fs::path("/usr/bin") / "drevanta", config / "drevanta" / "drevanta.Ini"},
+        {fs::path(DREVANTA_TEST_INSTALL_BINDIR) / "drevanta", config / "drevanta" / "drevanta.Ini"},
     };
     // Root writes to any folder whatever its permissions.
     if (geteuid() != 0)
