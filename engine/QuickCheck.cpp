@@ -511,11 +511,12 @@ TestEnd QuickCheck::WrapVerdict(uint64_t wrap) {
     const uint64_t reference = WrapReferenceBytes[0] / Geometry.LbnSize;
     Tester.ShowMessage(MsgLog, SFormat(WrapFoundFormat, reference, wrap));
     for (uint64_t bytes : WrapReferenceBytes)
-        Tester.MarkCluster(bytes / Geometry.LbnSize, ClusterState::Good);
-    Tester.MarkCluster(reference + wrap, ClusterState::CompareError);
+        Tester.MarkCluster(bytes / Geometry.LbnSize, Geometry.UnitLbns(), ClusterState::Good);
+    Tester.MarkCluster(reference + wrap, Geometry.UnitLbns(), ClusterState::CompareError);
     for (const auto& [lbn, unit] : Found)
-        Tester.MarkCluster(lbn, Failed(unit) || lbn >= wrap ? ClusterState::CompareError
-                                                            : ClusterState::Good);
+        Tester.MarkCluster(lbn, Geometry.UnitLbns(),
+                           Failed(unit) || lbn >= wrap ? ClusterState::CompareError
+                                                       : ClusterState::Good);
     // A unit past the real size was kept from the storage it wraps onto before this run wrote
     // anything there, so writing it back restores that storage too.
     Restore(wrap, true);
@@ -589,7 +590,7 @@ TestEnd QuickCheck::Execute() {
         return Finish(TestEnd::Aborted, lString());
     }
     for (const UnitResult& unit : units)
-        Tester.MarkCluster(unit.Lbn,
+        Tester.MarkCluster(unit.Lbn, Geometry.UnitLbns(),
                            Failed(unit) ? ClusterState::CompareError : ClusterState::Good);
     LogFailingUnits(units);
     Restore(limit, !fake);

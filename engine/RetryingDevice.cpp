@@ -83,17 +83,17 @@ RetryingDevice::BlockEnd RetryingDevice::Finish() {
         if (Lost())
             return Finished(BlockEnd::Fatal);
         if (++failures == AttemptLimit) {
-            Tester.MarkCluster(block.Lbn, texts.FatalState);
+            Tester.MarkCluster(block.Lbn, block.Count, texts.FatalState);
             ReportIoError(SFormat(texts.Fatal, failures, AttemptLimit, block.Lbn), lastError, cut);
             return Finished(BlockEnd::Fatal);
         }
     }
     if (failures == 0) {
         if (MarkGood)
-            Tester.MarkCluster(block.Lbn, ClusterState::Good);
+            Tester.MarkCluster(block.Lbn, block.Count, ClusterState::Good);
         return Finished(BlockEnd::Moved);
     }
-    Tester.MarkCluster(block.Lbn, texts.RecoverableState);
+    Tester.MarkCluster(block.Lbn, block.Count, texts.RecoverableState);
     ReportIoError(SFormat(texts.Recoverable, failures, AttemptLimit, block.Lbn), lastError, cut);
     return Finished(BlockEnd::Moved);
 }

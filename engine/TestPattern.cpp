@@ -174,13 +174,13 @@ uint32_t BitsOffPattern(const void* data, uint64_t lbn, uint32_t lbnSize, uint32
 
 void CompareBlock(void* expected, const void* read, uint32_t count, uint64_t lbn, uint32_t lbnSize,
                   CompareRuns& runs) {
-    runs.MarkCluster(lbn, ClusterState::Good);
+    runs.MarkCluster(lbn, count, ClusterState::Good);
     const auto* got = static_cast<const unsigned char*>(read);
     // A run of another LBN's data or of filler goes on LBN after LBN: checked in one sweep. Deep
     // inside a counterfeit's run the block needs no expected words at all.
     const uint32_t continued = runs.Continue(got, lbn, count);
     if (continued != 0)
-        runs.MarkClusterTimes(lbn, ClusterState::CompareError, continued);
+        runs.MarkClusterTimes(lbn, count, ClusterState::CompareError, continued);
     if (continued == count)
         return;
     // A good block is checked where it lies, in one read of it; the expected words are written
@@ -193,7 +193,7 @@ void CompareBlock(void* expected, const void* read, uint32_t count, uint64_t lbn
     got += static_cast<size_t>(continued) * lbnSize;
     for (uint32_t i = continued; i < count;) {
         if (const uint32_t n = runs.Continue(got, lbn + i, count - i); n != 0) {
-            runs.MarkClusterTimes(lbn, ClusterState::CompareError, n);
+            runs.MarkClusterTimes(lbn, count, ClusterState::CompareError, n);
             i += n;
             want += static_cast<size_t>(n) * lbnSize;
             got += static_cast<size_t>(n) * lbnSize;
@@ -206,7 +206,7 @@ void CompareBlock(void* expected, const void* read, uint32_t count, uint64_t lbn
             while (LoadWord(want + off) == LoadWord(got + off))
                 off += 4;
             runs.Differs({lbn + i, off, LoadWord(want + off), LoadWord(got + off)}, got);
-            runs.MarkCluster(lbn, ClusterState::CompareError);
+            runs.MarkCluster(lbn, count, ClusterState::CompareError);
         }
         ++i;
         want += lbnSize;

@@ -230,6 +230,27 @@ INSTANTIATE_TEST_SUITE_P(
                 true}),
     [](const auto& info) { return std::string(info.param.Name); });
 
+// A block of LBNs whose size is no power of two is larger than a cluster (128 LBNs of 520 bytes
+// are 65 KiB), so blocks drift across the clusters: every cluster holding part of a block is
+// marked, and none that holds part of the drive stays Untested after a whole pass.
+TEST(TestThread, EveryClusterOfTheDriveIsMarkedWhateverTheLbnSize) {
+    for (const char* drive : {"sim:8m", "sim:8m,lbn=520", "sim:8m,lbn=528", "sim:8m,lbn=4096"}) {
+        EngineRun e(drive);
+        e.Test(TestWrite);
+        const TestSettings s = e.Run.Settings();
+        const uint64_t blockLbns = 128 / (s.LbnSize / 512);
+        const uint64_t heldEntries = (s.LbnCount * s.LbnSize + 65535) / 65536;
+        CluStt::Reader map(e.Tester.Map);
+        ASSERT_LE(heldEntries, map.Size()) << drive;
+        for (uint64_t c = 0; c < heldEntries; ++c)
+            ASSERT_EQ(map.At(c), ClusterState::Good) << drive << " cluster " << c;
+        // A mark per block, however many clusters it covers.
+        EXPECT_EQ(e.Run.Counters.Count(ClusterState::Good),
+                  (s.LbnCount + blockLbns - 1) / blockLbns)
+            << drive;
+    }
+}
+
 TEST(TestThread, DeviceThatCannotBeOpenedAtTheSecondPassEndsTheTest) {
     EngineRun e("sim:1m,vanish=1m");
     e.Test(TestWriteReadCompare);
