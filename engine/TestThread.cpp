@@ -8,6 +8,7 @@
 #include "engine/TestEnd.h"
 #include "engine/TestPattern.h"
 #include "engine/TestRun.h"
+#include "engine/UnwrittenLbns.h"
 #include "engine/basetestinterface.h"
 #include "lmlib/LmReport.h"
 #include "lmlib/SFormat.h"
@@ -79,6 +80,8 @@ private:
     // its pattern until it is written, or its data until it is compared.
     AlignedBlock IoBuffers[RetryingDevice::QueueLength];
     AlignedBlock Expected;
+    // The blocks of the last write pass that could not be written, which its compare pass skips.
+    UnwrittenLbns Unwritten;
     // A block read whose comparison and progress update wait for the next transfer.
     bool Unchecked = false;
     uint64_t UncheckedLbn = 0;
@@ -150,6 +153,8 @@ TestEnd TestSweep::RunPass(uint32_t pass) {
         Device.Close();
         return end;
     }
+    if (pass == PassWrite)
+        Unwritten.Clear();
     Progress.Begin(pass, Settings.LbnCount, Settings.LbnSize);
     Runs.Begin(Settings);
     for (uint64_t lbn = 0; lbn < Settings.LbnCount; lbn += BlockSectors) {
@@ -209,7 +214,9 @@ RetryingDevice::BlockEnd TestSweep::MoveBlock(uint32_t pass, uint32_t count, uin
         Device.Begin(write, buffer, CountAt(queued), queued);
     }
     const RetryingDevice::BlockEnd end = Device.Finish();
-    if (pass == PassCompare && end == RetryingDevice::BlockEnd::Moved) {
+    if (write && end == RetryingDevice::BlockEnd::Fatal)
+        Unwritten.Add(lbn, count);
+    if (pass == PassCompare && end == RetryingDevice::BlockEnd::Moved && !Unwritten.Holds(lbn)) {
         Unchecked = true;
         UncheckedLbn = lbn;
         UncheckedCount = count;
