@@ -144,7 +144,9 @@ TestEnd TestSweep::RunPass(uint32_t pass) {
     Tester.ResetGoodClusters();
     Tester.ShowMessage(MsgLog, SFormat(StartedFormat, PassName(pass), &Settings.DriveText));
     const DriveFingerprint expected{Settings.DriveIdentity, Settings.LbnCount, Settings.LbnSize};
-    if (!Device.Open(Settings.DriveName, PassFlags(pass), expected)) {
+    // A Stop while the drive is opened leaves it closed; the checks of Stop below end the pass.
+    if (Device.Open(Settings.DriveName, PassFlags(pass), expected) ==
+        RetryingDevice::OpenEnd::Failed) {
         Tester.ShowMessage(MsgLog, lString(NoConnectText) + Device.ErrText());
         return TestEnd::NoDevice;
     }

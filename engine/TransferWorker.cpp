@@ -16,6 +16,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr const char* NoThreadText = "Could not create the transfer thread.";
+constexpr const char* NoOpenerText = "Could not create the thread that opens the device.";
 constexpr const char* QueueFullText = "TransferWorker: More transfers queued than it holds.";
 constexpr const char* NoBufferText = "TransferWorker: Could not allocate a block buffer.";
 // A transfer gets this long once Stop is requested, so one that is about to return completes
@@ -39,6 +40,13 @@ struct Transfer {
 
 } // namespace
 
+// One open on its thread; Done and Device under the worker's lock.
+struct TransferWorker::Opening {
+    bool Done = false;
+    bool Abandoned = false;
+    std::unique_ptr<lDirIo> Device;
+};
+
 struct TransferWorker::Shared {
     explicit Shared(const TestRun& run) : Run(run) {}
 
@@ -49,7 +57,7 @@ struct TransferWorker::Shared {
     std::condition_variable Startable;
     bool Quit = false;
     // The current device object and the one a transfer was left behind on.
-    std::optional<lDirIo> Devices[2];
+    std::unique_ptr<lDirIo> Devices[2];
     int Current = 0;
     Transfer Queue[QueueLength];
     int Head = 0;
@@ -176,17 +184,43 @@ TransferWorker::~TransferWorker() {
 }
 
 lDirIo* TransferWorker::Device() const {
-    std::optional<lDirIo>& device = State->Devices[State->Current];
-    return device ? &*device : nullptr;
+    return State->Devices[State->Current].get();
 }
 
-void TransferWorker::Reopen(const lString& name, std::uint32_t flags,
-                            const DriveFingerprint& expected) {
-    // Under the lock: the thread looks for a device object before it starts a transfer.
-    std::lock_guard<std::mutex> hold(State->Lock);
-    std::optional<lDirIo>& device = State->Devices[State->Current];
-    device.reset();
-    device.emplace(name, flags, expected);
+TransferWorker::Wait TransferWorker::Reopen(const lString& name, std::uint32_t flags,
+                                            const DriveFingerprint& expected) {
+    std::unique_lock<std::mutex> hold(State->Lock);
+    // Closed first: the new one locks the same volume. Under the lock, since the thread looks
+    // for a device object before it starts a transfer.
+    State->Devices[State->Current].reset();
+    const auto opening = std::make_shared<Opening>();
+    platform::Thread opener;
+    const int error = opener.Start([state = State, opening, name, flags, expected] {
+        auto device = std::make_unique<lDirIo>(name, flags, expected);
+        {
+            std::lock_guard<std::mutex> done(state->Lock);
+            opening->Done = true;
+            if (!opening->Abandoned)
+                opening->Device = std::move(device);
+        }
+        state->Returned.notify_all();
+    });
+    if (error != 0) {
+        platform::SetLastError(error);
+        LmFatalSys(NoOpenerText);
+    }
+    const Wait wait = State->Await(
+        hold, [&opening] { return opening->Done; }, [] { return Clock::time_point::max(); });
+    if (wait != Wait::Done) {
+        opening->Abandoned = true;
+        hold.unlock();
+        opener.Detach();
+        return wait;
+    }
+    State->Devices[State->Current] = std::move(opening->Device);
+    hold.unlock();
+    opener.Join();
+    return Wait::Done;
 }
 
 void TransferWorker::Close() {

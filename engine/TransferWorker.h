@@ -42,7 +42,10 @@ public:
     // when the head failed; then nothing runs on it.
     lDirIo* Device() const;
     // Closes the current device object and opens a new one; only while no transfer runs on it.
-    void Reopen(const lString& name, std::uint32_t flags, const DriveFingerprint& expected);
+    // Opening identifies the drive with commands of up to the time-out each, so it runs on a
+    // thread of its own, with Stop in view: at Stop it is left to end by itself (and to close
+    // what it opened), no device object is current, and Stopped is returned.
+    Wait Reopen(const lString& name, std::uint32_t flags, const DriveFingerprint& expected);
     // Takes every transfer off the queue, then closes the current device object.
     void Close();
 
@@ -69,6 +72,7 @@ public:
 
 private:
     struct Shared;
+    struct Opening;
     static void Serve(const std::shared_ptr<Shared>& state);
 
     const TestRun& Run;
