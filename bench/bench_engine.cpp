@@ -5,6 +5,7 @@
 #include "engine/AlignedBlock.h"
 #include "engine/CluStt.h"
 #include "engine/ClusterMarking.h"
+#include "engine/CompareBlock.h"
 #include "engine/CompareRuns.h"
 #include "engine/ErrorCounters.h"
 #include "engine/TestPattern.h"

@@ -7,7 +7,7 @@
 #include "engine/QuickCheckPlan.h"
 #include "engine/QuickVerdict.h"
 #include "engine/RetryingDevice.h"
-#include "engine/TestRun.h"
+#include "engine/StopRequest.h"
 #include "engine/basetestinterface.h"
 #include "lmlib/LmReport.h"
 #include "lmlib/SFormat.h"
@@ -84,9 +84,9 @@ private:
 
 class QuickCheck {
 public:
-    QuickCheck(TestRun& run, basetestinterface& tester, RetryingDevice& device,
+    QuickCheck(const StopRequest& stop, basetestinterface& tester, RetryingDevice& device,
                const TestSettings& settings, const TickSource& clock)
-        : Run(run), Tester(tester), Device(device), Settings(settings),
+        : Stop(stop), Tester(tester), Device(device), Settings(settings),
           Clock(clock), Geometry{settings.LbnCount, settings.LbnSize},
           Keep(settings.QuickDestructive == 0),
           Budget(settings.QuickThorough ? ThoroughFlushBudget : FlushBudget) {}
@@ -99,7 +99,7 @@ private:
         bool Written = false;
     };
 
-    bool Stopping() const { return Run.StopRequested() || Halted; }
+    bool Stopping() const { return Stop.Raised() || Halted; }
     Io Move(bool write, AlignedBlock& buffer, uint32_t count, uint64_t lbn);
     void Status(const char* phase, const lString& detail, bool force = false);
     lString Count(std::size_t done, std::size_t all) const;
@@ -138,7 +138,7 @@ private:
     std::vector<UnitResult> Results() const;
     TestEnd Finish(TestEnd end, const lString& verdict);
 
-    TestRun& Run;
+    const StopRequest& Stop;
     basetestinterface& Tester;
     RetryingDevice& Device;
     const TestSettings& Settings;
@@ -617,9 +617,9 @@ TestEnd QuickCheck::Execute() {
 
 } // namespace
 
-TestEnd RunQuickCheck(TestRun& run, basetestinterface& tester, RetryingDevice& device,
+TestEnd RunQuickCheck(const StopRequest& stop, basetestinterface& tester, RetryingDevice& device,
                       const TestSettings& settings, const TickSource& clock) {
-    QuickCheck check(run, tester, device, settings, clock);
+    QuickCheck check(stop, tester, device, settings, clock);
     const TestEnd end = check.Execute();
     if (device.Lost()) {
         tester.ShowMessage(MsgLog, lString(NoConnectText) + device.ErrText());

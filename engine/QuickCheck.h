@@ -4,7 +4,7 @@
 #include "engine/TickSource.h"
 
 class RetryingDevice;
-class TestRun;
+class StopRequest;
 class basetestinterface;
 struct TestSettings;
 
@@ -17,5 +17,5 @@ struct TestSettings;
 // Returns Completed for a good drive, Counterfeit for a fake one, NothingWritten for one that
 // took none of the units' writes, Aborted at Stop, Refused for a drive too small to sample and
 // NoDevice when the device was lost.
-TestEnd RunQuickCheck(TestRun& run, basetestinterface& tester, RetryingDevice& device,
+TestEnd RunQuickCheck(const StopRequest& stop, basetestinterface& tester, RetryingDevice& device,
                       const TestSettings& settings, const TickSource& clock);

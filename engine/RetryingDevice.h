@@ -8,7 +8,7 @@
 #include <cstdint>
 
 class basetestinterface;
-class TestRun;
+class StopRequest;
 
 // The test thread's device for the current pass, moved block by block with up to three attempts.
 // After every failed attempt the device is closed and opened again, so the next attempt and the
@@ -31,7 +31,8 @@ public:
         Stopped, // Stop was requested while an attempt did not return: the block is not done
     };
 
-    RetryingDevice(basetestinterface& tester, const TestRun& run) : Tester(tester), Worker(run) {}
+    RetryingDevice(basetestinterface& tester, const StopRequest& stop)
+        : Tester(tester), Worker(stop) {}
 
     enum class OpenEnd {
         Opened,

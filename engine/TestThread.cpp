@@ -1,10 +1,12 @@
 #include "engine/TestThread.h"
 
 #include "engine/AlignedBlock.h"
+#include "engine/CompareBlock.h"
 #include "engine/CompareRuns.h"
 #include "engine/PassProgress.h"
 #include "engine/QuickCheck.h"
 #include "engine/RetryingDevice.h"
+#include "engine/StopRequest.h"
 #include "engine/TestEnd.h"
 #include "engine/TestPattern.h"
 #include "engine/TestRun.h"
@@ -52,7 +54,8 @@ uint32_t PassFlags(uint32_t pass) {
 class TestSweep {
 public:
     TestSweep(TestRun& run, basetestinterface& tester, const TickSource& clock)
-        : Run(run), Runs(tester), Tester(Runs), Device(Runs, run), Clock(clock), Progress(clock) {}
+        : Run(run), Stop(run.Stop()), Runs(tester), Tester(Runs), Device(Runs, Stop), Clock(clock),
+          Progress(clock) {}
 
     TestEnd Execute();
 
@@ -71,6 +74,7 @@ private:
     void CheckReadBlock();
 
     TestRun& Run;
+    const StopRequest& Stop;
     // Every message of the test passes through the comparison's runs, which keep them in order.
     CompareRuns Runs;
     basetestinterface& Tester;
@@ -151,7 +155,7 @@ TestEnd TestSweep::RunPass(uint32_t pass) {
         return TestEnd::NoDevice;
     }
     if (pass == PassQuick) {
-        const TestEnd end = RunQuickCheck(Run, Tester, Device, Settings, Clock);
+        const TestEnd end = RunQuickCheck(Stop, Tester, Device, Settings, Clock);
         Device.Close();
         return end;
     }
@@ -160,7 +164,7 @@ TestEnd TestSweep::RunPass(uint32_t pass) {
     Progress.Begin(pass, Settings.LbnCount, Settings.LbnSize);
     Runs.Begin(Settings);
     for (uint64_t lbn = 0; lbn < Settings.LbnCount; lbn += BlockSectors) {
-        if (Run.StopRequested()) {
+        if (Stop.Raised()) {
             CheckReadBlock();
             Progress.Aborted(lbn, Settings.DriveText, Run.Counters, Tester);
             Runs.Verdict();

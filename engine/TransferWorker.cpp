@@ -1,6 +1,6 @@
 #include "engine/TransferWorker.h"
 
-#include "engine/TestRun.h"
+#include "engine/StopRequest.h"
 #include "lmlib/LmReport.h"
 #include "platform/device.h"
 #include "platform/errors.h"
@@ -48,9 +48,9 @@ struct TransferWorker::Opening {
 };
 
 struct TransferWorker::Shared {
-    explicit Shared(const TestRun& run) : Run(run) {}
+    explicit Shared(const StopRequest& stop) : Stop(stop) {}
 
-    const TestRun& Run;
+    const StopRequest& Stop;
     std::mutex Lock;
     // Wakes the test thread (a transfer returned) and the transfer thread (one may start).
     std::condition_variable Returned;
@@ -100,7 +100,7 @@ struct TransferWorker::Shared {
         for (int position = 0; position < Length; ++position) {
             const Transfer& t = At(position);
             if (t.Now == Step::Queued)
-                return position == 0 || !Run.StopRequested() ? (Head + position) % QueueLength : -1;
+                return position == 0 || !Stop.Raised() ? (Head + position) % QueueLength : -1;
             if (t.Now != Step::Returned || !t.Succeeded)
                 return -1;
         }
@@ -121,7 +121,7 @@ struct TransferWorker::Shared {
             if (stopSeen)
                 return Wait::Stopped;
             Returned.wait_until(hold, std::min(until, now + StopGrace));
-            stopSeen = Run.StopRequested();
+            stopSeen = Stop.Raised();
         }
     }
 
@@ -158,8 +158,7 @@ struct TransferWorker::Shared {
     }
 };
 
-TransferWorker::TransferWorker(const TestRun& run)
-    : Run(run), State(std::make_shared<Shared>(run)) {
+TransferWorker::TransferWorker(const StopRequest& stop) : State(std::make_shared<Shared>(stop)) {
     if (const int error = Thread.Start([state = State] { Serve(state); }); error != 0) {
         platform::SetLastError(error);
         LmFatalSys(NoThreadText);

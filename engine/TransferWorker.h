@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <memory>
 
-class TestRun;
+class StopRequest;
 
 // The test's device object and the one thread that moves blocks through it, so the test thread
 // can prepare or check other blocks meanwhile and can wait for a transfer with the time-out and
@@ -33,7 +33,7 @@ public:
     static constexpr int QueueLength = 16;
 
     // Starts the thread; a thread that cannot be created ends the program.
-    explicit TransferWorker(const TestRun& run);
+    explicit TransferWorker(const StopRequest& stop);
     ~TransferWorker();
     TransferWorker(const TransferWorker&) = delete;
     TransferWorker& operator=(const TransferWorker&) = delete;
@@ -75,7 +75,6 @@ private:
     struct Opening;
     static void Serve(const std::shared_ptr<Shared>& state);
 
-    const TestRun& Run;
     std::shared_ptr<Shared> State;
     platform::Thread Thread;
 };
