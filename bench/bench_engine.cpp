@@ -5,6 +5,7 @@
 #include "engine/AlignedBlock.h"
 #include "engine/CluStt.h"
 #include "engine/ClusterMarking.h"
+#include "engine/CompareBlock.h"
 #include "engine/CompareRuns.h"
 #include "engine/ErrorCounters.h"
 #include "engine/TestPattern.h"
@@ -43,11 +44,12 @@ public:
     explicit QuietTester(ErrorCounters& counters, const char* drive = "")
         : Counters(counters), Drive(drive) {}
     void ResetGoodClusters() override { Map.ResetGood(); }
-    int MarkCluster(uint64_t lbn, ClusterState state) override {
-        return MarkClusterOn(*this, Map, Counters, lbn, state);
+    int MarkCluster(uint64_t lbn, uint32_t count, ClusterState state) override {
+        return MarkClusterOn(*this, Map, Counters, lbn, count, state);
     }
-    int MarkClusterTimes(uint64_t lbn, ClusterState state, uint32_t times) override {
-        return MarkClusterOn(*this, Map, Counters, lbn, state, times);
+    int MarkClusterTimes(uint64_t lbn, uint32_t count, ClusterState state,
+                         uint32_t times) override {
+        return MarkClusterOn(*this, Map, Counters, lbn, count, state, times);
     }
     void ShowMessage(MessageKind kind, lString) override { Errors += kind == MsgError; }
     int PassStarted(TestPass) override { return 0; }

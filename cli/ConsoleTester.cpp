@@ -10,12 +10,13 @@ void ConsoleTester::ResetGoodClusters() {
     Map.ResetGood();
 }
 
-int ConsoleTester::MarkCluster(uint64_t lbn, ClusterState state) {
-    return MarkClusterOn(*this, Map, Run.Counters, lbn, state);
+int ConsoleTester::MarkCluster(uint64_t lbn, uint32_t count, ClusterState state) {
+    return MarkClusterOn(*this, Map, Run.Counters, lbn, count, state);
 }
 
-int ConsoleTester::MarkClusterTimes(uint64_t lbn, ClusterState state, uint32_t times) {
-    return MarkClusterOn(*this, Map, Run.Counters, lbn, state, times);
+int ConsoleTester::MarkClusterTimes(uint64_t lbn, uint32_t count, ClusterState state,
+                                    uint32_t times) {
+    return MarkClusterOn(*this, Map, Run.Counters, lbn, count, state, times);
 }
 
 void ConsoleTester::ShowMessage(MessageKind kind, lString text) {

@@ -26,8 +26,8 @@ public:
     ConsoleTester(ConsoleLog& log, TestRun& run, ConsoleTestChoice choice);
 
     void ResetGoodClusters() override;
-    int MarkCluster(uint64_t lbn, ClusterState state) override;
-    int MarkClusterTimes(uint64_t lbn, ClusterState state, uint32_t times) override;
+    int MarkCluster(uint64_t lbn, uint32_t count, ClusterState state) override;
+    int MarkClusterTimes(uint64_t lbn, uint32_t count, ClusterState state, uint32_t times) override;
     void ShowMessage(MessageKind kind, lString text) override;
     // The console shows no pass of its own: how the test ended comes from TestRun::LastEnd.
     int PassStarted(TestPass) override { return 0; }

@@ -2,6 +2,7 @@
 
 #include "lmlib/LmReport.h"
 
+#include <algorithm>
 #include <limits>
 #include <new>
 
@@ -64,17 +65,22 @@ uint64_t CluStt::ClusterOfLbn(uint64_t lbn) const {
     return ClusterOf(lbn, LbnSize(), ClusterSizeShift());
 }
 
-CluStt::MarkResult CluStt::Mark(uint64_t lbn, ClusterState state) {
+CluStt::MarkResult CluStt::Mark(uint64_t lbn, uint32_t count, ClusterState state) {
     // No lock: only the marking thread replaces the array, so it cannot change under us here.
-    const uint64_t c = ClusterOfLbn(lbn);
-    if (c >= CluSttSize())
+    const uint64_t first = ClusterOfLbn(lbn);
+    const uint64_t size = CluSttSize();
+    if (first >= size)
         return MarkResult::BeyondMap;
-    Current.store(static_cast<int64_t>(c), std::memory_order_relaxed);
-    auto& entry = Entries[c];
-    if (entry.load(std::memory_order_relaxed) < EntryOf(state)) {
-        entry.store(EntryOf(state), std::memory_order_relaxed);
-        Changes.fetch_add(1, std::memory_order_relaxed);
+    const uint64_t endByte = (lbn + std::max(count, 1u)) * LbnSize() - 1;
+    const uint64_t last = std::min(endByte >> ClusterSizeShift(), size - 1);
+    for (uint64_t c = first; c <= last; ++c) {
+        auto& entry = Entries[c];
+        if (entry.load(std::memory_order_relaxed) < EntryOf(state)) {
+            entry.store(EntryOf(state), std::memory_order_relaxed);
+            Changes.fetch_add(1, std::memory_order_relaxed);
+        }
     }
+    Current.store(static_cast<int64_t>(last), std::memory_order_relaxed);
     return MarkResult::Marked;
 }
 

@@ -36,9 +36,11 @@ public:
     void Clear();
 
     enum class MarkResult { Marked, BeyondMap };
-    // Records state for the cluster of lbn: CurCluster moves there, and the entry rises to state
-    // when it is below it (MapChanges then grows). Nothing changes for a cluster beyond the map.
-    MarkResult Mark(uint64_t lbn, ClusterState state);
+    // Records state for the count LBNs from lbn: every cluster they touch rises to state when it
+    // is below it (MapChanges grows for each), and CurCluster moves to the last of them. A block
+    // of LBNs whose size is no power of two is larger than a cluster and may start inside one.
+    // Nothing changes when the cluster of lbn is beyond the map; clusters past it are cut off.
+    MarkResult Mark(uint64_t lbn, uint32_t count, ClusterState state);
     // Every Good entry becomes Untested; error states stay. MapChanges counts only rises, so
     // the owner repaints at once.
     void ResetGood();

@@ -12,9 +12,9 @@ constexpr const char* BeyondMapFormat =
 } // namespace
 
 int MarkClusterOn(basetestinterface& owner, CluStt& map, ErrorCounters& counters, uint64_t lbn,
-                  ClusterState state, uint32_t times) {
+                  uint32_t count, ClusterState state, uint32_t times) {
     const uint64_t size = map.CluSttSize();
-    if (map.Mark(lbn, state) == CluStt::MarkResult::BeyondMap) {
+    if (map.Mark(lbn, count, state) == CluStt::MarkResult::BeyondMap) {
         owner.ShowMessage(MsgError, SFormat(BeyondMapFormat, map.ClusterOfLbn(lbn), lbn, size));
         return 0;
     }

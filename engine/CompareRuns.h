@@ -41,11 +41,12 @@ public:
     void Verdict();
 
     void ResetGoodClusters() override { Owner.ResetGoodClusters(); }
-    int MarkCluster(uint64_t lbn, ClusterState state) override {
-        return Owner.MarkCluster(lbn, state);
+    int MarkCluster(uint64_t lbn, uint32_t count, ClusterState state) override {
+        return Owner.MarkCluster(lbn, count, state);
     }
-    int MarkClusterTimes(uint64_t lbn, ClusterState state, uint32_t times) override {
-        return Owner.MarkClusterTimes(lbn, state, times);
+    int MarkClusterTimes(uint64_t lbn, uint32_t count, ClusterState state,
+                         uint32_t times) override {
+        return Owner.MarkClusterTimes(lbn, count, state, times);
     }
     void ShowMessage(MessageKind kind, lString text) override;
     int PassStarted(TestPass pass) override { return Owner.PassStarted(pass); }

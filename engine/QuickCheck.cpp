@@ -7,7 +7,7 @@
 #include "engine/QuickCheckPlan.h"
 #include "engine/QuickVerdict.h"
 #include "engine/RetryingDevice.h"
-#include "engine/TestRun.h"
+#include "engine/StopRequest.h"
 #include "engine/basetestinterface.h"
 #include "lmlib/LmReport.h"
 #include "lmlib/SFormat.h"
@@ -32,6 +32,8 @@ constexpr const char* SingleUnitFormat = "Unit at LBN = %qu %S.";
 constexpr const char* UnitRunFormat = "Units at LBN = %qu..%qu (%u units) fail; the first %S.";
 constexpr const char* RefineFormat = "Refining between LBN = %qu and LBN = %qu with %u unit(s).";
 constexpr const char* RestoredFormat = "Kept data written back to %u unit(s)%S.";
+constexpr const char* NothingWrittenText =
+    "None of the units could be written: the check has no verdict beyond the write errors.";
 constexpr const char* NotRestoredText =
     "The kept data could not be written back: the drive stopped answering.";
 constexpr const char* VolumeFormat = "The quick check wrote %S and read %S in %qu commands.";
@@ -82,9 +84,9 @@ private:
 
 class QuickCheck {
 public:
-    QuickCheck(TestRun& run, basetestinterface& tester, RetryingDevice& device,
+    QuickCheck(const StopRequest& stop, basetestinterface& tester, RetryingDevice& device,
                const TestSettings& settings, const TickSource& clock)
-        : Run(run), Tester(tester), Device(device), Settings(settings),
+        : Stop(stop), Tester(tester), Device(device), Settings(settings),
           Clock(clock), Geometry{settings.LbnCount, settings.LbnSize},
           Keep(settings.QuickDestructive == 0),
           Budget(settings.QuickThorough ? ThoroughFlushBudget : FlushBudget) {}
@@ -97,7 +99,7 @@ private:
         bool Written = false;
     };
 
-    bool Stopping() const { return Run.StopRequested() || Halted; }
+    bool Stopping() const { return Stop.Raised() || Halted; }
     Io Move(bool write, AlignedBlock& buffer, uint32_t count, uint64_t lbn);
     void Status(const char* phase, const lString& detail, bool force = false);
     lString Count(std::size_t done, std::size_t all) const;
@@ -117,8 +119,11 @@ private:
     TestEnd WrapVerdict(uint64_t wrap);
     // Keeps each unit not kept yet, then writes the units in descending order.
     void WriteUnits(const std::vector<uint64_t>& lbns);
+    // Whether every attempt to write the unit at lbn failed: it holds nothing of this run.
+    bool Unwritten(uint64_t lbn) const;
     UnitResult ReadUnit(uint64_t lbn);
-    // Reads the units in write order, a failing one twice, and records what they hold.
+    // Reads the units in write order, a failing one twice, and records what they hold; a unit
+    // that could not be written is not read, and its write error is all there is to it.
     void ReadUnits(const std::vector<uint64_t>& lbns, const char* phase);
     // Flushes one doubling step below what is flushed; false when nothing is left to flush.
     bool FlushStep();
@@ -133,7 +138,7 @@ private:
     std::vector<UnitResult> Results() const;
     TestEnd Finish(TestEnd end, const lString& verdict);
 
-    TestRun& Run;
+    const StopRequest& Stop;
     basetestinterface& Tester;
     RetryingDevice& Device;
     const TestSettings& Settings;
@@ -288,9 +293,12 @@ void QuickCheck::WriteUnits(const std::vector<uint64_t>& lbns) {
     }
 }
 
+bool QuickCheck::Unwritten(uint64_t lbn) const {
+    const auto failed = WriteFailed.find(lbn);
+    return failed != WriteFailed.end() && failed->second;
+}
+
 UnitResult QuickCheck::ReadUnit(uint64_t lbn) {
-    if (WriteFailed[lbn])
-        return UnitResult{lbn, UnitState::WriteError, lbn};
     switch (Move(false, Unit, Geometry.UnitLbns(), lbn)) {
     case Io::Done:
         return ClassifyUnit(Unit.Data(), lbn, Geometry, Salt, Scratch.data());
@@ -305,8 +313,10 @@ UnitResult QuickCheck::ReadUnit(uint64_t lbn) {
 void QuickCheck::ReadUnits(const std::vector<uint64_t>& lbns, const char* phase) {
     for (std::size_t i = lbns.size(); i-- > 0 && !Stopping();) {
         Status(phase, Count(lbns.size() - i, lbns.size()));
+        if (Unwritten(lbns[i]))
+            continue;
         UnitResult result = ReadUnit(lbns[i]);
-        if (Failed(result) && result.State != UnitState::WriteError && !Stopping())
+        if (Failed(result) && !Stopping())
             result = ReadUnit(lbns[i]);
         if (Stopping())
             return;
@@ -358,8 +368,7 @@ bool QuickCheck::WatchedFail(const std::vector<uint64_t>& watched) {
     for (uint64_t lbn : watched) {
         if (Stopping())
             return false;
-        UnitResult result = ReadUnit(lbn);
-        if (Failed(result))
+        if (!Unwritten(lbn) && Failed(ReadUnit(lbn)))
             return true;
     }
     return false;
@@ -459,9 +468,10 @@ void QuickCheck::Restore(uint64_t limit, bool all) {
             continue;
         Status("Writing the kept data back", SFormat("%u units", restored));
         std::copy(kept.Data.begin(), kept.Data.end(), Unit.Data());
-        if (Move(true, Unit, Geometry.UnitLbns(), *lbn) == Io::Stopped)
+        const Io io = Move(true, Unit, Geometry.UnitLbns(), *lbn);
+        if (io == Io::Stopped)
             break;
-        ++restored;
+        restored += io == Io::Done;
     }
     const lString below = all ? lString() : SFormat(" below LBN = %qu", limit);
     Tester.ShowMessage(MsgLog, SFormat(RestoredFormat, restored, &below));
@@ -511,11 +521,12 @@ TestEnd QuickCheck::WrapVerdict(uint64_t wrap) {
     const uint64_t reference = WrapReferenceBytes[0] / Geometry.LbnSize;
     Tester.ShowMessage(MsgLog, SFormat(WrapFoundFormat, reference, wrap));
     for (uint64_t bytes : WrapReferenceBytes)
-        Tester.MarkCluster(bytes / Geometry.LbnSize, ClusterState::Good);
-    Tester.MarkCluster(reference + wrap, ClusterState::CompareError);
+        Tester.MarkCluster(bytes / Geometry.LbnSize, Geometry.UnitLbns(), ClusterState::Good);
+    Tester.MarkCluster(reference + wrap, Geometry.UnitLbns(), ClusterState::CompareError);
     for (const auto& [lbn, unit] : Found)
-        Tester.MarkCluster(lbn, Failed(unit) || lbn >= wrap ? ClusterState::CompareError
-                                                            : ClusterState::Good);
+        Tester.MarkCluster(lbn, Geometry.UnitLbns(),
+                           Failed(unit) || lbn >= wrap ? ClusterState::CompareError
+                                                       : ClusterState::Good);
     // A unit past the real size was kept from the storage it wraps onto before this run wrote
     // anything there, so writing it back restores that storage too.
     Restore(wrap, true);
@@ -561,6 +572,13 @@ TestEnd QuickCheck::Execute() {
         WriteUnits(lbns);
         ReadUnits(lbns, "Reading the units");
     }
+    // A drive that takes no write would only add the flush's failed writes and a verdict on
+    // data it never held.
+    if (Found.empty() && !Stopping()) {
+        Tester.ShowMessage(MsgLog, lString(NothingWrittenText));
+        Restore(0, true);
+        return Finish(TestEnd::NothingWritten, lString());
+    }
     if (!Stopping())
         cache = DefeatCache(lbns);
     if (!Stopping()) {
@@ -589,7 +607,7 @@ TestEnd QuickCheck::Execute() {
         return Finish(TestEnd::Aborted, lString());
     }
     for (const UnitResult& unit : units)
-        Tester.MarkCluster(unit.Lbn,
+        Tester.MarkCluster(unit.Lbn, Geometry.UnitLbns(),
                            Failed(unit) ? ClusterState::CompareError : ClusterState::Good);
     LogFailingUnits(units);
     Restore(limit, !fake);
@@ -599,9 +617,9 @@ TestEnd QuickCheck::Execute() {
 
 } // namespace
 
-TestEnd RunQuickCheck(TestRun& run, basetestinterface& tester, RetryingDevice& device,
+TestEnd RunQuickCheck(const StopRequest& stop, basetestinterface& tester, RetryingDevice& device,
                       const TestSettings& settings, const TickSource& clock) {
-    QuickCheck check(run, tester, device, settings, clock);
+    QuickCheck check(stop, tester, device, settings, clock);
     const TestEnd end = check.Execute();
     if (device.Lost()) {
         tester.ShowMessage(MsgLog, lString(NoConnectText) + device.ErrText());

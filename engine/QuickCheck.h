@@ -4,7 +4,7 @@
 #include "engine/TickSource.h"
 
 class RetryingDevice;
-class TestRun;
+class StopRequest;
 class basetestinterface;
 struct TestSettings;
 
@@ -14,7 +14,8 @@ struct TestSettings;
 // (QuickVerdict.h). Unless settings.QuickDestructive, every unit is read and kept before it is
 // written, and written back at the end or at Stop where the drive keeps data.
 //
-// Returns Completed for a good drive, Counterfeit for a fake one, Aborted at Stop, Refused for a
-// drive too small to sample and NoDevice when the device was lost.
-TestEnd RunQuickCheck(TestRun& run, basetestinterface& tester, RetryingDevice& device,
+// Returns Completed for a good drive, Counterfeit for a fake one, NothingWritten for one that
+// took none of the units' writes, Aborted at Stop, Refused for a drive too small to sample and
+// NoDevice when the device was lost.
+TestEnd RunQuickCheck(const StopRequest& stop, basetestinterface& tester, RetryingDevice& device,
                       const TestSettings& settings, const TickSource& clock);

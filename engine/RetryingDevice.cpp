@@ -25,8 +25,8 @@ constexpr const char* ExplanationSeparator = " -- ";
 
 } // namespace
 
-bool RetryingDevice::Open(const lString& driveName, uint32_t flags,
-                          const DriveFingerprint& expected) {
+RetryingDevice::OpenEnd RetryingDevice::Open(const lString& driveName, uint32_t flags,
+                                             const DriveFingerprint& expected) {
     DriveName = driveName;
     Flags = flags;
     Expected = expected;
@@ -34,8 +34,9 @@ bool RetryingDevice::Open(const lString& driveName, uint32_t flags,
     if (Worker.LeftBehind())
         Worker.AwaitLeftBehind();
     ReopenDue = false;
-    ReconnectDevice();
-    return Worker.Device()->ErrCode == 0;
+    if (!ReconnectDevice())
+        return OpenEnd::Stopped;
+    return Worker.Device()->ErrCode == 0 ? OpenEnd::Opened : OpenEnd::Failed;
 }
 
 void RetryingDevice::Close() {
@@ -79,21 +80,24 @@ RetryingDevice::BlockEnd RetryingDevice::Finish() {
             // the request itself is reported with the system's explanation only.
             cut = Worker.Device()->ErrCode != platform::kDeviceFailureCode;
         }
-        ReconnectDevice();
+        if (!ReconnectDevice()) {
+            Close();
+            return BlockEnd::Stopped;
+        }
         if (Lost())
             return Finished(BlockEnd::Fatal);
         if (++failures == AttemptLimit) {
-            Tester.MarkCluster(block.Lbn, texts.FatalState);
+            Tester.MarkCluster(block.Lbn, block.Count, texts.FatalState);
             ReportIoError(SFormat(texts.Fatal, failures, AttemptLimit, block.Lbn), lastError, cut);
             return Finished(BlockEnd::Fatal);
         }
     }
     if (failures == 0) {
         if (MarkGood)
-            Tester.MarkCluster(block.Lbn, ClusterState::Good);
+            Tester.MarkCluster(block.Lbn, block.Count, ClusterState::Good);
         return Finished(BlockEnd::Moved);
     }
-    Tester.MarkCluster(block.Lbn, texts.RecoverableState);
+    Tester.MarkCluster(block.Lbn, block.Count, texts.RecoverableState);
     ReportIoError(SFormat(texts.Recoverable, failures, AttemptLimit, block.Lbn), lastError, cut);
     return Finished(BlockEnd::Moved);
 }
@@ -126,7 +130,8 @@ RetryingDevice::Attempt RetryingDevice::Retry() {
             wait != TransferWorker::Wait::Done)
             return Ended(wait);
         ReopenDue = false;
-        ReconnectDevice();
+        if (!ReconnectDevice())
+            return Attempt::Stopped;
         if (Lost())
             return Attempt::Failed;
     }
@@ -134,10 +139,9 @@ RetryingDevice::Attempt RetryingDevice::Retry() {
     return Complete();
 }
 
-void RetryingDevice::ReconnectDevice() {
+bool RetryingDevice::ReconnectDevice() {
     // The device a transfer was left behind on stays claimed until the transfer returns.
-    if (!ReopenDue)
-        Worker.Reopen(DriveName, Flags, Expected);
+    return ReopenDue || Worker.Reopen(DriveName, Flags, Expected) == TransferWorker::Wait::Done;
 }
 
 void RetryingDevice::ReportIoError(const lString& line, const lString& errorText, bool cut) {

@@ -8,7 +8,7 @@
 #include <cstdint>
 
 class basetestinterface;
-class TestRun;
+class StopRequest;
 
 // The test thread's device for the current pass, moved block by block with up to three attempts.
 // After every failed attempt the device is closed and opened again, so the next attempt and the
@@ -31,14 +31,20 @@ public:
         Stopped, // Stop was requested while an attempt did not return: the block is not done
     };
 
-    RetryingDevice(basetestinterface& tester, const TestRun& run) : Tester(tester), Worker(run) {}
+    RetryingDevice(basetestinterface& tester, const StopRequest& stop)
+        : Tester(tester), Worker(stop) {}
 
+    enum class OpenEnd {
+        Opened,
+        Failed,  // the new device recorded an error; ErrText() tells it
+        Stopped, // Stop was requested while the drive was being opened: no device is open
+    };
     // Closes the device if one is open, then opens driveName with flags; this and every reopen
-    // must reach the expected device. False when the new device recorded an error; ErrText()
-    // tells it.
-    bool Open(const lString& driveName, uint32_t flags, const DriveFingerprint& expected);
+    // must reach the expected device.
+    OpenEnd Open(const lString& driveName, uint32_t flags, const DriveFingerprint& expected);
     // Drops the blocks still queued, then closes the device.
     void Close();
+    // After Open failed, or Lost().
     const lString& ErrText() const { return Worker.Device()->ErrText; }
     // True once a reopen reached another device: nothing more is sent, the test must end.
     bool Lost() const { return Worker.Device() && Worker.Device()->ReachedOtherDevice(); }
@@ -61,7 +67,8 @@ private:
     Attempt Retry();
     BlockEnd Finished(BlockEnd end);
     static Attempt Ended(TransferWorker::Wait wait);
-    void ReconnectDevice();
+    // False when Stop came while the device was opened again.
+    bool ReconnectDevice();
     void ReportIoError(const lString& line, const lString& errorText, bool cut);
 
     basetestinterface& Tester;

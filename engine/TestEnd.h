@@ -6,6 +6,8 @@ enum class TestEnd {
     Completed, // every selected pass ran to its end
     // The quick check ran to its end and found that the drive does not keep what it claims.
     Counterfeit,
+    // The quick check could write none of its units: it has no verdict, only the write errors.
+    NothingWritten,
     Aborted,  // Stop was noticed
     NoDevice, // the device could not be opened, or its name led to another device
     Refused,  // the device's geometry cannot be tested

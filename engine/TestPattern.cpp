@@ -1,10 +1,7 @@
 #include "engine/TestPattern.h"
 
-#include "engine/CompareRuns.h"
-
 #include <array>
 #include <bit>
-#include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -32,22 +29,8 @@ uint32_t FirstWord(uint64_t lbn) {
     return LbnBase(lbn) ^ LbnFold(lbn);
 }
 
-constexpr uint32_t ToLittleEndian(uint32_t word) {
-    if constexpr (std::endian::native == std::endian::big)
-        return ((word & 0xFFu) << 24) | ((word & 0xFF00u) << 8) | ((word >> 8) & 0xFF00u) |
-               (word >> 24);
-    else
-        return word;
-}
-
-uint32_t LoadWord(const unsigned char* bytes) {
-    uint32_t word;
-    std::memcpy(&word, bytes, sizeof word);
-    return ToLittleEndian(word);
-}
-
 uint32_t StoredWord(uint32_t base, uint32_t offset, uint32_t fold) {
-    return ToLittleEndian((base | offset) ^ fold);
+    return LittleEndianWord((base | offset) ^ fold);
 }
 
 // Words [0, n) of one 2048-byte span of an LBN.
@@ -109,14 +92,14 @@ bool StreamLbns(unsigned char* bytes, uint64_t lbn, uint32_t count, uint32_t lbn
 uint32_t SpanDiffers(const unsigned char* bytes, uint32_t n, uint32_t first) {
     uint32_t diff = 0;
     for (uint32_t i = 0; i < n; ++i)
-        diff |= LoadWord(bytes + static_cast<size_t>(i) * 4) ^ first ^ SpanOffsets[i];
+        diff |= LoadPatternWord(bytes + static_cast<size_t>(i) * 4) ^ first ^ SpanOffsets[i];
     return diff;
 }
 
 // What HoldsPattern tells, in a form the sweep over many LBNs inlines.
 bool Holds(const unsigned char* bytes, uint64_t lbn, uint32_t lbnSize) {
     const uint32_t first = FirstWord(lbn);
-    if (LoadWord(bytes) != first)
+    if (LoadPatternWord(bytes) != first)
         return false;
     if (lbnSize == 512)
         return SpanDiffers(bytes, WordsOf512, first) == 0;
@@ -168,48 +151,7 @@ uint32_t BitsOffPattern(const void* data, uint64_t lbn, uint32_t lbnSize, uint32
     const auto* bytes = static_cast<const unsigned char*>(data);
     uint32_t bits = 0;
     for (uint32_t off = 0; off < lbnSize && bits <= limit; off += 4)
-        bits += static_cast<uint32_t>(std::popcount(LoadWord(bytes + off) ^ PatternWord(lbn, off)));
+        bits += static_cast<uint32_t>(
+            std::popcount(LoadPatternWord(bytes + off) ^ PatternWord(lbn, off)));
     return bits;
-}
-
-void CompareBlock(void* expected, const void* read, uint32_t count, uint64_t lbn, uint32_t lbnSize,
-                  CompareRuns& runs) {
-    runs.MarkCluster(lbn, ClusterState::Good);
-    const auto* got = static_cast<const unsigned char*>(read);
-    // A run of another LBN's data or of filler goes on LBN after LBN: checked in one sweep. Deep
-    // inside a counterfeit's run the block needs no expected words at all.
-    const uint32_t continued = runs.Continue(got, lbn, count);
-    if (continued != 0)
-        runs.MarkClusterTimes(lbn, ClusterState::CompareError, continued);
-    if (continued == count)
-        return;
-    // A good block is checked where it lies, in one read of it; the expected words are written
-    // out only to find what differs.
-    if (continued == 0 && LbnsHoldingPattern(got, lbn, count, lbnSize) == count)
-        return runs.Kept(lbn, count);
-    FillPattern(expected, lbn, count, lbnSize);
-    const auto* want = static_cast<const unsigned char*>(expected);
-    want += static_cast<size_t>(continued) * lbnSize;
-    got += static_cast<size_t>(continued) * lbnSize;
-    for (uint32_t i = continued; i < count;) {
-        if (const uint32_t n = runs.Continue(got, lbn + i, count - i); n != 0) {
-            runs.MarkClusterTimes(lbn, ClusterState::CompareError, n);
-            i += n;
-            want += static_cast<size_t>(n) * lbnSize;
-            got += static_cast<size_t>(n) * lbnSize;
-            continue;
-        }
-        if (std::memcmp(want, got, lbnSize) == 0) {
-            runs.Kept(lbn + i, 1);
-        } else {
-            uint32_t off = 0;
-            while (LoadWord(want + off) == LoadWord(got + off))
-                off += 4;
-            runs.Differs({lbn + i, off, LoadWord(want + off), LoadWord(got + off)}, got);
-            runs.MarkCluster(lbn, ClusterState::CompareError);
-        }
-        ++i;
-        want += lbnSize;
-        got += lbnSize;
-    }
 }

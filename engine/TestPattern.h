@@ -1,8 +1,8 @@
 #pragma once
 
+#include <bit>
 #include <cstdint>
-
-class CompareRuns;
+#include <cstring>
 
 // The test words: each LBN of the device is filled with 32-bit little-endian words that depend
 // only on its number and the word's offset, so the compare pass can regenerate what the write
@@ -14,6 +14,22 @@ class CompareRuns;
 // (s >> 21) times an odd constant. Multiplying by an odd number is a bijection on 32-bit values,
 // so two LBNs below 2^53 that differ only above bit 20 never hold the same words.
 uint32_t PatternWord(uint64_t lbn, uint32_t offset);
+
+// A word in the byte order the words are stored in, or back: the swap is its own inverse.
+constexpr uint32_t LittleEndianWord(uint32_t word) {
+    if constexpr (std::endian::native == std::endian::big)
+        return ((word & 0xFFu) << 24) | ((word & 0xFF00u) << 8) | ((word >> 8) & 0xFF00u) |
+               (word >> 24);
+    else
+        return word;
+}
+
+// The stored word at bytes.
+inline uint32_t LoadPatternWord(const unsigned char* bytes) {
+    uint32_t word;
+    std::memcpy(&word, bytes, sizeof word);
+    return LittleEndianWord(word);
+}
 
 // Writes the words of count consecutive LBNs starting at lbn into buffer (count * lbnSize
 // bytes). lbnSize must be a multiple of 4.
@@ -35,11 +51,3 @@ uint32_t LbnsHoldingPattern(const void* data, uint64_t lbn, uint32_t count, uint
 // How many bits of the lbnSize bytes at data differ from the words of LBN lbn; counting stops
 // once the figure exceeds limit, so the result is exact only up to limit + 1.
 uint32_t BitsOffPattern(const void* data, uint64_t lbn, uint32_t lbnSize, uint32_t limit);
-
-// Compares a block read back with its expected words, which it writes into expected (a buffer
-// of count * lbnSize bytes) when the block differs from them and does not wholly continue the
-// open run of runs. Marks the block's cluster Good, then for every LBN that differs marks the
-// block CompareError, so the counter of comparison errors counts differing LBNs, and hands the
-// LBN with its first differing word to runs, which reports it.
-void CompareBlock(void* expected, const void* read, uint32_t count, uint64_t lbn, uint32_t lbnSize,
-                  CompareRuns& runs);

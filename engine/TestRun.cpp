@@ -20,7 +20,7 @@ bool TestRun::Start(basetestinterface& tester, TickSource clock) {
     if (HasThread())
         return false;
     Counters.Zero();
-    StopFlag.store(0);
+    StopCommand.Clear();
     Ended.store(false);
     End.store(TestEnd::None);
     const int error = Thread.Start([this, &tester, clock = std::move(clock)] {

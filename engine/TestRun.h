@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/ErrorCounters.h"
+#include "engine/StopRequest.h"
 #include "engine/TestEnd.h"
 #include "engine/TestSettings.h"
 #include "engine/TickSource.h"
@@ -17,7 +18,7 @@ class basetestinterface;
 inline constexpr const char* NewTestBanner = "-------------------------------- New test process "
                                              "started --------------------------------";
 
-// The state of the one running test: the thread, the stop flag, the error counters and the
+// The state of the one running test: the thread, its Stop request, the error counters and the
 // thread's copy of the settings. Owned by the front-end; at most one test runs per TestRun.
 //
 // The front-end's Start sequence: check nothing runs, log NewTestBanner, Start(), then show the
@@ -39,9 +40,11 @@ public:
     bool Start(basetestinterface& tester);
 
     // The Stop command: the thread notices it before its next block, or within a second while a
-    // transfer does not return. One lock-free store, so a signal handler may call it.
-    void RequestStop() { StopFlag.store(1); }
-    bool StopRequested() const { return StopFlag.load() != 0; }
+    // transfer or an open does not return. One lock-free store, so a signal handler may call it.
+    void RequestStop() { StopCommand.Raise(); }
+    bool StopRequested() const { return StopCommand.Raised(); }
+    // What the test's own parts read.
+    const StopRequest& Stop() const { return StopCommand; }
 
     // A test thread exists (started and not yet noticed as ended).
     bool HasThread() const { return Thread.Running(); }
@@ -63,8 +66,7 @@ public:
 private:
     platform::Thread Thread;
     std::atomic<bool> Ended{false};
-    std::atomic<uint32_t> StopFlag{0};
-    static_assert(std::atomic<uint32_t>::is_always_lock_free);
+    StopRequest StopCommand;
     std::atomic<TestEnd> End{TestEnd::None};
     mutable std::mutex SettingsLock;
     TestSettings SettingsCopy;

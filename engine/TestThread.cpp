@@ -1,13 +1,16 @@
 #include "engine/TestThread.h"
 
 #include "engine/AlignedBlock.h"
+#include "engine/CompareBlock.h"
 #include "engine/CompareRuns.h"
 #include "engine/PassProgress.h"
 #include "engine/QuickCheck.h"
 #include "engine/RetryingDevice.h"
+#include "engine/StopRequest.h"
 #include "engine/TestEnd.h"
 #include "engine/TestPattern.h"
 #include "engine/TestRun.h"
+#include "engine/UnwrittenLbns.h"
 #include "engine/basetestinterface.h"
 #include "lmlib/LmReport.h"
 #include "lmlib/SFormat.h"
@@ -51,7 +54,8 @@ uint32_t PassFlags(uint32_t pass) {
 class TestSweep {
 public:
     TestSweep(TestRun& run, basetestinterface& tester, const TickSource& clock)
-        : Run(run), Runs(tester), Tester(Runs), Device(Runs, run), Clock(clock), Progress(clock) {}
+        : Run(run), Stop(run.Stop()), Runs(tester), Tester(Runs), Device(Runs, Stop), Clock(clock),
+          Progress(clock) {}
 
     TestEnd Execute();
 
@@ -70,6 +74,7 @@ private:
     void CheckReadBlock();
 
     TestRun& Run;
+    const StopRequest& Stop;
     // Every message of the test passes through the comparison's runs, which keep them in order.
     CompareRuns Runs;
     basetestinterface& Tester;
@@ -79,6 +84,8 @@ private:
     // its pattern until it is written, or its data until it is compared.
     AlignedBlock IoBuffers[RetryingDevice::QueueLength];
     AlignedBlock Expected;
+    // The blocks of the last write pass that could not be written, which its compare pass skips.
+    UnwrittenLbns Unwritten;
     // A block read whose comparison and progress update wait for the next transfer.
     bool Unchecked = false;
     uint64_t UncheckedLbn = 0;
@@ -141,19 +148,23 @@ TestEnd TestSweep::RunPass(uint32_t pass) {
     Tester.ResetGoodClusters();
     Tester.ShowMessage(MsgLog, SFormat(StartedFormat, PassName(pass), &Settings.DriveText));
     const DriveFingerprint expected{Settings.DriveIdentity, Settings.LbnCount, Settings.LbnSize};
-    if (!Device.Open(Settings.DriveName, PassFlags(pass), expected)) {
+    // A Stop while the drive is opened leaves it closed; the checks of Stop below end the pass.
+    if (Device.Open(Settings.DriveName, PassFlags(pass), expected) ==
+        RetryingDevice::OpenEnd::Failed) {
         Tester.ShowMessage(MsgLog, lString(NoConnectText) + Device.ErrText());
         return TestEnd::NoDevice;
     }
     if (pass == PassQuick) {
-        const TestEnd end = RunQuickCheck(Run, Tester, Device, Settings, Clock);
+        const TestEnd end = RunQuickCheck(Stop, Tester, Device, Settings, Clock);
         Device.Close();
         return end;
     }
+    if (pass == PassWrite)
+        Unwritten.Clear();
     Progress.Begin(pass, Settings.LbnCount, Settings.LbnSize);
     Runs.Begin(Settings);
     for (uint64_t lbn = 0; lbn < Settings.LbnCount; lbn += BlockSectors) {
-        if (Run.StopRequested()) {
+        if (Stop.Raised()) {
             CheckReadBlock();
             Progress.Aborted(lbn, Settings.DriveText, Run.Counters, Tester);
             Runs.Verdict();
@@ -209,7 +220,9 @@ RetryingDevice::BlockEnd TestSweep::MoveBlock(uint32_t pass, uint32_t count, uin
         Device.Begin(write, buffer, CountAt(queued), queued);
     }
     const RetryingDevice::BlockEnd end = Device.Finish();
-    if (pass == PassCompare && end == RetryingDevice::BlockEnd::Moved) {
+    if (write && end == RetryingDevice::BlockEnd::Fatal)
+        Unwritten.Add(lbn, count);
+    if (pass == PassCompare && end == RetryingDevice::BlockEnd::Moved && !Unwritten.Holds(lbn)) {
         Unchecked = true;
         UncheckedLbn = lbn;
         UncheckedCount = count;

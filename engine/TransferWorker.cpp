@@ -1,6 +1,6 @@
 #include "engine/TransferWorker.h"
 
-#include "engine/TestRun.h"
+#include "engine/StopRequest.h"
 #include "lmlib/LmReport.h"
 #include "platform/device.h"
 #include "platform/errors.h"
@@ -16,6 +16,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr const char* NoThreadText = "Could not create the transfer thread.";
+constexpr const char* NoOpenerText = "Could not create the thread that opens the device.";
 constexpr const char* QueueFullText = "TransferWorker: More transfers queued than it holds.";
 constexpr const char* NoBufferText = "TransferWorker: Could not allocate a block buffer.";
 // A transfer gets this long once Stop is requested, so one that is about to return completes
@@ -39,17 +40,24 @@ struct Transfer {
 
 } // namespace
 
-struct TransferWorker::Shared {
-    explicit Shared(const TestRun& run) : Run(run) {}
+// One open on its thread; Done and Device under the worker's lock.
+struct TransferWorker::Opening {
+    bool Done = false;
+    bool Abandoned = false;
+    std::unique_ptr<lDirIo> Device;
+};
 
-    const TestRun& Run;
+struct TransferWorker::Shared {
+    explicit Shared(const StopRequest& stop) : Stop(stop) {}
+
+    const StopRequest& Stop;
     std::mutex Lock;
     // Wakes the test thread (a transfer returned) and the transfer thread (one may start).
     std::condition_variable Returned;
     std::condition_variable Startable;
     bool Quit = false;
     // The current device object and the one a transfer was left behind on.
-    std::optional<lDirIo> Devices[2];
+    std::unique_ptr<lDirIo> Devices[2];
     int Current = 0;
     Transfer Queue[QueueLength];
     int Head = 0;
@@ -92,7 +100,7 @@ struct TransferWorker::Shared {
         for (int position = 0; position < Length; ++position) {
             const Transfer& t = At(position);
             if (t.Now == Step::Queued)
-                return position == 0 || !Run.StopRequested() ? (Head + position) % QueueLength : -1;
+                return position == 0 || !Stop.Raised() ? (Head + position) % QueueLength : -1;
             if (t.Now != Step::Returned || !t.Succeeded)
                 return -1;
         }
@@ -113,7 +121,7 @@ struct TransferWorker::Shared {
             if (stopSeen)
                 return Wait::Stopped;
             Returned.wait_until(hold, std::min(until, now + StopGrace));
-            stopSeen = Run.StopRequested();
+            stopSeen = Stop.Raised();
         }
     }
 
@@ -150,8 +158,7 @@ struct TransferWorker::Shared {
     }
 };
 
-TransferWorker::TransferWorker(const TestRun& run)
-    : Run(run), State(std::make_shared<Shared>(run)) {
+TransferWorker::TransferWorker(const StopRequest& stop) : State(std::make_shared<Shared>(stop)) {
     if (const int error = Thread.Start([state = State] { Serve(state); }); error != 0) {
         platform::SetLastError(error);
         LmFatalSys(NoThreadText);
@@ -176,17 +183,43 @@ TransferWorker::~TransferWorker() {
 }
 
 lDirIo* TransferWorker::Device() const {
-    std::optional<lDirIo>& device = State->Devices[State->Current];
-    return device ? &*device : nullptr;
+    return State->Devices[State->Current].get();
 }
 
-void TransferWorker::Reopen(const lString& name, std::uint32_t flags,
-                            const DriveFingerprint& expected) {
-    // Under the lock: the thread looks for a device object before it starts a transfer.
-    std::lock_guard<std::mutex> hold(State->Lock);
-    std::optional<lDirIo>& device = State->Devices[State->Current];
-    device.reset();
-    device.emplace(name, flags, expected);
+TransferWorker::Wait TransferWorker::Reopen(const lString& name, std::uint32_t flags,
+                                            const DriveFingerprint& expected) {
+    std::unique_lock<std::mutex> hold(State->Lock);
+    // Closed first: the new one locks the same volume. Under the lock, since the thread looks
+    // for a device object before it starts a transfer.
+    State->Devices[State->Current].reset();
+    const auto opening = std::make_shared<Opening>();
+    platform::Thread opener;
+    const int error = opener.Start([state = State, opening, name, flags, expected] {
+        auto device = std::make_unique<lDirIo>(name, flags, expected);
+        {
+            std::lock_guard<std::mutex> done(state->Lock);
+            opening->Done = true;
+            if (!opening->Abandoned)
+                opening->Device = std::move(device);
+        }
+        state->Returned.notify_all();
+    });
+    if (error != 0) {
+        platform::SetLastError(error);
+        LmFatalSys(NoOpenerText);
+    }
+    const Wait wait = State->Await(
+        hold, [&opening] { return opening->Done; }, [] { return Clock::time_point::max(); });
+    if (wait != Wait::Done) {
+        opening->Abandoned = true;
+        hold.unlock();
+        opener.Detach();
+        return wait;
+    }
+    State->Devices[State->Current] = std::move(opening->Device);
+    hold.unlock();
+    opener.Join();
+    return Wait::Done;
 }
 
 void TransferWorker::Close() {

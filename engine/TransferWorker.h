@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <memory>
 
-class TestRun;
+class StopRequest;
 
 // The test's device object and the one thread that moves blocks through it, so the test thread
 // can prepare or check other blocks meanwhile and can wait for a transfer with the time-out and
@@ -33,7 +33,7 @@ public:
     static constexpr int QueueLength = 16;
 
     // Starts the thread; a thread that cannot be created ends the program.
-    explicit TransferWorker(const TestRun& run);
+    explicit TransferWorker(const StopRequest& stop);
     ~TransferWorker();
     TransferWorker(const TransferWorker&) = delete;
     TransferWorker& operator=(const TransferWorker&) = delete;
@@ -42,7 +42,10 @@ public:
     // when the head failed; then nothing runs on it.
     lDirIo* Device() const;
     // Closes the current device object and opens a new one; only while no transfer runs on it.
-    void Reopen(const lString& name, std::uint32_t flags, const DriveFingerprint& expected);
+    // Opening identifies the drive with commands of up to the time-out each, so it runs on a
+    // thread of its own, with Stop in view: at Stop it is left to end by itself (and to close
+    // what it opened), no device object is current, and Stopped is returned.
+    Wait Reopen(const lString& name, std::uint32_t flags, const DriveFingerprint& expected);
     // Takes every transfer off the queue, then closes the current device object.
     void Close();
 
@@ -69,9 +72,9 @@ public:
 
 private:
     struct Shared;
+    struct Opening;
     static void Serve(const std::shared_ptr<Shared>& state);
 
-    const TestRun& Run;
     std::shared_ptr<Shared> State;
     platform::Thread Thread;
 };

@@ -24,13 +24,14 @@ public:
 
     // At the start of every pass: every Good cluster becomes Untested again.
     virtual void ResetGoodClusters() = 0;
-    // The block starting at lbn reached state. Returns 0.
-    virtual int MarkCluster(uint64_t lbn, ClusterState state) = 0;
+    // The block of count LBNs starting at lbn reached state: every cluster it touches does.
+    // Returns 0.
+    virtual int MarkCluster(uint64_t lbn, uint32_t count, ClusterState state) = 0;
     // The same as `times` calls of MarkCluster (the counters count every one), for the
     // comparison's runs of differing LBNs; an owner should do it at the cost of one. Returns 0.
-    virtual int MarkClusterTimes(uint64_t lbn, ClusterState state, uint32_t times) {
+    virtual int MarkClusterTimes(uint64_t lbn, uint32_t count, ClusterState state, uint32_t times) {
         for (uint32_t i = 0; i < times; ++i)
-            MarkCluster(lbn, state);
+            MarkCluster(lbn, count, state);
         return 0;
     }
     virtual void ShowMessage(MessageKind kind, lString text) = 0;

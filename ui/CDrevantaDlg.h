@@ -84,8 +84,8 @@ public:
 
     // basetestinterface, called on the test thread.
     void ResetGoodClusters() override;
-    int MarkCluster(uint64_t lbn, ClusterState state) override;
-    int MarkClusterTimes(uint64_t lbn, ClusterState state, uint32_t times) override;
+    int MarkCluster(uint64_t lbn, uint32_t count, ClusterState state) override;
+    int MarkClusterTimes(uint64_t lbn, uint32_t count, ClusterState state, uint32_t times) override;
     void ShowMessage(MessageKind kind, lString text) override;
     int PassStarted(TestPass pass) override;
     TestSettings& GetSettings(TestSettings& settings) override;

@@ -69,12 +69,13 @@ void CDrevantaDlg::ResetGoodClusters() {
     RunOnUiThread(*this, [this] { MapCtrl->RepaintNow(); });
 }
 
-int CDrevantaDlg::MarkCluster(uint64_t lbn, ClusterState state) {
-    return MarkClusterOn(*this, Map, Test.Counters, lbn, state);
+int CDrevantaDlg::MarkCluster(uint64_t lbn, uint32_t count, ClusterState state) {
+    return MarkClusterOn(*this, Map, Test.Counters, lbn, count, state);
 }
 
-int CDrevantaDlg::MarkClusterTimes(uint64_t lbn, ClusterState state, uint32_t times) {
-    return MarkClusterOn(*this, Map, Test.Counters, lbn, state, times);
+int CDrevantaDlg::MarkClusterTimes(uint64_t lbn, uint32_t count, ClusterState state,
+                                   uint32_t times) {
+    return MarkClusterOn(*this, Map, Test.Counters, lbn, count, state, times);
 }
 
 void CDrevantaDlg::ShowMessage(MessageKind kind, lString text) {

@@ -49,8 +49,8 @@ TEST(CluStt, DrivesPast1TiBGetLargerClustersWithinTheCap) {
         tester.Map.Size(g.LbnCount, g.LbnSize);
         EXPECT_EQ(tester.Map.CluSttSize(), g.Entries) << g.Name;
         // The last LBN ends a whole cluster: it lands in the entry before the spare one.
-        tester.MarkCluster(g.LbnCount - 1, ClusterState::ReadFatal);
-        tester.MarkCluster(0, ClusterState::Good);
+        tester.MarkCluster(g.LbnCount - 1, 1, ClusterState::ReadFatal);
+        tester.MarkCluster(0, 1, ClusterState::Good);
         EXPECT_TRUE(tester.MessagesOf(MsgError).empty()) << g.Name;
         EXPECT_EQ(tester.Counters.Count(ClusterState::ReadFatal), 1u) << g.Name;
         CluStt::Reader map(tester.Map);
@@ -72,10 +72,10 @@ TEST(CluStt, ClusterOfLbnIsItsByteOffsetOver64KiB) {
 TEST(CluStt, EntriesOnlyRiseButEveryMarkCounts) {
     RecordingTester tester;
     tester.Map.Size(128 * 4, 512);
-    tester.MarkCluster(128, ClusterState::ReadRecoverable);
+    tester.MarkCluster(128, 1, ClusterState::ReadRecoverable);
     const uint32_t changes = tester.Map.MapChanges();
-    tester.MarkCluster(128, ClusterState::Good);
-    tester.MarkCluster(130, ClusterState::CompareError);
+    tester.MarkCluster(128, 1, ClusterState::Good);
+    tester.MarkCluster(130, 1, ClusterState::CompareError);
     EXPECT_EQ(tester.Map.MapChanges(), changes);
     EXPECT_EQ(CluStt::Reader(tester.Map).At(1), ClusterState::ReadRecoverable);
     EXPECT_EQ(tester.Counters.Count(ClusterState::Good), 1u);
@@ -88,11 +88,32 @@ TEST(CluStt, EntriesOnlyRiseButEveryMarkCounts) {
                   "Read Fatal/Recoverable: 0/1, Write Fatal/Recoverable: 0/0, Comparison: 1"}));
 }
 
+// 128 LBNs of 520 bytes are 65 KiB: a block may touch three clusters. One that reaches past the
+// map marks up to its last entry, without a complaint.
+TEST(CluStt, BlockMarksEveryClusterItTouches) {
+    RecordingTester tester;
+    tester.Map.Size(2016, 520); // 16 entries
+    const uint32_t changes = tester.Map.MapChanges();
+    tester.MarkCluster(126, 128, ClusterState::ReadFatal); // bytes 65520..132079
+    EXPECT_EQ(tester.Map.MapChanges(), changes + 3);
+    EXPECT_EQ(tester.Map.CurCluster(), 2);
+    EXPECT_EQ(tester.Counters.Count(ClusterState::ReadFatal), 1u);
+    tester.MarkCluster(2000, 128, ClusterState::Good);
+    EXPECT_TRUE(tester.MessagesOf(MsgError).empty());
+    EXPECT_EQ(tester.Map.CurCluster(), 15);
+    CluStt::Reader map(tester.Map);
+    for (uint64_t c : {0, 1, 2})
+        EXPECT_EQ(map.At(c), ClusterState::ReadFatal) << c;
+    EXPECT_EQ(map.At(3), ClusterState::Untested);
+    EXPECT_EQ(map.At(14), ClusterState::Untested);
+    EXPECT_EQ(map.At(15), ClusterState::Good);
+}
+
 TEST(CluStt, MarkBeyondTheMapIsReportedAndChangesNothing) {
     RecordingTester tester;
     tester.Map.Size(128 * 2, 512); // 3 entries
-    tester.MarkCluster(0, ClusterState::Good);
-    tester.MarkCluster(128 * 3, ClusterState::ReadFatal);
+    tester.MarkCluster(0, 1, ClusterState::Good);
+    tester.MarkCluster(128 * 3, 1, ClusterState::ReadFatal);
     EXPECT_EQ(tester.MessagesOf(MsgError),
               (std::vector<std::string>{"Internal: CDrevantaDlg::MarkCluster cluster = 3 for LBN "
                                         "= 384 is greater than array size 3"}));
@@ -105,9 +126,9 @@ TEST(CluStt, MarkBeyondTheMapIsReportedAndChangesNothing) {
 TEST(CluStt, ResetTurnsGoodBackToUntestedAndKeepsErrors) {
     CluStt map;
     map.Size(128 * 3, 512);
-    map.Mark(0, ClusterState::Good);
-    map.Mark(128, ClusterState::WriteFatal);
-    map.Mark(256, ClusterState::Good);
+    map.Mark(0, 1, ClusterState::Good);
+    map.Mark(128, 1, ClusterState::WriteFatal);
+    map.Mark(256, 1, ClusterState::Good);
     map.ResetGood();
     CluStt::Reader read(map);
     EXPECT_EQ(read.At(0), ClusterState::Untested);
@@ -120,7 +141,7 @@ TEST(CluStt, ResetTurnsGoodBackToUntestedAndKeepsErrors) {
 TEST(CluStt, SmallerDeviceReusesTheArrayAllUntested) {
     CluStt map;
     map.Size(128 * 10, 512);
-    map.Mark(128 * 2, ClusterState::ReadFatal);
+    map.Mark(128 * 2, 1, ClusterState::ReadFatal);
     map.Size(128 * 2, 512); // 3 entries
     EXPECT_EQ(map.CluSttSize(), 3u);
     CluStt::Reader read(map);
@@ -136,7 +157,7 @@ TEST(CluStt, PaintingWhileTheMapIsReplacedAndMarked) {
         for (uint64_t blocks = 1; blocks <= 300; ++blocks) {
             map.Size(blocks * 128, 512);
             for (uint64_t b = 0; b < blocks; ++b)
-                map.Mark(b * 128, b % 7 == 3 ? ClusterState::ReadFatal : ClusterState::Good);
+                map.Mark(b * 128, 128, b % 7 == 3 ? ClusterState::ReadFatal : ClusterState::Good);
         }
         done = true;
     });

@@ -1,3 +1,4 @@
+#include "engine/CompareBlock.h"
 #include "engine/CompareRuns.h"
 
 #include "RecordingTester.h"

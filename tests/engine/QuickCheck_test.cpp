@@ -79,6 +79,43 @@ TEST(QuickCheck, VerdictAndRealSizeOfGoodAndCounterfeitDrives) {
     }
 }
 
+// Units that could not be written never held this run's data: their write errors are reported,
+// and they count neither as lost data nor as bad units. A drive that takes no write at all gets
+// no verdict.
+TEST(QuickCheck, UnitsThatCannotBeWrittenAreNotJudged) {
+    const struct {
+        const char* Drive;
+        const char* Verdict; // its start; null: none
+        TestEnd End;
+    } cases[] = {
+        {"sim:64m,fail=write:system", nullptr, TestEnd::NothingWritten},
+        {"sim:64m,badwrite=126976-131071", "Verdict: good, 64.000MB usable, ", TestEnd::Completed},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Drive);
+        EngineRun e(c.Drive);
+        RunQuick(e);
+        const std::vector<std::string> verdicts = e.Tester.MessagesOf(MsgVerdict);
+        if (c.Verdict) {
+            ASSERT_EQ(verdicts.size(), 1u);
+            EXPECT_EQ(verdicts[0].rfind(c.Verdict, 0), 0u) << verdicts[0];
+            EXPECT_NE(verdicts[0].find(", 0 scattered bad units."), std::string::npos)
+                << verdicts[0];
+        } else {
+            EXPECT_TRUE(verdicts.empty()) << verdicts[0];
+        }
+        EXPECT_EQ(e.Run.LastEnd(), c.End);
+        if (!c.Verdict) {
+            // Writing the kept data back fails as well, and is not counted as done.
+            const std::vector<std::string> log = e.Tester.MessagesOf(MsgLog);
+            EXPECT_NE(std::find(log.begin(), log.end(), "Kept data written back to 0 unit(s)."),
+                      log.end());
+        }
+        EXPECT_GT(e.Run.Counters.Count(ClusterState::WriteFatal), 0u);
+        EXPECT_EQ(e.Run.Counters.Count(ClusterState::CompareError), 0u);
+    }
+}
+
 TEST(QuickCheck, TheSameDriveGetsTheSameVerdictLineEveryRun) {
     SKIP_LARGE_DATA_UNDER_TSAN();
     for (const char* drive :

@@ -25,8 +25,8 @@ public:
         Map.ResetGood();
         Record("ResetGoodClusters");
     }
-    int MarkCluster(uint64_t lbn, ClusterState state) override {
-        const int result = MarkClusterOn(*this, Map, Counters, lbn, state);
+    int MarkCluster(uint64_t lbn, uint32_t count, ClusterState state) override {
+        const int result = MarkClusterOn(*this, Map, Counters, lbn, count, state);
         if (!Recording)
             return result;
         Marks.push_back({lbn, state});

@@ -1,5 +1,6 @@
 #include "engine/TestPattern.h"
 
+#include "engine/CompareBlock.h"
 #include "engine/CompareRuns.h"
 
 #include "RecordingTester.h"

@@ -160,20 +160,35 @@ INSTANTIATE_TEST_SUITE_P(
                 {.WriteRecoverable = 1},
                 17,
                 {{0, ClusterState::WriteRecoverable}, {1, Go}}},
-        // The block that could not be written does not hold the pattern: every LBN differs.
+        // The blocks that could not be written never held the pattern: their write errors are
+        // the finding, and they are read but not compared. The block between them is.
         RunCase{
-            "FatalWriteShowsInTheComparison",
-            "sim:1m,badwrite=200",
+            "FatalWritesAreNotCompared",
+            "sim:1m,badwrite=200,badwrite=600,flip=300",
             TestWriteReadCompare,
-            Lines{FatalBlocks("Write", 128, 129, DeviceError("Write", "sim:1m,badwrite=200"))[0],
-                  "Error in data at LBN = 128 (Off: 0h): expected 00040000h, encountered "
-                  "00000000h.",
-                  "Error in data at LBN = 128..255 (128 LBNs): they read back as zeros."},
-            {.WriteFatal = 1, .Compare = 128},
+            Lines{FatalBlocks("Write", 128, 129,
+                              DeviceError("Write", "sim:1m,badwrite=200,badwrite=600,flip=300"))[0],
+                  FatalBlocks("Write", 512, 513,
+                              DeviceError("Write", "sim:1m,badwrite=200,badwrite=600,flip=300"))[0],
+                  "Error in data at LBN = 300 (Off: 0h): expected 00096000h, encountered "
+                  "00096001h."},
+            {.WriteFatal = 2, .Compare = 1},
             17,
-            {{1, ClusterState::WriteFatal}, {0, Go}},
-            "Verdict: 1920 of 2048 LBNs compared (0.960MB of 1.000MB) kept their data; 128 "
-            "LBNs read back as zeros."},
+            {{1, ClusterState::WriteFatal},
+             {2, ClusterState::CompareError},
+             {4, ClusterState::WriteFatal},
+             {0, Go}},
+            "Verdict: 1791 of 1792 LBNs compared (0.895MB of 0.896MB) kept their data; 1 LBN "
+            "has a few bits changed."},
+        // Nothing was written, so nothing is compared and there is no verdict: a drive that
+        // takes no write does not pass for one that loses its data.
+        RunCase{"DriveThatTakesNoWriteGetsNoVerdict",
+                "sim:256k,fail=write:system",
+                TestWriteReadCompare,
+                FatalBlocks("Write", 0, 512, platform::ErrorText(platform::kErrNotPermitted)),
+                {.WriteFatal = 4},
+                5,
+                {{0, ClusterState::WriteFatal}, {3, ClusterState::WriteFatal}}},
         RunCase{"TenBadLbnsInOneBlock",
                 TenFlips,
                 TestWriteReadCompare,
@@ -229,6 +244,27 @@ INSTANTIATE_TEST_SUITE_P(
                 "(1024.000MB), good data only in LBN = 128..2097279.",
                 true}),
     [](const auto& info) { return std::string(info.param.Name); });
+
+// A block of LBNs whose size is no power of two is larger than a cluster (128 LBNs of 520 bytes
+// are 65 KiB), so blocks drift across the clusters: every cluster holding part of a block is
+// marked, and none that holds part of the drive stays Untested after a whole pass.
+TEST(TestThread, EveryClusterOfTheDriveIsMarkedWhateverTheLbnSize) {
+    for (const char* drive : {"sim:8m", "sim:8m,lbn=520", "sim:8m,lbn=528", "sim:8m,lbn=4096"}) {
+        EngineRun e(drive);
+        e.Test(TestWrite);
+        const TestSettings s = e.Run.Settings();
+        const uint64_t blockLbns = 128 / (s.LbnSize / 512);
+        const uint64_t heldEntries = (s.LbnCount * s.LbnSize + 65535) / 65536;
+        CluStt::Reader map(e.Tester.Map);
+        ASSERT_LE(heldEntries, map.Size()) << drive;
+        for (uint64_t c = 0; c < heldEntries; ++c)
+            ASSERT_EQ(map.At(c), ClusterState::Good) << drive << " cluster " << c;
+        // A mark per block, however many clusters it covers.
+        EXPECT_EQ(e.Run.Counters.Count(ClusterState::Good),
+                  (s.LbnCount + blockLbns - 1) / blockLbns)
+            << drive;
+    }
+}
 
 TEST(TestThread, DeviceThatCannotBeOpenedAtTheSecondPassEndsTheTest) {
     EngineRun e("sim:1m,vanish=1m");

@@ -186,4 +186,33 @@ TEST(TransferPipeline, StopEndsTheTestWhileATransferHangs) {
     EXPECT_EQ(e.Run.LastEnd(), TestEnd::Aborted);
 }
 
+// Opening the drive for a pass identifies it, here two commands of 2 seconds each. Stop during
+// that open ends the test at once: the open is left to finish by itself, and still holds the
+// volume when the test has ended.
+TEST(TransferPipeline, StopEndsThePassWhileItsDriveIsOpened) {
+    EngineRun e("sim:1m,slow=2000");
+    TestSettings& s = e.Tester.Settings;
+    s.LbnCount = 2048;
+    s.LbnSize = 512;
+    s.PassMask = TestTypePassMask(TestWrite);
+    s.DriveName = s.DriveText = e.Drive.c_str();
+    e.Tester.OnEvent = [&e](const std::string& event) {
+        if (event.rfind("Started", 0) == 0)
+            e.Run.RequestStop();
+    };
+    e.Execute();
+    EXPECT_EQ(e.Run.LastEnd(), TestEnd::Aborted);
+    const Lines& ev = e.Tester.Events;
+    ASSERT_GE(ev.size(), 3u);
+    EXPECT_EQ(ev[ev.size() - 3], "Aborted \"Writing test data\" for drive sim:1m,slow=2000");
+    const auto locked = [&e] {
+        return lDirIo(e.Drive.c_str(), dioRead | dioNoFatal | dioLockVolume).ErrCode ==
+               static_cast<uint32_t>(platform::kErrDeviceBusy);
+    };
+    EXPECT_TRUE(locked());
+    // The open left behind closes the drive once it has identified it.
+    while (locked())
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+}
+
 } // namespace

@@ -88,11 +88,11 @@ protected:
 
 TEST_F(MapDrawing, ColumnsShowTheWorstStateOfTheirStretch) {
     States.Size(6 * 128, 512); // 6 whole clusters + 1: 7 entries, 2 per column, entry 6 unshown
-    States.Mark(0, ClusterState::Good);
-    States.Mark(128, ClusterState::ReadRecoverable);
-    States.Mark(2 * 128, ClusterState::Good);
-    States.Mark(5 * 128, ClusterState::CompareError);
-    States.Mark(6 * 128, ClusterState::ReadFatal); // not shown: beyond the last column's stretch
+    States.Mark(0, 1, ClusterState::Good);
+    States.Mark(128, 1, ClusterState::ReadRecoverable);
+    States.Mark(2 * 128, 1, ClusterState::Good);
+    States.Mark(5 * 128, 1, ClusterState::CompareError);
+    States.Mark(6 * 128, 1, ClusterState::ReadFatal); // not shown: beyond the last column's stretch
     States.ClearCurCluster();
     const wxImage image = Draw();
     EXPECT_EQ(PixelAt(image, 1, 1), Colour(ClusterState::ReadRecoverable));
@@ -109,7 +109,7 @@ TEST_F(MapDrawing, ColumnsShowTheWorstStateOfTheirStretch) {
 
 TEST_F(MapDrawing, MarkerFramesOnlyTheColumnOfTheCurrentCluster) {
     States.Size(6 * 128, 512);
-    States.Mark(3 * 128, ClusterState::Good); // marker column (3 * 3) / 7 = 1
+    States.Mark(3 * 128, 1, ClusterState::Good); // marker column (3 * 3) / 7 = 1
     const wxImage image = Draw();
     const std::string red = "255,0,0";
     for (const wxPoint p : {wxPoint(7, 0), wxPoint(14, 0), wxPoint(7, Height - 1),
@@ -124,8 +124,8 @@ TEST_F(MapDrawing, MarkerFramesOnlyTheColumnOfTheCurrentCluster) {
 TEST_F(MapDrawing, LastClusterOfAHugeDriveShowsInTheLastColumn) {
     const uint64_t lbnCount = uint64_t{1} << 39;
     States.Size(lbnCount, 512);
-    States.Mark(0, ClusterState::Good);
-    States.Mark(lbnCount - 1, ClusterState::ReadFatal);
+    States.Mark(0, 1, ClusterState::Good);
+    States.Mark(lbnCount - 1, 1, ClusterState::ReadFatal);
     const wxImage image = Draw();
     EXPECT_EQ(PixelAt(image, 3, 5), Colour(ClusterState::Good));
     EXPECT_EQ(PixelAt(image, 10, 5), Colour(ClusterState::Untested));
@@ -136,7 +136,7 @@ TEST_F(MapDrawing, LastClusterOfAHugeDriveShowsInTheLastColumn) {
 
 TEST_F(MapDrawing, FewerClustersThanColumnsShowUntested) {
     States.Size(128, 512); // 2 entries for 3 columns
-    States.Mark(0, ClusterState::ReadFatal);
+    States.Mark(0, 1, ClusterState::ReadFatal);
     States.ClearCurCluster();
     const wxImage image = Draw();
     for (int x : {1, 8, 15})
