@@ -123,7 +123,7 @@ private:
     bool Unwritten(uint64_t lbn) const;
     UnitResult ReadUnit(uint64_t lbn);
     // Reads the units in write order, a failing one twice, and records what they hold; a unit
-    // that could not be written is not read, and its write error is all there is to it.
+    // that could not be written is not read: it fails as one that cannot be written.
     void ReadUnits(const std::vector<uint64_t>& lbns, const char* phase);
     // Flushes one doubling step below what is flushed; false when nothing is left to flush.
     bool FlushStep();
@@ -299,6 +299,8 @@ bool QuickCheck::Unwritten(uint64_t lbn) const {
 }
 
 UnitResult QuickCheck::ReadUnit(uint64_t lbn) {
+    if (Unwritten(lbn))
+        return UnitResult{lbn, UnitState::WriteError, lbn};
     switch (Move(false, Unit, Geometry.UnitLbns(), lbn)) {
     case Io::Done:
         return ClassifyUnit(Unit.Data(), lbn, Geometry, Salt, Scratch.data());
@@ -313,10 +315,8 @@ UnitResult QuickCheck::ReadUnit(uint64_t lbn) {
 void QuickCheck::ReadUnits(const std::vector<uint64_t>& lbns, const char* phase) {
     for (std::size_t i = lbns.size(); i-- > 0 && !Stopping();) {
         Status(phase, Count(lbns.size() - i, lbns.size()));
-        if (Unwritten(lbns[i]))
-            continue;
         UnitResult result = ReadUnit(lbns[i]);
-        if (Failed(result) && !Stopping())
+        if (Failed(result) && result.State != UnitState::WriteError && !Stopping())
             result = ReadUnit(lbns[i]);
         if (Stopping())
             return;
@@ -368,7 +368,7 @@ bool QuickCheck::WatchedFail(const std::vector<uint64_t>& watched) {
     for (uint64_t lbn : watched) {
         if (Stopping())
             return false;
-        if (!Unwritten(lbn) && Failed(ReadUnit(lbn)))
+        if (Failed(ReadUnit(lbn)))
             return true;
     }
     return false;
@@ -574,7 +574,8 @@ TestEnd QuickCheck::Execute() {
     }
     // A drive that takes no write would only add the flush's failed writes and a verdict on
     // data it never held.
-    if (Found.empty() && !Stopping()) {
+    if (!Stopping() && std::all_of(lbns.begin(), lbns.end(),
+                                   [this](uint64_t lbn) { return Unwritten(lbn); })) {
         Tester.ShowMessage(MsgLog, lString(NothingWrittenText));
         Restore(0, true);
         return Finish(TestEnd::NothingWritten, lString());
@@ -606,9 +607,11 @@ TestEnd QuickCheck::Execute() {
         Restore(limit, !fake);
         return Finish(TestEnd::Aborted, lString());
     }
+    // A unit that could not be written keeps the write error it was marked with.
     for (const UnitResult& unit : units)
-        Tester.MarkCluster(unit.Lbn, Geometry.UnitLbns(),
-                           Failed(unit) ? ClusterState::CompareError : ClusterState::Good);
+        if (unit.State != UnitState::WriteError)
+            Tester.MarkCluster(unit.Lbn, Geometry.UnitLbns(),
+                               Failed(unit) ? ClusterState::CompareError : ClusterState::Good);
     LogFailingUnits(units);
     Restore(limit, !fake);
     const QuickVerdictFacts facts = FactsOf(units, findings, Geometry, cache);

@@ -186,6 +186,8 @@ lString UnitStateText(const UnitResult& unit) {
         break;
     case UnitState::ReadError:
         return lString("cannot be read");
+    case UnitState::WriteError:
+        return lString("cannot be written");
     }
     return lString("is corrupted");
 }

@@ -8,13 +8,14 @@
 
 // What one sampled unit held when it was read back.
 enum class UnitState : uint8_t {
-    Kept,      // its own words, salted
-    OtherLbn,  // the words of another LBN of the drive (Source)
-    Zeros,     // nothing but zero bytes
-    Ones,      // nothing but FFh bytes
-    Changed,   // its own words with a few bits flipped
-    Corrupted, // anything else
-    ReadError, // every attempt to read it failed
+    Kept,       // its own words, salted
+    OtherLbn,   // the words of another LBN of the drive (Source)
+    Zeros,      // nothing but zero bytes
+    Ones,       // nothing but FFh bytes
+    Changed,    // its own words with a few bits flipped
+    Corrupted,  // anything else
+    ReadError,  // every attempt to read it failed
+    WriteError, // every attempt to write it failed
 };
 
 struct UnitResult {

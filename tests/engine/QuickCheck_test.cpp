@@ -79,17 +79,17 @@ TEST(QuickCheck, VerdictAndRealSizeOfGoodAndCounterfeitDrives) {
     }
 }
 
-// Units that could not be written never held this run's data: their write errors are reported,
-// and they count neither as lost data nor as bad units. A drive that takes no write at all gets
-// no verdict.
-TEST(QuickCheck, UnitsThatCannotBeWrittenAreNotJudged) {
+// Units that could not be written never held this run's data: they fail as units that cannot be
+// written (a top that refuses writes is not usable), never as comparison errors. A drive that
+// takes no write at all gets no verdict.
+TEST(QuickCheck, UnitsThatCannotBeWrittenFailWithoutAComparison) {
     const struct {
         const char* Drive;
         const char* Verdict; // its start; null: none
         TestEnd End;
     } cases[] = {
         {"sim:64m,fail=write:system", nullptr, TestEnd::NothingWritten},
-        {"sim:64m,badwrite=126976-131071", "Verdict: good, 64.000MB usable, ", TestEnd::Completed},
+        {"sim:64m,badwrite=126976-131071", "Verdict: fake, 62.000MB usable, ", TestEnd::Counterfeit},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Drive);
