@@ -29,7 +29,8 @@ if [ ! -x "$wx_prefix/bin/wx-config" ]; then
     # APT set-up stays as it was.
     apt_dir=$cache/apt-source
     apt_src=(-o Dir::Etc::SourceList="$apt_dir/sources.list" -o Dir::Etc::SourceParts="$apt_dir/parts"
-      -o Dir::State::Lists="$apt_dir/lists" -o Dir::Cache="$apt_dir/cache")
+      -o Dir::State::Lists="$apt_dir/lists" -o Dir::Cache="$apt_dir/cache"
+      -o APT::Sandbox::User=root) # the download user could not write into root's cache
     echo "Fetching wxWidgets $wx_source_version's source through source lists in $apt_dir"
     mkdir -p "$apt_dir/parts" "$apt_dir/lists/partial" "$apt_dir/cache"
     sed -n 's/^deb /deb-src /p' /etc/apt/sources.list 2>/dev/null >"$apt_dir/sources.list" || true
