@@ -574,8 +574,8 @@ TestEnd QuickCheck::Execute() {
     }
     // A drive that takes no write would only add the flush's failed writes and a verdict on
     // data it never held.
-    if (!Stopping() && std::all_of(lbns.begin(), lbns.end(),
-                                   [this](uint64_t lbn) { return Unwritten(lbn); })) {
+    if (!Stopping() &&
+        std::all_of(lbns.begin(), lbns.end(), [this](uint64_t lbn) { return Unwritten(lbn); })) {
         Tester.ShowMessage(MsgLog, lString(NothingWrittenText));
         Restore(0, true);
         return Finish(TestEnd::NothingWritten, lString());

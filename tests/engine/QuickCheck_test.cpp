@@ -89,7 +89,8 @@ TEST(QuickCheck, UnitsThatCannotBeWrittenFailWithoutAComparison) {
         TestEnd End;
     } cases[] = {
         {"sim:64m,fail=write:system", nullptr, TestEnd::NothingWritten},
-        {"sim:64m,badwrite=126976-131071", "Verdict: fake, 62.000MB usable, ", TestEnd::Counterfeit},
+        {"sim:64m,badwrite=126976-131071", "Verdict: fake, 62.000MB usable, ",
+         TestEnd::Counterfeit},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Drive);
