@@ -49,6 +49,6 @@ TestSettings& ConsoleTester::GetSettings(TestSettings& settings) {
     settings.DriveText = Choice.DriveText;
     settings.DriveName = Choice.DriveName;
     settings.DriveIdentity = Choice.DriveIdentity;
-    ProbeDriveSize(settings, Map);
+    ProbeDriveSize(settings, Map, Run.Stop());
     return settings;
 }

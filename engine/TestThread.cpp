@@ -25,6 +25,8 @@ constexpr const char* NoConnectText = "Can't connect to device: ";
 constexpr const char* RestartFormat = "Whole test pass #%u complete. Restarting entire operation.";
 constexpr const char* BadGeometryFormat =
     "Can't test drive %S: %qu LBNs of %u bytes cannot be tested.";
+constexpr const char* StoppedBeforeStartFormat =
+    "Stopped while drive %S was being identified: no test was started.";
 constexpr const char* NoBuffersText = "TestThread(): Could not allocate the block buffers.";
 constexpr const char* BadPassFlagsFormat = "TestThread(): #1 Invalid test pass value = %u.";
 constexpr const char* BadPassActionFormat = "TestThread(): #2 Invalid test pass value = %u.";
@@ -97,6 +99,11 @@ private:
 
 TestEnd TestSweep::Execute() {
     Tester.GetSettings(Settings);
+    // A Stop while the front-end identified the drive left the settings without its geometry.
+    if (Stop.Raised()) {
+        Tester.ShowMessage(MsgLog, SFormat(StoppedBeforeStartFormat, &Settings.DriveText));
+        return TestEnd::Aborted;
+    }
     Run.KeepSettings(Settings);
     // A test without passes would only restart, never reaching the stop check.
     if ((Settings.PassMask & AllPasses) == 0)

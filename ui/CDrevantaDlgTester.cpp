@@ -130,7 +130,7 @@ TestSettings& CDrevantaDlg::GetSettings(TestSettings& settings) {
     settings.PassMask = TestTypePassMask(static_cast<uint32_t>(type));
     if (drive == wxNOT_FOUND)
         LmInternal("No drive selected.");
-    ProbeDriveSize(settings, Map);
-    RunOnUiThread(*this, [&] { ShowBlockSize(settings.LbnCount, settings.LbnSize); });
+    if (ProbeDriveSize(settings, Map, Test.Stop()))
+        RunOnUiThread(*this, [&] { ShowBlockSize(settings.LbnCount, settings.LbnSize); });
     return settings;
 }

@@ -66,7 +66,7 @@ inline std::string WaitForGuardHeld() {
 
 // Shell commands that wait (up to 30 s) until file holds text.
 inline std::string WaitForText(const std::string& file, const std::string& text) {
-    return "i=0; until grep -qF " + ShellQuote(text) + " " + ShellQuote(file) +
+    return "i=0; until grep -qF -e " + ShellQuote(text) + " " + ShellQuote(file) +
            " 2>/dev/null; do i=$((i + 1)); [ $i -le 600 ] || break; sleep 0.05; done; ";
 }
 
@@ -79,7 +79,10 @@ inline CliResult RunCli(const testsupport::TempDir& dir, const std::vector<std::
                         const std::string& interruptAt = {},
                         const std::vector<std::string>& alongside = {}) {
     const std::string command = CliCommand(args) + " > out.txt 2> err.txt";
-    std::string script = "cd " + ShellQuote(dir.Path().string()) + " || exit 1; ";
+    // The last run's output goes first: the wait below must not find its text before this run
+    // has made its own file.
+    std::string script =
+        "cd " + ShellQuote(dir.Path().string()) + " || exit 1; rm -f out.txt err.txt rc.txt; ";
     if (!alongside.empty())
         script += CliCommand(alongside) + " > /dev/null 2>&1 & other=$!; " + WaitForGuardHeld();
     if (!interruptAt.empty())

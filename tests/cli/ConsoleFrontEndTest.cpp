@@ -190,6 +190,10 @@ TEST_F(ConsoleFrontEnd, ExitCodeFollowsHowTheTestEndedWhateverItsLastLogLine) {
         // Ctrl+C inside a pass that would have completed: the same totals as above.
         {"sim:64m,slow=10", ReadingStarted, 1,
          R"(Aborted "Reading test data" for drive sim:64m,slow=10 .*)", totals},
+        // Ctrl+C while the drive is identified, before the first pass: it ends there.
+        {"sim:64m,slow=1000", Banner, 1,
+         R"(Stopped while drive sim:64m,slow=1000 .* was being identified: no test was started\.)",
+         "Stopped while drive .*"},
         {"sim:64k,lbn=510", "", 1,
          R"(Can't test drive sim:64k,lbn=510 .*: 128 LBNs of 510 bytes cannot be tested\.)",
          "Can't test drive .*"},

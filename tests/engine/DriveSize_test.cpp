@@ -1,6 +1,7 @@
 #include "device/lDirIo.h"
 #include "engine/CluStt.h"
 #include "engine/DriveSize.h"
+#include "engine/StopRequest.h"
 #include "engine/TestSettings.h"
 #include "lmlib/LmState.h"
 #include "platform/sim/sim.h"
@@ -30,13 +31,28 @@ TEST(DriveSize, TakesTheGeometryFromTheDeviceAndSizesTheMap) {
         TestSettings settings;
         settings.DriveName = c.Drive;
         CluStt map;
-        ProbeDriveSize(settings, map);
+        EXPECT_TRUE(ProbeDriveSize(settings, map, StopRequest()));
         EXPECT_EQ(settings.LbnCount, c.LbnCount) << c.Drive;
         EXPECT_EQ(settings.LbnSize, c.LbnSize) << c.Drive;
         EXPECT_EQ(map.LbnSize(), c.LbnSize) << c.Drive;
         EXPECT_EQ(map.CluSttSize(), c.MapEntries) << c.Drive;
         platform::sim::Discard(c.Drive);
     }
+}
+
+// Stop does not wait for a slow drive to answer (two commands of 2 s here): the probe is left to
+// end by itself, and the settings and the map stay as they were.
+TEST(DriveSize, StopLeavesASlowDriveUnidentified) {
+    const char* drive = "sim:1m,slow=2000";
+    TestSettings settings;
+    settings.DriveName = drive;
+    CluStt map;
+    StopRequest stop;
+    stop.Raise();
+    EXPECT_FALSE(ProbeDriveSize(settings, map, stop));
+    EXPECT_EQ(settings.LbnCount, 0u);
+    EXPECT_EQ(settings.DriveIdentity, 0u);
+    EXPECT_EQ(map.CluSttSize(), 0u);
 }
 
 // The drive was picked (and the erase question answered) on one device; the name must still
@@ -47,13 +63,13 @@ TEST(DriveSizeDeathTest, NameThatNowLeadsToAnotherDeviceEndsTheProgram) {
     TestSettings settings;
     settings.DriveName = drive;
     CluStt map;
-    ProbeDriveSize(settings, map);
+    ProbeDriveSize(settings, map, StopRequest());
     ASSERT_NE(settings.DriveIdentity, 0u);
     platform::sim::Discard(drive);
     EXPECT_EXIT(
         {
             LmLib::LmInit();
-            ProbeDriveSize(settings, map);
+            ProbeDriveSize(settings, map, StopRequest());
         },
         ::testing::ExitedWithCode(2),
         "Could not open drive \"sim:1m\" -- the name now leads to another device");
@@ -72,7 +88,7 @@ TEST(DriveSize, LinkIsFollowedOnceWhenTheTestStarts) {
     TestSettings settings;
     settings.DriveName = link.c_str();
     CluStt map;
-    ProbeDriveSize(settings, map);
+    ProbeDriveSize(settings, map, StopRequest());
     ::unlink(link.c_str());
     EXPECT_STREQ(settings.DriveName.CStr(), first.path().c_str());
 
