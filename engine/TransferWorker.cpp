@@ -1,6 +1,7 @@
 #include "engine/TransferWorker.h"
 
 #include "engine/StopRequest.h"
+#include "engine/StopWatchedCall.h"
 #include "lmlib/LmReport.h"
 #include "platform/device.h"
 #include "platform/errors.h"
@@ -19,9 +20,6 @@ constexpr const char* NoThreadText = "Could not create the transfer thread.";
 constexpr const char* NoOpenerText = "Could not create the thread that opens the device.";
 constexpr const char* QueueFullText = "TransferWorker: More transfers queued than it holds.";
 constexpr const char* NoBufferText = "TransferWorker: Could not allocate a block buffer.";
-// A transfer gets this long once Stop is requested, so one that is about to return completes
-// its block; a hung one is left behind well within a second.
-constexpr std::chrono::milliseconds StopGrace{100};
 constexpr std::chrono::milliseconds TimeOut{platform::kScsiTimeoutMs};
 constexpr int WakeAtOutstanding = 2;
 
@@ -39,13 +37,6 @@ struct Transfer {
 };
 
 } // namespace
-
-// One open on its thread; Done and Device under the worker's lock.
-struct TransferWorker::Opening {
-    bool Done = false;
-    bool Abandoned = false;
-    std::unique_ptr<lDirIo> Device;
-};
 
 struct TransferWorker::Shared {
     explicit Shared(const StopRequest& stop) : Stop(stop) {}
@@ -188,37 +179,20 @@ lDirIo* TransferWorker::Device() const {
 
 TransferWorker::Wait TransferWorker::Reopen(const lString& name, std::uint32_t flags,
                                             const DriveFingerprint& expected) {
-    std::unique_lock<std::mutex> hold(State->Lock);
-    // Closed first: the new one locks the same volume. Under the lock, since the thread looks
-    // for a device object before it starts a transfer.
-    State->Devices[State->Current].reset();
-    const auto opening = std::make_shared<Opening>();
-    platform::Thread opener;
-    const int error = opener.Start([state = State, opening, name, flags, expected] {
-        auto device = std::make_unique<lDirIo>(name, flags, expected);
-        {
-            std::lock_guard<std::mutex> done(state->Lock);
-            opening->Done = true;
-            if (!opening->Abandoned)
-                opening->Device = std::move(device);
-        }
-        state->Returned.notify_all();
-    });
-    if (error != 0) {
-        platform::SetLastError(error);
-        LmFatalSys(NoOpenerText);
+    {
+        // Closed first: the new one locks the same volume. Under the lock, since the thread looks
+        // for a device object before it starts a transfer.
+        const std::lock_guard<std::mutex> hold(State->Lock);
+        State->Devices[State->Current].reset();
     }
-    const Wait wait = State->Await(
-        hold, [&opening] { return opening->Done; }, [] { return Clock::time_point::max(); });
-    if (wait != Wait::Done) {
-        opening->Abandoned = true;
-        hold.unlock();
-        opener.Detach();
-        return wait;
-    }
-    State->Devices[State->Current] = std::move(opening->Device);
-    hold.unlock();
-    opener.Join();
+    std::optional<std::unique_ptr<lDirIo>> opened = CallWatchingStop(
+        State->Stop,
+        [name, flags, expected] { return std::make_unique<lDirIo>(name, flags, expected); },
+        NoOpenerText);
+    if (!opened)
+        return Wait::Stopped;
+    const std::lock_guard<std::mutex> hold(State->Lock);
+    State->Devices[State->Current] = std::move(*opened);
     return Wait::Done;
 }
 

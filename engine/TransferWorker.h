@@ -72,7 +72,6 @@ public:
 
 private:
     struct Shared;
-    struct Opening;
     static void Serve(const std::shared_ptr<Shared>& state);
 
     std::shared_ptr<Shared> State;
