@@ -11,10 +11,15 @@ std::atomic<TestRun*> stopping{nullptr};
 static_assert(std::atomic<TestRun*>::is_always_lock_free,
               "the signal handler needs a lock-free pointer");
 
-// Runs in the signal handler: the stop request is one lock-free store.
-void OnStop() {
-    if (TestRun* run = stopping.load())
-        run->RequestStop();
+// Runs in the signal handler: the stop request is one lock-free operation. While the user's
+// data is not back on the drive, every further signal is caught too: the test answers it with a
+// line, and the program never ends before the data is back.
+bool OnStop() {
+    TestRun* run = stopping.load();
+    if (run == nullptr)
+        return false;
+    run->RequestStop();
+    return run->HoldsKeptData();
 }
 
 } // namespace

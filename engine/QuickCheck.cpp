@@ -3,11 +3,13 @@
 #include "engine/AlignedBlock.h"
 #include "engine/CompareDecoder.h"
 #include "engine/Hms.h"
+#include "engine/KeptUnits.h"
 #include "engine/MbFigure.h"
 #include "engine/QuickCheckPlan.h"
 #include "engine/QuickVerdict.h"
 #include "engine/RetryingDevice.h"
 #include "engine/StopRequest.h"
+#include "engine/TestRun.h"
 #include "engine/basetestinterface.h"
 #include "lmlib/LmReport.h"
 #include "lmlib/SFormat.h"
@@ -16,6 +18,7 @@
 #include <map>
 #include <numeric>
 #include <random>
+#include <set>
 #include <vector>
 
 namespace {
@@ -31,11 +34,29 @@ constexpr const char* CacheFormat = "Cache flush: %qu MiB flushed, %s.";
 constexpr const char* SingleUnitFormat = "Unit at LBN = %qu %S.";
 constexpr const char* UnitRunFormat = "Units at LBN = %qu..%qu (%u units) fail; the first %S.";
 constexpr const char* RefineFormat = "Refining between LBN = %qu and LBN = %qu with %u unit(s).";
-constexpr const char* RestoredFormat = "Kept data written back to %u unit(s)%S.";
+constexpr const char* RestoredFormat = "Kept data written back to %u unit(s).";
+constexpr const char* HeldFormat = "%u unit(s) refused the write-back but still hold their data.";
+constexpr const char* NotPutBackFormat = "The kept data could not be put back at LBN = %S.";
+// The LBNs named in a line at most; a drive that refuses everything names the rest as a count.
+constexpr std::size_t NamedLbns = 8;
+constexpr const char* UndoLeftFormat =
+    "The data of %u unit(s) is kept in %s; \"drevanta-cli /Drive:%S /Restore\" puts it back.";
+constexpr const char* UndoFailedFormat =
+    "Can't keep the drive's data in an undo file, so nothing was written: %S";
+constexpr const char* UnkeptFormat =
+    "%u unit(s) could not be read before writing: they were not written and not checked "
+    "(first at LBN = %qu).";
+constexpr const char* StopWriteBackFormat =
+    "Stop: the check ends here; the drive's own data is written back to %u unit(s) first.";
+constexpr const char* StopAgainFormat =
+    "Stop noted: the drive's own data is being written back, %u unit(s) left, about %u s; "
+    "it is not cut short.";
+constexpr const char* AbandonedText = "Writing the kept data back was abandoned.";
 constexpr const char* NothingWrittenText =
     "None of the units could be written: the check has no verdict beyond the write errors.";
-constexpr const char* NotRestoredText =
-    "The kept data could not be written back: the drive stopped answering.";
+constexpr const char* StoppedAnsweringText =
+    "The drive stopped answering: several commands in a row failed without an answer from it. "
+    "The check has no verdict.";
 constexpr const char* VolumeFormat = "The quick check wrote %S and read %S in %qu commands.";
 constexpr const char* CompletedFormat = "Completed \"%s\" for drive %S in %qu:%02u:%02u";
 constexpr const char* AbortedFormat = "Aborted \"%s\" for drive %S after %qu:%02u:%02u";
@@ -48,6 +69,8 @@ constexpr uint64_t FirstFlushBytes = 4 * MiB;
 constexpr uint64_t FlushBudget = 512 * MiB;
 constexpr uint64_t ThoroughFlushBudget = 1024 * MiB;
 constexpr uint32_t FlushBlockBytes = 65536;
+// Commands in a row that fail without an answer from the drive before it counts as gone.
+constexpr uint32_t UnansweredLimit = 4;
 // The units written first, re-read after each flush step.
 constexpr std::size_t WatchedUnits = 16;
 constexpr uint32_t RefineRoundUnits = 32;
@@ -69,6 +92,15 @@ lString Mb(uint64_t bytes) {
     return SFormat("%qu.%03uMB", figure.Whole, figure.Frac);
 }
 
+lString LbnList(const std::vector<uint64_t>& lbns) {
+    lString text;
+    for (std::size_t i = 0; i < lbns.size() && i < NamedLbns; ++i)
+        text = text + (i == 0 ? "" : ", ") + SFormat("%qu", lbns[i]);
+    if (lbns.size() > NamedLbns)
+        text = text + SFormat(" and %u more", static_cast<uint32_t>(lbns.size() - NamedLbns));
+    return text;
+}
+
 // Good marks come from the check itself, one per unit once it is judged; the device's own marks
 // of every block moved would paint the flushed regions and the wrap check's reads as tested.
 class GoodMarksOff {
@@ -82,25 +114,58 @@ private:
     RetryingDevice& Device;
 };
 
+UndoDrive UndoDriveOf(const TestSettings& settings, RetryingDevice& device) {
+    return UndoDrive{settings.DriveName, settings.DriveText,
+                     DriveFingerprint{settings.DriveIdentity, settings.LbnCount, settings.LbnSize},
+                     device.InquiryText()};
+}
+
 class QuickCheck {
 public:
-    QuickCheck(const StopRequest& stop, basetestinterface& tester, RetryingDevice& device,
+    QuickCheck(TestRun& run, basetestinterface& tester, RetryingDevice& device,
                const TestSettings& settings, const TickSource& clock)
-        : Stop(stop), Tester(tester), Device(device), Settings(settings),
+        : Run(run), Stop(run.Stop()), Tester(tester), Device(device), Settings(settings),
           Clock(clock), Geometry{settings.LbnCount, settings.LbnSize},
           Keep(settings.QuickDestructive == 0),
-          Budget(settings.QuickThorough ? ThoroughFlushBudget : FlushBudget) {}
+          Budget(settings.QuickThorough ? ThoroughFlushBudget : FlushBudget),
+          Kept(UndoDriveOf(settings, device), settings.LbnSize) {}
 
     TestEnd Execute();
 
 private:
-    struct Kept {
-        std::vector<unsigned char> Data;
-        bool Written = false;
+    // The units are written back through the check's own device, with its retries and marks.
+    class WriteBackDevice : public UnitDevice {
+    public:
+        explicit WriteBackDevice(QuickCheck& check) : Check(check) {}
+        bool Write(AlignedBlock& block, uint32_t count, uint64_t lbn) override {
+            // Given up by the user: the rest stays in the undo file.
+            Check.Halted = Check.Halted || Check.Run.Abandon().Raised();
+            return Check.Move(true, block, count, lbn) == Io::Done;
+        }
+        bool Read(AlignedBlock& block, uint32_t count, uint64_t lbn) override {
+            return Check.Move(false, block, count, lbn) == Io::Done;
+        }
+
+    private:
+        QuickCheck& Check;
     };
 
-    bool Stopping() const { return Stop.Raised() || Halted; }
+    // The test ends at Stop; a device halted (the write-back abandoned), gone or refused the undo
+    // file takes no more of the test's commands either.
+    bool Stopping() const { return Stop.Raised() || Halted || Gone || UndoFailed; }
     Io Move(bool write, AlignedBlock& buffer, uint32_t count, uint64_t lbn);
+    // Keeps the first MiB, which the check never writes but a drive whose addresses wrap may
+    // map its top onto.
+    void KeepFirstMiB();
+    // Reads the first MiB again: what changed there is written back, and this run's words found
+    // there prove addresses that wrap.
+    void CheckFirstMiB();
+    // Reads and keeps the units not kept yet and puts them in the undo file; false when nothing
+    // may be written.
+    bool KeepUnits(const std::vector<uint64_t>& lbns);
+    // The size at which addresses wrap, from the distances noted: checked with the references
+    // where they fit on the drive, else the distance itself, which this run's own words proved.
+    uint64_t ProvenWrap();
     void Status(const char* phase, const lString& detail, bool force = false);
     lString Count(std::size_t done, std::size_t all) const;
 
@@ -116,7 +181,10 @@ private:
     void NoteOtherLbn(uint64_t lbn, uint64_t source);
     // Looks through a flushed block as read for this run's words at another LBN.
     void ScanFlushed(uint64_t lbn, uint32_t count);
-    TestEnd WrapVerdict(uint64_t wrap);
+    // The verdict of addresses that wrap at wrap LBNs.
+    TestEnd WrapVerdict(uint64_t wrap, lString& verdict);
+    // The check's phases up to its verdict; None when it was stopped before one.
+    TestEnd Judge(const std::vector<uint64_t>& lbns, lString& verdict);
     // Keeps each unit not kept yet, then writes the units in descending order.
     void WriteUnits(const std::vector<uint64_t>& lbns);
     // Whether every attempt to write the unit at lbn failed: it holds nothing of this run.
@@ -132,12 +200,15 @@ private:
     CacheFinding DefeatCache(const std::vector<uint64_t>& lbns);
     void Refine(const CacheFinding& cache);
     uint64_t RoundCost(std::size_t units, const CacheFinding& cache) const;
-    // Writes the kept data back to the written units below limit (an LBN).
-    void Restore(uint64_t limit, bool all);
+    // Writes the kept data back to every unit written, whatever ended the test; only an abandon
+    // or a drive gone cuts it short, and then the undo file is named.
+    void PutBack();
+    void OnWriteBack(std::size_t done, std::size_t all);
     void LogFailingUnits(const std::vector<UnitResult>& units);
     std::vector<UnitResult> Results() const;
     TestEnd Finish(TestEnd end, const lString& verdict);
 
+    TestRun& Run;
     const StopRequest& Stop;
     basetestinterface& Tester;
     RetryingDevice& Device;
@@ -153,8 +224,9 @@ private:
     AlignedBlock Unit;
     AlignedBlock Flush;
     std::vector<unsigned char> Scratch;
-    std::map<uint64_t, Kept> KeptUnits;
-    std::vector<uint64_t> KeptOrder; // the kept units as they were read
+    KeptUnits Kept;
+    // Units whose data could not be read to be kept: not written, not judged.
+    std::set<uint64_t> Unkept;
     std::map<uint64_t, UnitResult> Found;
     std::map<uint64_t, bool> WriteFailed;
     uint64_t Flushed = 0;
@@ -163,21 +235,36 @@ private:
     uint64_t Written = 0;
     uint64_t Read = 0;
     uint64_t Commands = 0;
-    // A transfer did not return before Stop: the device is closed and takes no more commands.
+    // The write-back was abandoned while a transfer had not returned: the device is closed and
+    // takes no more commands.
     bool Halted = false;
+    uint32_t Unanswered = 0;     // commands in a row that failed without an answer
+    bool UnansweredRead = false; // a read is among them
+    bool Gone = false;
+    bool UndoFailed = false;
+    // For the lines that answer a Stop during the write-back.
+    uint32_t StopsAnswered = 0;
+    uint32_t WriteBackStart = 0;
 };
 
 Io QuickCheck::Move(bool write, AlignedBlock& buffer, uint32_t count, uint64_t lbn) {
     if (Halted)
         return Io::Stopped;
+    if (Gone)
+        return Io::Failed;
     const uint64_t bytes = uint64_t{count} * Geometry.LbnSize;
     (write ? Written : Read) += bytes;
     ++Commands;
     Device.Begin(write, buffer, count, lbn);
     switch (Device.Finish()) {
     case RetryingDevice::BlockEnd::Moved:
+        Unanswered = 0;
         return Io::Done;
     case RetryingDevice::BlockEnd::Fatal:
+        Unanswered = Device.FatalWithoutAnswer() ? Unanswered + 1 : 0;
+        UnansweredRead = Unanswered != 0 && (UnansweredRead || !write);
+        // A drive that reads but refuses writes with errors of the system is still there.
+        Gone = Gone || (Unanswered >= UnansweredLimit && UnansweredRead);
         return Io::Failed;
     case RetryingDevice::BlockEnd::Stopped:
         break;
@@ -267,30 +354,87 @@ void QuickCheck::ScanFlushed(uint64_t lbn, uint32_t count) {
     }
 }
 
+bool QuickCheck::KeepUnits(const std::vector<uint64_t>& lbns) {
+    const std::size_t bytes = Geometry.UnitBytes();
+    // Every unit is read before any is written: on a drive whose addresses wrap, a unit written
+    // first could otherwise be read back as another's original data.
+    for (std::size_t i = 0; i < lbns.size() && !Stopping(); ++i) {
+        Status("Keeping the data of the units", Count(i, lbns.size()));
+        if (Kept.Holds(lbns[i]) || Unkept.count(lbns[i]) != 0)
+            continue;
+        if (Move(false, Unit, Geometry.UnitLbns(), lbns[i]) == Io::Done)
+            Kept.Add(lbns[i], Unit.Data(), bytes);
+        else if (!Stopping())
+            Unkept.insert(lbns[i]);
+    }
+    lString error;
+    if (!Kept.Commit(error)) {
+        Tester.ShowMessage(MsgLog, SFormat(UndoFailedFormat, &error));
+        UndoFailed = true;
+    }
+    // Set before Stop is looked at again: a signal that finds it clear may end the program, and
+    // then nothing of this run has been written yet.
+    Run.HoldKeptData(true);
+    return !Stopping();
+}
+
 void QuickCheck::WriteUnits(const std::vector<uint64_t>& lbns) {
     const uint32_t count = Geometry.UnitLbns();
-    const std::size_t bytes = Geometry.UnitBytes();
-    if (Keep) {
-        // Every unit is read before any is written: on a drive whose addresses wrap, a unit
-        // written first could otherwise be read back as another's original data.
-        for (std::size_t i = 0; i < lbns.size() && !Stopping(); ++i) {
-            Status("Keeping the data of the units", Count(i, lbns.size()));
-            if (KeptUnits.count(lbns[i]) != 0)
-                continue;
-            if (Move(false, Unit, count, lbns[i]) == Io::Done) {
-                KeptUnits[lbns[i]].Data.assign(Unit.Data(), Unit.Data() + bytes);
-                KeptOrder.push_back(lbns[i]);
-            }
-        }
-    }
+    if (Keep && !KeepUnits(lbns))
+        return;
     for (std::size_t i = lbns.size(); i-- > 0 && !Stopping();) {
+        if (Unkept.count(lbns[i]) != 0)
+            continue;
         Status("Writing the units", Count(lbns.size() - i, lbns.size()));
         FillSaltedPattern(Unit.Data(), lbns[i], count, Geometry.LbnSize, Salt);
-        const Io io = Move(true, Unit, count, lbns[i]);
-        if (auto kept = KeptUnits.find(lbns[i]); kept != KeptUnits.end() && io != Io::Stopped)
-            kept->second.Written = true;
-        WriteFailed[lbns[i]] = io == Io::Failed;
+        // A write that failed or did not return may still have reached the drive.
+        Kept.Touched(lbns[i]);
+        WriteFailed[lbns[i]] = Move(true, Unit, count, lbns[i]) == Io::Failed;
     }
+}
+
+void QuickCheck::KeepFirstMiB() {
+    const uint32_t unitLbns = Geometry.UnitLbns();
+    const uint64_t end = Geometry.LbnOfUnit(Geometry.FirstUnit());
+    const uint64_t blockLbns = std::max<uint64_t>(unitLbns, FlushBlockBytes / Geometry.LbnSize);
+    for (uint64_t lbn = 0; lbn < end && !Stopping(); lbn += blockLbns) {
+        const auto count = static_cast<uint32_t>(std::min(blockLbns, end - lbn));
+        if (Move(false, Flush, count, lbn) != Io::Done)
+            continue;
+        for (uint32_t i = 0; i < count; i += unitLbns)
+            Kept.Add(lbn + i, Flush.Data() + std::size_t{i} * Geometry.LbnSize,
+                     Geometry.UnitBytes());
+    }
+}
+
+void QuickCheck::CheckFirstMiB() {
+    const uint32_t unitLbns = Geometry.UnitLbns();
+    const uint64_t end = Geometry.LbnOfUnit(Geometry.FirstUnit());
+    const uint64_t blockLbns = std::max<uint64_t>(unitLbns, FlushBlockBytes / Geometry.LbnSize);
+    for (uint64_t lbn = 0; lbn < end && !Halted && !Gone; lbn += blockLbns) {
+        const auto count = static_cast<uint32_t>(std::min(blockLbns, end - lbn));
+        if (Move(false, Flush, count, lbn) != Io::Done)
+            continue;
+        ScanFlushed(lbn, count);
+        for (uint32_t i = 0; i < count; i += unitLbns) {
+            const std::vector<unsigned char>* kept = Kept.Data(lbn + i);
+            const unsigned char* now = Flush.Data() + std::size_t{i} * Geometry.LbnSize;
+            if (kept && !std::equal(kept->begin(), kept->end(), now))
+                Kept.Touched(lbn + i);
+        }
+    }
+}
+
+uint64_t QuickCheck::ProvenWrap() {
+    WriteReferences();
+    if (Stopping())
+        return 0;
+    if (const uint64_t wrap = LeastWrap(WrapDistance); wrap != 0)
+        return wrap;
+    // Too close to the end for the references to be read past it: only the first MiB can be
+    // reached there, and this run's words found in it are the proof.
+    const uint64_t farthest = WrapReferenceBytes[1] / Geometry.LbnSize + Geometry.UnitLbns();
+    return WrapDistance + farthest > Geometry.LbnCount ? WrapDistance : 0;
 }
 
 bool QuickCheck::Unwritten(uint64_t lbn) const {
@@ -301,19 +445,15 @@ bool QuickCheck::Unwritten(uint64_t lbn) const {
 UnitResult QuickCheck::ReadUnit(uint64_t lbn) {
     if (Unwritten(lbn))
         return UnitResult{lbn, UnitState::WriteError, lbn};
-    switch (Move(false, Unit, Geometry.UnitLbns(), lbn)) {
-    case Io::Done:
+    if (Move(false, Unit, Geometry.UnitLbns(), lbn) == Io::Done)
         return ClassifyUnit(Unit.Data(), lbn, Geometry, Salt, Scratch.data());
-    case Io::Failed:
-        break;
-    case Io::Stopped:
-        return UnitResult{lbn, UnitState::Kept, lbn};
-    }
     return UnitResult{lbn, UnitState::ReadError, lbn};
 }
 
 void QuickCheck::ReadUnits(const std::vector<uint64_t>& lbns, const char* phase) {
     for (std::size_t i = lbns.size(); i-- > 0 && !Stopping();) {
+        if (Unkept.count(lbns[i]) != 0)
+            continue;
         Status(phase, Count(lbns.size() - i, lbns.size()));
         UnitResult result = ReadUnit(lbns[i]);
         if (Failed(result) && result.State != UnitState::WriteError && !Stopping())
@@ -452,29 +592,48 @@ void QuickCheck::Refine(const CacheFinding& cache) {
     }
 }
 
-void QuickCheck::Restore(uint64_t limit, bool all) {
-    if (!Keep)
+void QuickCheck::OnWriteBack(std::size_t done, std::size_t all) {
+    const auto left = static_cast<uint32_t>(all - done);
+    Status("Writing the kept data back",
+           SFormat("%u of %u units", static_cast<uint32_t>(done), static_cast<uint32_t>(all)));
+    const uint32_t stops = Stop.Times();
+    if (stops == StopsAnswered)
         return;
-    if (Halted) {
-        Tester.ShowMessage(MsgLog, lString(NotRestoredText));
-        return;
+    if (StopsAnswered == 0 && done == 0) {
+        Tester.ShowMessage(MsgLog, SFormat(StopWriteBackFormat, left));
+    } else {
+        // The time per unit so far; one tick is 10 ms.
+        const uint64_t spent = Clock() - WriteBackStart;
+        const uint64_t perUnit = done == 0 ? 0 : spent / done;
+        const auto seconds = static_cast<uint32_t>((perUnit * left + 99) / 100);
+        Tester.ShowMessage(MsgLog, SFormat(StopAgainFormat, left, seconds));
     }
-    uint32_t restored = 0;
-    // Last kept first: where two units reach the same storage (addresses that wrap), the one
-    // kept first holds what was there before this run wrote anything, and it is written last.
-    for (auto lbn = KeptOrder.rbegin(); lbn != KeptOrder.rend(); ++lbn) {
-        const Kept& kept = KeptUnits[*lbn];
-        if (!kept.Written || (!all && *lbn >= limit))
-            continue;
-        Status("Writing the kept data back", SFormat("%u units", restored));
-        std::copy(kept.Data.begin(), kept.Data.end(), Unit.Data());
-        const Io io = Move(true, Unit, Geometry.UnitLbns(), *lbn);
-        if (io == Io::Stopped)
-            break;
-        restored += io == Io::Done;
+    StopsAnswered = stops;
+}
+
+void QuickCheck::PutBack() {
+    CheckFirstMiB();
+    const std::size_t pending = Kept.Pending();
+    if (!Halted && !Gone) {
+        WriteBackStart = Clock();
+        WriteBackDevice device(*this);
+        const KeptUnits::Outcome outcome = Kept.WriteBack(
+            device, [this](std::size_t done, std::size_t all) { OnWriteBack(done, all); });
+        if (pending != 0)
+            Tester.ShowMessage(MsgLog, SFormat(RestoredFormat, outcome.Verified));
+        if (outcome.Held != 0)
+            Tester.ShowMessage(MsgLog, SFormat(HeldFormat, outcome.Held));
+        if (!outcome.NotPutBack.empty()) {
+            const lString lbns = LbnList(outcome.NotPutBack);
+            Tester.ShowMessage(MsgLog, SFormat(NotPutBackFormat, &lbns));
+        }
     }
-    const lString below = all ? lString() : SFormat(" below LBN = %qu", limit);
-    Tester.ShowMessage(MsgLog, SFormat(RestoredFormat, restored, &below));
+    if (Halted)
+        Tester.ShowMessage(MsgLog, lString(AbandonedText));
+    if (Kept.UndoLeft() && Kept.Pending() != 0)
+        Tester.ShowMessage(MsgLog, SFormat(UndoLeftFormat, static_cast<uint32_t>(Kept.Pending()),
+                                           Kept.UndoPath().c_str(), &Settings.DriveName));
+    Run.HoldKeptData(false);
 }
 
 std::vector<UnitResult> QuickCheck::Results() const {
@@ -517,19 +676,17 @@ TestEnd QuickCheck::Finish(TestEnd end, const lString& verdict) {
     return end;
 }
 
-TestEnd QuickCheck::WrapVerdict(uint64_t wrap) {
+TestEnd QuickCheck::WrapVerdict(uint64_t wrap, lString& verdict) {
     const uint64_t reference = WrapReferenceBytes[0] / Geometry.LbnSize;
     Tester.ShowMessage(MsgLog, SFormat(WrapFoundFormat, reference, wrap));
     for (uint64_t bytes : WrapReferenceBytes)
         Tester.MarkCluster(bytes / Geometry.LbnSize, Geometry.UnitLbns(), ClusterState::Good);
-    Tester.MarkCluster(reference + wrap, Geometry.UnitLbns(), ClusterState::CompareError);
+    if (reference + wrap < Geometry.LbnCount)
+        Tester.MarkCluster(reference + wrap, Geometry.UnitLbns(), ClusterState::CompareError);
     for (const auto& [lbn, unit] : Found)
         Tester.MarkCluster(lbn, Geometry.UnitLbns(),
                            Failed(unit) || lbn >= wrap ? ClusterState::CompareError
                                                        : ClusterState::Good);
-    // A unit past the real size was kept from the storage it wraps onto before this run wrote
-    // anything there, so writing it back restores that storage too.
-    Restore(wrap, true);
     QuickVerdictFacts facts;
     facts.Fake = true;
     facts.UsableBytes = wrap * Geometry.LbnSize;
@@ -537,7 +694,57 @@ TestEnd QuickCheck::WrapVerdict(uint64_t wrap) {
     facts.LastGoodLbn = wrap - 1;
     facts.FirstBadLbn = wrap;
     facts.WrapLbns = wrap;
-    return Finish(TestEnd::Counterfeit, QuickVerdictLine(facts));
+    verdict = QuickVerdictLine(facts);
+    return TestEnd::Counterfeit;
+}
+
+TestEnd QuickCheck::Judge(const std::vector<uint64_t>& lbns, lString& verdict) {
+    if (const uint64_t wrap = FindWrap(); wrap != 0 && !Stopping())
+        return WrapVerdict(wrap, verdict);
+    CacheFinding cache;
+    if (!Stopping()) {
+        WriteUnits(lbns);
+        ReadUnits(lbns, "Reading the units");
+        // The top of a drive that claims a little more than it stores wraps onto the first MiB.
+        CheckFirstMiB();
+    }
+    // A drive that takes no write would only add the flush's failed writes and a verdict on
+    // data it never held.
+    if (!Stopping() && !Found.empty() &&
+        std::all_of(Found.begin(), Found.end(),
+                    [this](const auto& unit) { return Unwritten(unit.first); })) {
+        Tester.ShowMessage(MsgLog, lString(NothingWrittenText));
+        return TestEnd::NothingWritten;
+    }
+    if (!Stopping())
+        cache = DefeatCache(lbns);
+    if (!Stopping()) {
+        Found.clear();
+        ReadUnits(lbns, "Reading the units again");
+    }
+    // Addresses that wrap at a size the wrap check does not try still show: units and flushed
+    // blocks that hold the words of LBNs a multiple of the real size away.
+    if (WrapDistance != 0 && !Stopping())
+        if (const uint64_t wrap = ProvenWrap(); wrap != 0 && !Stopping())
+            return WrapVerdict(wrap, verdict);
+    if (!Stopping())
+        Refine(cache);
+    if (Stopping())
+        return TestEnd::None;
+
+    std::vector<UnitResult> units = Results();
+    const QuickFindings findings = JudgeUnits(units);
+    // A unit that could not be written keeps the write error it was marked with.
+    for (const UnitResult& unit : units)
+        if (unit.State != UnitState::WriteError)
+            Tester.MarkCluster(unit.Lbn, Geometry.UnitLbns(),
+                               Failed(unit) ? ClusterState::CompareError : ClusterState::Good);
+    LogFailingUnits(units);
+    if (!Unkept.empty())
+        Tester.ShowMessage(
+            MsgLog, SFormat(UnkeptFormat, static_cast<uint32_t>(Unkept.size()), *Unkept.begin()));
+    verdict = QuickVerdictLine(FactsOf(units, findings, Geometry, cache));
+    return findings.Fake(units) ? TestEnd::Counterfeit : TestEnd::Completed;
 }
 
 TestEnd QuickCheck::Execute() {
@@ -563,66 +770,30 @@ TestEnd QuickCheck::Execute() {
                        SFormat(PlanFormat, static_cast<uint32_t>(lbns.size()),
                                static_cast<uint32_t>(Geometry.UnitBytes()), Budget / MiB,
                                Keep ? "the drive's data kept" : "the drive's data not kept"));
-
-    if (const uint64_t wrap = FindWrap(); wrap != 0 && !Stopping())
-        return WrapVerdict(wrap);
-
-    CacheFinding cache;
-    if (!Stopping()) {
-        WriteUnits(lbns);
-        ReadUnits(lbns, "Reading the units");
+    // The first MiB is kept even when the units are not: it holds the partition table.
+    KeepFirstMiB();
+    lString verdict;
+    TestEnd end = TestEnd::None;
+    if (KeepUnits({}))
+        end = Judge(lbns, verdict);
+    PutBack();
+    if (Gone) {
+        Tester.ShowMessage(MsgLog, lString(StoppedAnsweringText));
+        return Finish(TestEnd::StoppedAnswering, lString());
     }
-    // A drive that takes no write would only add the flush's failed writes and a verdict on
-    // data it never held.
-    if (!Stopping() &&
-        std::all_of(lbns.begin(), lbns.end(), [this](uint64_t lbn) { return Unwritten(lbn); })) {
-        Tester.ShowMessage(MsgLog, lString(NothingWrittenText));
-        Restore(0, true);
-        return Finish(TestEnd::NothingWritten, lString());
-    }
-    if (!Stopping())
-        cache = DefeatCache(lbns);
-    if (!Stopping()) {
-        Found.clear();
-        ReadUnits(lbns, "Reading the units again");
-    }
-    // Addresses that wrap at a size the wrap check does not try still show: units and flushed
-    // blocks that hold the words of LBNs a multiple of the real size away.
-    // The references are written again: a flush may have reached their storage.
-    if (WrapDistance != 0 && !Stopping()) {
-        WriteReferences();
-        if (const uint64_t wrap = LeastWrap(WrapDistance); wrap != 0 && !Stopping())
-            return WrapVerdict(wrap);
-    }
-    if (!Stopping())
-        Refine(cache);
-
-    std::vector<UnitResult> units = Results();
-    const QuickFindings findings = JudgeUnits(units);
-    const bool fake = findings.Fake(units);
-    const uint64_t limit = fake ? units[findings.Boundary].FirstBadLbn : 0;
-    if (Stopping()) {
-        // What was read so far decides where the drive keeps data; units not read yet are
-        // written back below it too.
-        Restore(limit, !fake);
+    if (UndoFailed)
+        return Finish(TestEnd::Refused, lString());
+    // A Stop during the write-back leaves a verdict already reached as it is.
+    if (end == TestEnd::None || Halted)
         return Finish(TestEnd::Aborted, lString());
-    }
-    // A unit that could not be written keeps the write error it was marked with.
-    for (const UnitResult& unit : units)
-        if (unit.State != UnitState::WriteError)
-            Tester.MarkCluster(unit.Lbn, Geometry.UnitLbns(),
-                               Failed(unit) ? ClusterState::CompareError : ClusterState::Good);
-    LogFailingUnits(units);
-    Restore(limit, !fake);
-    const QuickVerdictFacts facts = FactsOf(units, findings, Geometry, cache);
-    return Finish(fake ? TestEnd::Counterfeit : TestEnd::Completed, QuickVerdictLine(facts));
+    return Finish(end, verdict);
 }
 
 } // namespace
 
-TestEnd RunQuickCheck(const StopRequest& stop, basetestinterface& tester, RetryingDevice& device,
+TestEnd RunQuickCheck(TestRun& run, basetestinterface& tester, RetryingDevice& device,
                       const TestSettings& settings, const TickSource& clock) {
-    QuickCheck check(stop, tester, device, settings, clock);
+    QuickCheck check(run, tester, device, settings, clock);
     const TestEnd end = check.Execute();
     if (device.Lost()) {
         tester.ShowMessage(MsgLog, lString(NoConnectText) + device.ErrText());

@@ -4,18 +4,22 @@
 #include "engine/TickSource.h"
 
 class RetryingDevice;
-class StopRequest;
+class TestRun;
 class basetestinterface;
 struct TestSettings;
 
 // The quick check on a device opened for reading and writing: samples a few hundred units
 // (QuickCheckPlan.h), looks for wrapped addresses, writes the units with this run's salt, flushes
 // a cache, reads them back, refines the boundary of the kept data and logs the verdict
-// (QuickVerdict.h). Unless settings.QuickDestructive, every unit is read and kept before it is
-// written, and written back at the end or at Stop where the drive keeps data.
+// (QuickVerdict.h). Unless settings.QuickDestructive, every unit is read and kept (KeptUnits.h,
+// with its undo file) before it is written; the first MiB is kept always. Whatever ends the
+// check, the kept data is written back and verified: Stop ends the test, never the write-back,
+// which only run.Abandon() or a drive that stopped answering cut short. The device must halt on
+// run.Abandon(), not on Stop.
 //
 // Returns Completed for a good drive, Counterfeit for a fake one, NothingWritten for one that
-// took none of the units' writes, Aborted at Stop, Refused for a drive too small to sample and
-// NoDevice when the device was lost.
-TestEnd RunQuickCheck(const StopRequest& stop, basetestinterface& tester, RetryingDevice& device,
+// took none of the units' writes, Aborted at Stop, StoppedAnswering when the drive went away,
+// Refused for a drive too small to sample or without an undo file, and NoDevice when the device
+// was lost.
+TestEnd RunQuickCheck(TestRun& run, basetestinterface& tester, RetryingDevice& device,
                       const TestSettings& settings, const TickSource& clock);

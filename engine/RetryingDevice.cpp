@@ -39,6 +39,11 @@ RetryingDevice::OpenEnd RetryingDevice::Open(const lString& driveName, uint32_t 
     return Worker.Device()->ErrCode == 0 ? OpenEnd::Opened : OpenEnd::Failed;
 }
 
+lString RetryingDevice::InquiryText() {
+    lDirIo* device = Worker.Device();
+    return device && Queued == 0 ? device->GetInqInfo() : lString();
+}
+
 void RetryingDevice::Close() {
     Worker.Close();
     First = 0;
@@ -58,6 +63,7 @@ RetryingDevice::BlockEnd RetryingDevice::Finish() {
     uint32_t failures = 0;
     lString lastError;
     bool cut = false;
+    NoAnswer = true;
     for (;;) {
         const Attempt attempt = failures == 0 && !ReopenDue ? Complete() : Retry();
         if (attempt == Attempt::Stopped) {
@@ -79,6 +85,7 @@ RetryingDevice::BlockEnd RetryingDevice::Finish() {
             // A device-side failure keeps its whole sentence (command and status); a failure of
             // the request itself is reported with the system's explanation only.
             cut = Worker.Device()->ErrCode != platform::kDeviceFailureCode;
+            NoAnswer = NoAnswer && cut;
         }
         if (!ReconnectDevice()) {
             Close();

@@ -56,8 +56,8 @@ uint32_t PassFlags(uint32_t pass) {
 class TestSweep {
 public:
     TestSweep(TestRun& run, basetestinterface& tester, const TickSource& clock)
-        : Run(run), Stop(run.Stop()), Runs(tester), Tester(Runs), Device(Runs, Stop), Clock(clock),
-          Progress(clock) {}
+        : Run(run), Stop(run.Stop()), Runs(tester), Tester(Runs), Device(Runs, Stop),
+          QuickDevice(Runs, run.Abandon()), Clock(clock), Progress(clock) {}
 
     TestEnd Execute();
 
@@ -93,6 +93,8 @@ private:
     uint64_t UncheckedLbn = 0;
     uint32_t UncheckedCount = 0;
     RetryingDevice Device;
+    // The quick check's: it puts the user's data back after Stop, so only an abandon halts it.
+    RetryingDevice QuickDevice;
     TickSource Clock;
     PassProgress Progress;
 };
@@ -155,15 +157,16 @@ TestEnd TestSweep::RunPass(uint32_t pass) {
     Tester.ResetGoodClusters();
     Tester.ShowMessage(MsgLog, SFormat(StartedFormat, PassName(pass), &Settings.DriveText));
     const DriveFingerprint expected{Settings.DriveIdentity, Settings.LbnCount, Settings.LbnSize};
+    RetryingDevice& device = pass == PassQuick ? QuickDevice : Device;
     // A Stop while the drive is opened leaves it closed; the checks of Stop below end the pass.
-    if (Device.Open(Settings.DriveName, PassFlags(pass), expected) ==
+    if (device.Open(Settings.DriveName, PassFlags(pass), expected) ==
         RetryingDevice::OpenEnd::Failed) {
-        Tester.ShowMessage(MsgLog, lString(NoConnectText) + Device.ErrText());
+        Tester.ShowMessage(MsgLog, lString(NoConnectText) + device.ErrText());
         return TestEnd::NoDevice;
     }
     if (pass == PassQuick) {
-        const TestEnd end = RunQuickCheck(Stop, Tester, Device, Settings, Clock);
-        Device.Close();
+        const TestEnd end = RunQuickCheck(Run, Tester, QuickDevice, Settings, Clock);
+        QuickDevice.Close();
         return end;
     }
     if (pass == PassWrite)

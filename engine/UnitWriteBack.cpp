@@ -15,16 +15,16 @@ WriteBackResult WriteBackUnits(UnitDevice& device, uint32_t lbnSize,
         const UndoUnit& unit = units[i];
         const auto count = static_cast<uint32_t>(unit.Data.size() / lbnSize);
         std::copy(unit.Data.begin(), unit.Data.end(), buffer.Data());
-        bool back = device.Write(buffer, count, unit.Lbn);
-        if (back) {
-            std::fill_n(buffer.Data(), unit.Data.size(), 0);
-            back = device.Read(buffer, count, unit.Lbn) &&
-                   std::equal(unit.Data.begin(), unit.Data.end(), buffer.Data());
-        }
-        if (back)
+        const bool written = device.Write(buffer, count, unit.Lbn);
+        std::fill_n(buffer.Data(), unit.Data.size(), 0);
+        const bool holds = device.Read(buffer, count, unit.Lbn) &&
+                           std::equal(unit.Data.begin(), unit.Data.end(), buffer.Data());
+        if (!holds)
+            result.NotPutBack.push_back(i);
+        else if (written)
             ++result.Verified;
         else
-            result.NotPutBack.push_back(i);
+            ++result.Held;
     }
     std::reverse(result.NotPutBack.begin(), result.NotPutBack.end());
     return result;

@@ -19,13 +19,16 @@ public:
 };
 
 struct WriteBackResult {
-    uint32_t Verified = 0;              // written and read back equal
+    uint32_t Verified = 0; // written and read back equal
+    // Refused the write but read back equal: the unit never lost its data.
+    uint32_t Held = 0;
     std::vector<std::size_t> NotPutBack; // indexes into the units, ascending
 };
 
 // Writes units (in the order they were kept) back last first: where two units reach the same
 // storage (addresses that wrap), the one kept first holds what was there before the test wrote
-// anything, and it is written last. Each unit is read back at once and compared. progress(done)
+// anything, and it is written last. Each unit is read back at once and compared, also when its
+// write failed. progress(done)
 // is called before each unit.
 WriteBackResult WriteBackUnits(UnitDevice& device, uint32_t lbnSize,
                                const std::vector<UndoUnit>& units,

@@ -11,10 +11,10 @@ void OpenMissingStdStreams();
 // A write to a pipe without a reader fails with kErrBrokenPipe instead of ending the process.
 void IgnoreBrokenPipe();
 
-// Ctrl+C, termination and the terminal closing each call onStop once, from the signal handler
-// (it may only set a lock-free flag), and put back the default action of all three, so the next
-// one ends the process.
-void CatchStopSignals(void (*onStop)());
+// Ctrl+C, termination and the terminal closing call onStop from the signal handler (it may only
+// use lock-free atomics). When it returns false, the default action of all three is put back,
+// so the next one ends the process; while it returns true, every one is caught.
+void CatchStopSignals(bool (*onStop)());
 // The default actions again.
 void ReleaseStopSignals();
 

@@ -11,7 +11,7 @@ namespace {
 
 constexpr int StopSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
-std::atomic<void (*)()> stopHandler{nullptr};
+std::atomic<bool (*)()> stopHandler{nullptr};
 
 void SetStopAction(void (*action)(int)) {
     struct sigaction sa = {};
@@ -22,9 +22,9 @@ void SetStopAction(void (*action)(int)) {
 }
 
 extern "C" void OnStopSignal(int) {
-    SetStopAction(SIG_DFL);
-    if (void (*onStop)() = stopHandler.load())
-        onStop();
+    bool (*onStop)() = stopHandler.load();
+    if (onStop == nullptr || !onStop())
+        SetStopAction(SIG_DFL);
 }
 
 } // namespace
@@ -44,7 +44,7 @@ void IgnoreBrokenPipe() {
     std::signal(SIGPIPE, SIG_IGN);
 }
 
-void CatchStopSignals(void (*onStop)()) {
+void CatchStopSignals(bool (*onStop)()) {
     stopHandler.store(onStop);
     SetStopAction(OnStopSignal);
 }

@@ -8,7 +8,7 @@ namespace platform {
 
 namespace {
 
-std::atomic<void (*)()> stopHandler{nullptr};
+std::atomic<bool (*)()> stopHandler{nullptr};
 
 // Runs on a thread the system starts for the event. Ctrl+C, Ctrl+Break and the console being
 // closed stop the test; a second one finds no handler and ends the process the default way.
@@ -21,10 +21,11 @@ BOOL WINAPI OnConsoleEvent(DWORD event) {
     default:
         return FALSE;
     }
-    void (*onStop)() = stopHandler.exchange(nullptr);
+    bool (*onStop)() = stopHandler.load();
     if (onStop == nullptr)
         return FALSE;
-    onStop();
+    if (!onStop())
+        stopHandler.store(nullptr);
     return TRUE;
 }
 
@@ -51,7 +52,7 @@ void OpenMissingStdStreams() {
 // A write to a pipe whose reader has gone fails with an error code; no signal to ignore.
 void IgnoreBrokenPipe() {}
 
-void CatchStopSignals(void (*onStop)()) {
+void CatchStopSignals(bool (*onStop)()) {
     stopHandler.store(onStop);
     SetConsoleCtrlHandler(OnConsoleEvent, TRUE);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "../support/Environment.h"
+#include "../support/TempDir.h"
 #include "RecordingTester.h"
 #include "device/lDirIo.h"
 #include "engine/TestRun.h"
@@ -18,11 +20,27 @@
 #define SKIP_LARGE_DATA_UNDER_TSAN() static_cast<void>(0)
 #endif
 
+// The quick check's undo files go to a folder of this test program, removed when it ends.
+inline const testsupport::TempDir& TestStateFolder() {
+    static const testsupport::TempDir folder;
+    static const bool set =
+        (SetEnvironment("XDG_STATE_HOME", folder.Path().string().c_str()), true);
+    static_cast<void>(set);
+    return folder;
+}
+
+// Every run starts without the undo files of the runs before it.
+inline void ClearTestStateFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(TestStateFolder().Path() / "drevanta", ignored);
+}
+
 // One whole test on a simulated drive, from Start to the end of the thread, with a clock that
 // advances one second at every reading so the figures are the same on every run.
 class EngineRun {
 public:
     explicit EngineRun(std::string drive) : Drive(std::move(drive)) {
+        ClearTestStateFolder();
         platform::sim::Discard(Drive);
     }
     ~EngineRun() { platform::sim::Discard(Drive); }

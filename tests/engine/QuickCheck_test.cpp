@@ -3,10 +3,12 @@
 #include "EngineRun.h"
 #include "engine/AlignedBlock.h"
 #include "engine/QuickCheckPlan.h"
+#include "engine/UndoFile.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <random>
 #include <vector>
 
@@ -53,6 +55,11 @@ TEST(QuickCheck, VerdictAndRealSizeOfGoodAndCounterfeitDrives) {
         {"sim:2t,real=8g,lost=zeros,cache=64m", true, 8192},
         {"sim:64g,real=3000m,lost=zeros,cache=32m", true, 3000},
         {"sim:2t,real=7000m,lost=zeros,cache=16m,unburned=3", true, 7000},
+        // Claims a little more than it stores: the excess wraps onto the first MiB.
+        {"sim:1025m,real=1g", true, 1024},
+        {"sim:65m,real=64m", true, 64},
+        {"sim:3m,real=2m", true, 2},
+        {"sim:65m,real=64m", true, 64, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Drive + std::string(c.Destructive ? " destructive" : ""));
@@ -166,10 +173,28 @@ uint64_t FirstDifference(const std::string& drive, const std::vector<unsigned ch
     return data.size();
 }
 
+// The undo files left in the test's state folder.
+std::vector<std::string> UndoFilesLeft() {
+    std::vector<std::string> files;
+    const std::filesystem::path folder = TestStateFolder().Path() / "drevanta";
+    if (std::filesystem::exists(folder))
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            files.push_back(entry.path().string());
+    return files;
+}
+
+// The log line that names the undo file left behind, or empty.
+std::string UndoLine(const EngineRun& e) {
+    for (const std::string& line : e.Tester.MessagesOf(MsgLog))
+        if (line.find("/Restore\" puts it back.") != std::string::npos)
+            return line;
+    return {};
+}
+
 struct Kept {
     const char* Drive;
     uint64_t RealBytes;
-    const char* StopAt; // a log line or mark at which Stop is pressed; null: none
+    const char* StopAt; // a log line, mark or status at which Stop is pressed; null: none
 };
 
 // Every byte the drive really stores is as it was: units are written back where the drive keeps
@@ -188,6 +213,7 @@ void ExpectDataKept(const Kept& c) {
         };
     RunQuick(e);
     EXPECT_EQ(FirstDifference(c.Drive, data), data.size());
+    EXPECT_EQ(UndoFilesLeft(), std::vector<std::string>{});
     if (c.StopAt) {
         EXPECT_TRUE(stopped);
         EXPECT_EQ(e.Run.LastEnd(), TestEnd::Aborted);
@@ -206,6 +232,109 @@ TEST(QuickCheck, WithoutDestructiveEveryByteTheDriveStoresIsKept) {
     };
     for (const Kept& c : cases)
         ExpectDataKept(c);
+}
+
+// Units above a bad band at the top of the drive still get their data back, and so does the
+// first MiB of a drive whose top wraps onto it, also with /Destructive.
+TEST(QuickCheck, EveryUnitWrittenGetsItsDataBackWhateverTheVerdict) {
+    SKIP_LARGE_DATA_UNDER_TSAN();
+    const std::vector<uint64_t> lbns = QuickPositions({64 * MiB / 512, 512});
+    const std::string band = "sim:64m,badwrite=" + std::to_string(lbns[lbns.size() - 40]) + "-" +
+                             std::to_string(lbns[lbns.size() - 4] + 7);
+    const Kept cases[] = {
+        {band.c_str(), 64 * MiB, nullptr},
+        {"sim:65m,real=64m", 64 * MiB, nullptr},
+        {"sim:3m,real=2m", 2 * MiB, nullptr},
+    };
+    for (const Kept& c : cases)
+        ExpectDataKept(c);
+
+    EngineRun e("sim:65m,real=64m");
+    const std::vector<unsigned char> data = Fill(e.Drive, 64 * MiB);
+    RunQuick(e, true);
+    EXPECT_GE(FirstDifference(e.Drive, data), MiB);
+}
+
+// A unit whose data cannot be read to be kept is not written: it is not judged either.
+TEST(QuickCheck, AUnitThatCannotBeKeptIsNeitherWrittenNorJudged) {
+    const uint64_t lbn = QuickPositions({64 * MiB / 512, 512})[100];
+    const std::string drive =
+        "sim:64m,flakyread=" + std::to_string(lbn) + "-" + std::to_string(lbn + 7) + "x3";
+    ExpectDataKept({drive.c_str(), 64 * MiB, nullptr});
+    EngineRun e(drive);
+    RunQuick(e);
+    EXPECT_EQ(VerdictOf(e).rfind("Verdict: good, ", 0), 0u) << VerdictOf(e);
+    const std::vector<std::string> log = e.Tester.MessagesOf(MsgLog);
+    EXPECT_NE(std::find(log.begin(), log.end(),
+                        "1 unit(s) could not be read before writing: they were not written and "
+                        "not checked (first at LBN = " +
+                            std::to_string(lbn) + ")."),
+              log.end());
+}
+
+// Stop during the write-back is answered with a line and does not cut it short: the verdict
+// already reached stands.
+TEST(QuickCheck, StopDuringTheWriteBackIsAnsweredAndChangesNothing) {
+    EngineRun e("sim:64m");
+    const std::vector<unsigned char> data = Fill(e.Drive, 64 * MiB);
+    e.Tester.OnEvent = [&](const std::string& event) {
+        for (const char* at : {"status: Writing the kept data back, 10 of ",
+                               "status: Writing the kept data back, 20 of "})
+            if (event.rfind(at, 0) == 0)
+                e.Run.RequestStop();
+    };
+    RunQuick(e);
+    EXPECT_EQ(FirstDifference(e.Drive, data), data.size());
+    EXPECT_EQ(e.Run.LastEnd(), TestEnd::Completed);
+    EXPECT_EQ(VerdictOf(e).rfind("Verdict: good, ", 0), 0u) << VerdictOf(e);
+    std::size_t noted = 0;
+    for (const std::string& line : e.Tester.MessagesOf(MsgLog))
+        noted += line.rfind("Stop noted: the drive's own data is being written back, ", 0) == 0;
+    EXPECT_EQ(noted, 2u);
+    EXPECT_EQ(UndoFilesLeft(), std::vector<std::string>{});
+}
+
+// Given up (the window's abandon) the write-back leaves the rest in the undo file, from which
+// the data comes back whole.
+TEST(QuickCheck, AnAbandonedWriteBackLeavesTheRestInTheUndoFile) {
+    EngineRun e("sim:64m");
+    const std::vector<unsigned char> data = Fill(e.Drive, 64 * MiB);
+    e.Tester.OnEvent = [&](const std::string& event) {
+        if (event.rfind("status: Writing the kept data back, 10 of ", 0) == 0)
+            e.Run.RequestAbandon();
+    };
+    RunQuick(e);
+    EXPECT_EQ(e.Run.LastEnd(), TestEnd::Aborted);
+    EXPECT_NE(FirstDifference(e.Drive, data), data.size());
+    const std::vector<std::string> left = UndoFilesLeft();
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_NE(UndoLine(e).find(left[0]), std::string::npos) << UndoLine(e);
+
+    UndoDrive drive;
+    std::vector<UndoUnit> units;
+    lString error;
+    ASSERT_TRUE(ReadUndoFile(left[0], drive, units, error)) << error.CStr();
+    lDirIo device(e.Drive.c_str(), dioRead | dioWrite | dioNoFatal);
+    AlignedBlock block(4096);
+    for (auto unit = units.rbegin(); unit != units.rend(); ++unit) {
+        std::copy(unit->Data.begin(), unit->Data.end(), block.Data());
+        ASSERT_NE(device.Write(block.Data(), 8, unit->Lbn), 0u);
+    }
+    EXPECT_EQ(FirstDifference(e.Drive, data), data.size());
+    std::filesystem::remove(left[0]);
+}
+
+// A drive that goes away is not taken for a fake: the check ends without a verdict, and the
+// data it could not put back is named in the undo file.
+TEST(QuickCheck, ADriveThatStopsAnsweringGetsNoVerdict) {
+    EngineRun e("sim:1g,vanish=100m");
+    RunQuick(e);
+    EXPECT_EQ(e.Run.LastEnd(), TestEnd::StoppedAnswering);
+    EXPECT_TRUE(e.Tester.MessagesOf(MsgVerdict).empty());
+    const std::vector<std::string> left = UndoFilesLeft();
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_NE(UndoLine(e).find(left[0]), std::string::npos) << UndoLine(e);
+    std::filesystem::remove(left[0]);
 }
 
 TEST(QuickCheck, StopStillWritesTheKeptDataBack) {

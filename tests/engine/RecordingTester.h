@@ -44,6 +44,8 @@ public:
         Messages.push_back({kind, text.CStr()});
         if (kind != MsgStatus && kind != MsgErrorCount)
             Record((kind == MsgError ? "! " : "") + std::string(text.CStr()));
+        else if (kind == MsgStatus && OnEvent)
+            OnEvent("status:" + std::string(text.CStr()));
     }
     int PassStarted(TestPass pass) override {
         Record("PassStarted " + std::to_string(pass));
