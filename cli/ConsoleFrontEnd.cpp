@@ -19,6 +19,7 @@
 #include "startup/DrivePreparation.h"
 #include "startup/StartupFlags.h"
 #include "startup/TesterStart.h"
+#include "startup/UndoFileCommands.h"
 
 #include <cstdio>
 #include <iostream>
@@ -33,6 +34,10 @@ constexpr const char* NotConfirmedText = "Test cancelled: the drive was not eras
 constexpr const char* NotUnmountedText = "Test cancelled: the drive's file systems stay mounted.";
 constexpr const char* LogFileFailedText = "Can't open the log file: ";
 constexpr const char* StdOutFailedText = "Can't write to standard output: ";
+constexpr const char* NoTerminalToDiscardText =
+    "Giving up the undo file loses the data it keeps, and there is no terminal to confirm it on: "
+    "give /NoWriteWarning to remove it without confirmation.";
+constexpr const char* NotDiscardedText = "The undo file stays.";
 // Text printed through the C stream; the library's close ends the process without the C
 // runtime's own flush.
 void FlushStdOut() {
@@ -98,6 +103,75 @@ bool UnmountAllowed(const ConsoleOptions& options, const std::string& driveName)
         return true;
     PrintError(NotUnmountedText);
     return false;
+}
+
+// The question before an undo file is given up, on the terminal; /NoWriteWarning answers it.
+bool DiscardAllowed(const StartupFlags& flags, const UndoFileCheck& check) {
+    if (flags.NoWriteWarning)
+        return true;
+    if (!platform::StdInIsTerminal()) {
+        PrintError(NoTerminalToDiscardText);
+        return false;
+    }
+    std::ostream& question = platform::StdOutIsTerminal() ? std::cout : std::cerr;
+    if (AskYesNo(std::cin, question, DiscardUndoQuestionText(check)))
+        return true;
+    PrintError(NotDiscardedText);
+    return false;
+}
+
+// /Restore or /DiscardUndo on the drive /Drive: names, reached as a test reaches it; the exit
+// code.
+uint32_t RunUndoCommand(ConsoleOutput& output, const StartupFlags& flags,
+                        const ConsoleOptions& options, DriveTrace* trace) {
+    RefuseSecondInstance(flags);
+    std::string refusal;
+    const std::optional<DriveListEntry> drive = FindCommandLineDrive(flags, trace, refusal);
+    if (!drive) {
+        PrintError(refusal);
+        return ExitTestFailed;
+    }
+    const std::string driveName = drive->DriveName.CStr();
+    if (!UnmountAllowed(options, driveName))
+        return ExitTestFailed;
+    std::unique_ptr<platform::DeviceGrant> grant;
+    if (const std::string failure = PrepareDrive(driveName, grant); !failure.empty()) {
+        PrintError(failure);
+        return ExitTestFailed;
+    }
+    RegisterSingleInstance(flags);
+    const uint32_t access = options.Restore ? dioRead | dioWrite | dioLockVolume : dioRead;
+    lDirIo device(drive->DriveName, access | dioNoFatal, DriveFingerprint{drive->Identity});
+    if (device.ErrCode != 0) {
+        PrintError(device.ErrText.CStr());
+        return ExitTestFailed;
+    }
+    const UndoFileCheck check =
+        CheckUndoFile(IdentifiedUndoDrive(device, driveName, drive->Text.CStr()));
+    if (check.Path.empty() || !check.Refusal.empty()) {
+        PrintError(check.Path.empty() ? NoUndoFileText(driveName) : check.Refusal);
+        return ExitTestFailed;
+    }
+    if (options.Restore) {
+        const UndoRestoreResult result =
+            RestoreUndoFile(device, check, [&output](std::size_t done, std::size_t total) {
+                output.Status("Putting back unit " + std::to_string(done + 1) + " of " +
+                              std::to_string(total));
+            });
+        output.ClearStatus();
+        for (const std::string& line : result.Lines)
+            output.Line(line);
+        return result.AllBack ? ExitTestPassed : ExitTestFailed;
+    }
+    if (!DiscardAllowed(flags, check))
+        return ExitTestFailed;
+    std::string text;
+    if (!DiscardUndoFile(check, text)) {
+        PrintError(text);
+        return ExitTestFailed;
+    }
+    output.Line(text);
+    return ExitTestPassed;
 }
 
 void PrintDriveList(ConsoleOutput& output, const StartupFlags& flags, DriveTrace* trace) {
@@ -189,6 +263,8 @@ uint32_t RunConsoleFrontEnd() {
         PrintDriveList(output, flags, trace);
         return WithOutputsChecked(ExitTestPassed, output, log);
     }
+    if (options.Restore || options.DiscardUndo)
+        return WithOutputsChecked(RunUndoCommand(output, flags, options, trace), output, log);
     if (flags.AutoTestMode == 0) {
         output.Line(ConsoleText(ConsoleHelpText() + "\r\n\r\n" + DemoDriveHint()));
         return WithOutputsChecked(ExitTestPassed, output, log);
@@ -219,6 +295,11 @@ uint32_t RunConsoleFrontEnd() {
     std::unique_ptr<platform::DeviceGrant> grant;
     if (const std::string failure = PrepareDrive(driveName, grant); !failure.empty()) {
         PrintError(failure);
+        return ExitTestFailed;
+    }
+    if (const std::string kept = UndoFileRefusal(driveName, choice.DriveText.CStr(), choice.Type);
+        !kept.empty()) {
+        PrintError(kept);
         return ExitTestFailed;
     }
     RegisterSingleInstance(flags);

@@ -9,7 +9,10 @@ constexpr std::string_view ConsoleKeysHelpText =
     "\r\n\t/Log:<file>\t\t- Write the log lines to a file as well;"
     "\r\n\t/List\t\t\t- List the drives that can be tested;"
     "\r\n\t/Unmount\t\t- Unmount the drive's file systems without asking;"
-    "\r\n\t/Destructive\t\t- Quick check: don't save and restore the data it writes over.";
+    "\r\n\t/Destructive\t\t- Quick check: don't save and restore the data it writes over;"
+    "\r\n\t/Restore\t\t- Put back the data a quick check that did not end kept in the"
+    "\r\n\t\t\t\t  drive's undo file, instead of a test;"
+    "\r\n\t/DiscardUndo\t\t- Give up the data in the drive's undo file and remove it.";
 
 constexpr std::string_view DemoHintStart =
     "To try a test without a spare drive, name the simulated demo drive (a counterfeit that "
@@ -30,6 +33,8 @@ void AddConsoleKeys(CommandLineKeys& keys, ConsoleOptions& options) {
                      [&options](std::string_view value) { options.LogFile = value; });
     // The window has a check box instead.
     keys.AddQuickCheckKey("destructive", [&options] { options.Destructive = true; });
+    keys.AddCommandKey("restore", [&options] { options.Restore = true; });
+    keys.AddCommandKey("discardundo", [&options] { options.DiscardUndo = true; });
     // "--help" reaches the keys as "-help" after its first "-".
     keys.AddHelpKey("-help");
     keys.AddHelpKey("h");

@@ -17,12 +17,15 @@ struct ConsoleOptions {
     std::string LogFile;      // /Log:<file>: the log lines go to this file too (case kept)
     bool Unmount = false;     // /Unmount: file systems mounted on the drive are unmounted unasked
     bool Destructive = false; // /Destructive: the quick check does not save and restore data
+    bool Restore = false;     // /Restore: the drive's undo file is written back instead of a test
+    bool DiscardUndo = false; // /DiscardUndo: the drive's undo file is removed instead of a test
 };
 
 // The common help text followed by the console's own keys.
 std::string ConsoleHelpText();
 
-// Registers /Infinite, /Log:<file>, /List, /Unmount and /Destructive on keys, storing into
+// Registers /Infinite, /Log:<file>, /List, /Unmount, /Destructive, /Restore and /DiscardUndo on
+// keys, storing into
 // options, and the console's habits: --help and -h show the help, and an argument that is not a
 // key is a key error.
 void AddConsoleKeys(CommandLineKeys& keys, ConsoleOptions& options);

@@ -56,6 +56,10 @@ void CommandLineKeys::AddTestKey(std::string_view name, FlagAction action) {
     ExtraKeys.push_back({LowerAscii(name), ExtraKind::Test, std::move(action), {}, {}});
 }
 
+void CommandLineKeys::AddCommandKey(std::string_view name, FlagAction action) {
+    ExtraKeys.push_back({LowerAscii(name), ExtraKind::Command, std::move(action), {}, {}});
+}
+
 void CommandLineKeys::AddHelpKey(std::string_view name) {
     ExtraKeys.push_back({LowerAscii(name), ExtraKind::Help, {}, {}, {}});
 }
@@ -95,6 +99,14 @@ KeyResult CommandLineKeys::Apply(std::string_view argument) {
             QuickCheckKey = key;
         if (extra.Kind == ExtraKind::Test && TestKey.empty())
             TestKey = key;
+        if (extra.Kind == ExtraKind::Command) {
+            if (!CommandKey.empty() && CommandKey != key)
+                return HelpResult(KeyOutcome::KeyError, "The keys \"/" + CommandKey + "\" and \"/" +
+                                                            key +
+                                                            "\" are commands of their own: give "
+                                                            "one of them.");
+            CommandKey = key;
+        }
         extra.Flag();
         return {};
     }
@@ -168,6 +180,21 @@ KeyResult CommandLineKeys::CheckTestKeys() const {
                           "\" applies to a test that /TestMode: starts, and none was given.");
 }
 
+KeyResult CommandLineKeys::CheckCommandKey() const {
+    if (CommandKey.empty())
+        return {};
+    if (Flags.AutoTestMode != 0)
+        return HelpResult(KeyOutcome::KeyError,
+                          "The key \"/" + CommandKey +
+                              "\" is a command of its own and starts no test: give it without "
+                              "/TestMode:.");
+    if (Flags.CmdLineDriveName.empty())
+        return HelpResult(KeyOutcome::KeyError, "The key \"/" + CommandKey +
+                                                    "\" needs the drive it is for: give /Drive: "
+                                                    "with the drive's name.");
+    return {};
+}
+
 KeyResult CommandLineKeys::ApplyAll(const std::vector<std::string>& arguments) {
     for (const std::string& argument : arguments) {
         KeyResult result = Apply(argument);
@@ -177,5 +204,7 @@ KeyResult CommandLineKeys::ApplyAll(const std::vector<std::string>& arguments) {
     KeyResult check = CheckQuickCheckKeys();
     if (check.Outcome == KeyOutcome::Run)
         check = CheckTestKeys();
+    if (check.Outcome == KeyOutcome::Run)
+        check = CheckCommandKey();
     return check.Outcome == KeyOutcome::Run ? CheckAutoTestDrive() : check;
 }

@@ -44,6 +44,9 @@ public:
     // "/name" alone, a key that changes only the test a /TestMode: starts: without one it is a key
     // error, as nothing would heed it.
     void AddTestKey(std::string_view name, FlagAction action);
+    // "/name" alone, a command of its own on the drive /Drive: names, instead of a test: without a
+    // drive, beside a /TestMode: or beside another command it is a key error.
+    void AddCommandKey(std::string_view name, FlagAction action);
     // "/name" alone shows the help, as /Help does.
     void AddHelpKey(std::string_view name);
     // From now on an argument that is not a key (empty, or not starting with "/" or "-") is a
@@ -59,7 +62,7 @@ public:
     KeyResult CheckAutoTestDrive();
 
 private:
-    enum class ExtraKind { Flag, Value, Help, QuickCheck, Test };
+    enum class ExtraKind { Flag, Value, Help, QuickCheck, Test, Command };
     struct ExtraKey {
         std::string Name; // lower case, without the colon
         ExtraKind Kind;
@@ -74,6 +77,8 @@ private:
     KeyResult CheckQuickCheckKeys() const;
     // After the last argument: a key of a test without a test mode is an error.
     KeyResult CheckTestKeys() const;
+    // After the last argument: a command without a drive or beside a test mode is an error.
+    KeyResult CheckCommandKey() const;
     KeyResult HelpResult(KeyOutcome outcome, std::string_view message) const;
 
     StartupFlags& Flags;
@@ -82,4 +87,5 @@ private:
     bool NotKeysRefused = false;
     std::string QuickCheckKey; // the first key of the quick check given (lower case), or empty
     std::string TestKey;       // the first key of a test given (lower case), or empty
+    std::string CommandKey;    // the command given (lower case), or empty
 };

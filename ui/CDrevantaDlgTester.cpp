@@ -7,6 +7,7 @@
 #include "lmlib/LmReport.h"
 #include "startup/DrivePreparation.h"
 #include "startup/EraseWarning.h"
+#include "startup/UndoFileCommands.h"
 #include "ui/TextConversion.h"
 #include "ui/UiThreadCall.h"
 #include "ui/logic/DrevantaDlgIds.h"
@@ -36,7 +37,8 @@ void CDrevantaDlg::OnBnClickedStartButton() {
         Prompts.Inform(DriveGoneText);
         return;
     }
-    const std::string driveName = DriveNameOf(DriveList->GetSelection()).CStr();
+    const DriveListEntry& drive = Drives.at(static_cast<size_t>(DriveList->GetSelection()));
+    const std::string driveName = drive.DriveName.CStr();
     const std::vector<std::string> mounted = platform::MountedFileSystems(driveName);
     if (!mounted.empty() && !Prompts.AskYesNo(ToWxDisplay(UnmountQuestionText(driveName, mounted))))
         return;
@@ -48,6 +50,13 @@ void CDrevantaDlg::OnBnClickedStartButton() {
         return;
     if (const std::string failure = PrepareDrive(driveName, Grant); !failure.empty()) {
         Prompts.Inform(ToWxDisplay(failure));
+        return;
+    }
+    if (const std::string kept =
+            UndoFileRefusal(driveName, drive.Text.CStr(), static_cast<uint32_t>(type));
+        !kept.empty()) {
+        Grant.reset();
+        Prompts.Inform(ToWxDisplay(kept));
         return;
     }
     if (LogFile != nullptr)

@@ -265,6 +265,44 @@ TEST(CommandLineKeys, QuickCheckKeysGoOnlyWithTheQuickCheck) {
     }
 }
 
+// A command such as /Restore runs instead of a test, on the drive /Drive: names: a test mode
+// beside it, a second command or a missing drive is refused in any order.
+TEST(CommandLineKeys, CommandKeysGoAloneWithADrive) {
+    const std::string withTest = "The key \"/restore\" is a command of its own and starts no "
+                                 "test: give it without /TestMode:.";
+    const struct {
+        std::vector<std::string> Args;
+        std::string Error; // empty: accepted
+    } cases[] = {
+        {{"/Restore", "/Drive:sdb"}, ""},
+        {{"/Drive:sdb", "-DISCARDUNDO", "/NoWriteWarning"}, ""},
+        {{"/Restore", "/Drive:sdb", "/TestMode:Quick"}, withTest},
+        {{"/TestMode:Read", "/Drive:sdb", "/restore"}, withTest},
+        {{"/Restore"},
+         "The key \"/restore\" needs the drive it is for: give /Drive: with the drive's name."},
+        {{"/Restore", "/DiscardUndo", "/Drive:sdb"},
+         "The keys \"/restore\" and \"/discardundo\" are commands of their own: give one of "
+         "them."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.Args));
+        StartupFlags flags;
+        CommandLineKeys keys(flags, "Console keys");
+        int given = 0;
+        keys.AddCommandKey("Restore", [&given] { ++given; });
+        keys.AddCommandKey("DiscardUndo", [&given] { ++given; });
+        const KeyResult result = keys.ApplyAll(c.Args);
+        if (c.Error.empty()) {
+            EXPECT_EQ(result.Outcome, KeyOutcome::Run);
+            EXPECT_EQ(result.Text, "");
+            EXPECT_EQ(given, 1);
+        } else {
+            EXPECT_EQ(result.Outcome, KeyOutcome::KeyError);
+            EXPECT_EQ(result.Text, c.Error + "\r\n\r\nConsole keys");
+        }
+    }
+}
+
 // A front-end may take help keys of its own and refuse what the common rules ignore; the common
 // rules stay as they are for a front-end that does neither.
 TEST(CommandLineKeys, FrontEndHelpKeysAndRefusalOfArgumentsThatAreNotKeys) {
