@@ -5,13 +5,16 @@
 #include <cstdint>
 
 // The Stop command of one test: raised by the front-end (from a signal handler too), cleared by
-// the next Start, and read by every part of the test that loops or waits.
+// the next Start, and read by every part of the test that loops or waits. It counts how often it
+// was raised, so a part that cannot stop at once (putting the user's data back) can answer
+// every further Stop.
 class StopRequest {
 public:
-    // One lock-free store.
-    void Raise() { Flag.store(1); }
+    // One lock-free operation.
+    void Raise() { Flag.fetch_add(1); }
     void Clear() { Flag.store(0); }
     bool Raised() const { return Flag.load() != 0; }
+    uint32_t Times() const { return Flag.load(); }
 
 private:
     std::atomic<uint32_t> Flag{0};

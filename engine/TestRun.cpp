@@ -21,6 +21,8 @@ bool TestRun::Start(basetestinterface& tester, TickSource clock) {
         return false;
     Counters.Zero();
     StopCommand.Clear();
+    AbandonCommand.Clear();
+    KeptData.store(false);
     Ended.store(false);
     End.store(TestEnd::None);
     const int error = Thread.Start([this, &tester, clock = std::move(clock)] {

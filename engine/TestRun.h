@@ -46,6 +46,14 @@ public:
     bool StopRequested() const { return StopCommand.Raised(); }
     // What the test's own parts read.
     const StopRequest& Stop() const { return StopCommand; }
+    // Gives up putting the user's data back: the window asks the user first. Stop alone never
+    // cuts that short.
+    void RequestAbandon() { AbandonCommand.Raise(); }
+    const StopRequest& Abandon() const { return AbandonCommand; }
+    // Whether the drive holds the test's data where the user's data was kept aside and not yet
+    // put back: a signal then must not end the program. Set before the first such write.
+    bool HoldsKeptData() const { return KeptData.load(); }
+    void HoldKeptData(bool holds) { KeptData.store(holds); }
 
     // A test thread exists (started and not yet noticed as ended).
     bool HasThread() const { return Thread.Running(); }
@@ -75,6 +83,9 @@ private:
     platform::Thread Thread;
     std::atomic<bool> Ended{false};
     StopRequest StopCommand;
+    StopRequest AbandonCommand;
+    std::atomic<bool> KeptData{false};
+    static_assert(std::atomic<bool>::is_always_lock_free);
     std::atomic<TestEnd> End{TestEnd::None};
     std::atomic<VerdictClass> Class{VerdictClass::Inconclusive};
     mutable std::mutex SettingsLock;

@@ -2,6 +2,7 @@
 
 #include "device/lDirIo.h"
 #include "lmlib/lString.h"
+#include "platform/files.h"
 
 #include <cstdint>
 #include <optional>
@@ -57,6 +58,8 @@ public:
 
 private:
     std::string FilePath;
+    platform::File Out;
+    uint64_t End = 0; // where the next record goes
 };
 
 // Reads an undo file: the drive and the units in the order they were kept. A record cut short

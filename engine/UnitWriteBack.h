@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/AlignedBlock.h"
 #include "engine/UndoFile.h"
 
 #include <cstddef>
@@ -12,9 +13,9 @@
 class UnitDevice {
 public:
     virtual ~UnitDevice() = default;
-    // count LBNs at lbn; false when the transfer failed.
-    virtual bool Write(const unsigned char* data, uint32_t count, uint64_t lbn) = 0;
-    virtual bool Read(unsigned char* data, uint32_t count, uint64_t lbn) = 0;
+    // count LBNs at lbn from or into block; false when the transfer failed.
+    virtual bool Write(AlignedBlock& block, uint32_t count, uint64_t lbn) = 0;
+    virtual bool Read(AlignedBlock& block, uint32_t count, uint64_t lbn) = 0;
 };
 
 struct WriteBackResult {

@@ -46,6 +46,9 @@ struct OpenRequest {
     // Refuses with kErrNotOrdinary anything but an ordinary file, without waiting for a pipe's
     // other end.
     bool OrdinaryOnly = false;
+    // A new file only its owner may read or write (posix: mode 0600; on Windows the user's own
+    // folders already keep others out).
+    bool OwnerOnly = false;
     AccessHint Hint = AccessHint::Sequential;
 };
 
@@ -85,7 +88,12 @@ private:
 };
 
 int CreateDirectory(std::string_view path);
+// A new directory only its owner may enter (posix: mode 0700).
+int CreatePrivateDirectory(std::string_view path);
 int RenameFile(std::string_view from, std::string_view to);
 int DeleteFile(std::string_view path);
+// Puts the directory's entries on the medium, so a file just created, renamed or deleted there
+// keeps its name, or stays gone, after power loss (Windows writes them through by itself).
+int SyncDirectory(std::string_view path);
 
 } // namespace platform

@@ -14,4 +14,9 @@ bool IsWritableDirectory(std::string_view path);
 // neither is known.
 std::string UserConfigDirectory();
 
+// The folder of what the program keeps between runs that is neither settings nor a cache:
+// $XDG_STATE_HOME when it holds an absolute path, else $HOME/.local/state (%LOCALAPPDATA% on
+// Windows); empty when none is known.
+std::string UserStateDirectory();
+
 } // namespace platform

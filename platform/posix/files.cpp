@@ -110,7 +110,8 @@ int File::Open(std::string_view path, const OpenRequest& request) {
                          (request.OpenMode == Disposition::CreateAlways ||
                           request.OpenMode == Disposition::CreateNew);
     MustBeNew = request.OpenMode == Disposition::CreateNew;
-    const mode_t perms = 0666; // narrowed by the umask, as for any new file
+    // Narrowed by the umask, as for any new file.
+    const mode_t perms = request.OwnerOnly ? 0600 : 0666;
     if (!viaTemp) {
         do
             Fd = open(Path.c_str(), OpenFlags(request), perms);
@@ -219,6 +220,12 @@ int CreateDirectory(std::string_view path) {
     return mkdir(Str(path).c_str(), 0777) == 0 ? 0 : errno;
 }
 
+int CreatePrivateDirectory(std::string_view path) {
+    if (Unusable(path))
+        return EINVAL;
+    return mkdir(Str(path).c_str(), 0700) == 0 ? 0 : errno;
+}
+
 int RenameFile(std::string_view from, std::string_view to) {
     if (Unusable(from) || Unusable(to))
         return EINVAL;
@@ -229,6 +236,20 @@ int DeleteFile(std::string_view path) {
     if (Unusable(path))
         return EINVAL;
     return unlink(Str(path).c_str()) == 0 ? 0 : errno;
+}
+
+int SyncDirectory(std::string_view path) {
+    if (Unusable(path))
+        return EINVAL;
+    int fd;
+    do
+        fd = open(Str(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    while (fd < 0 && errno == EINTR);
+    if (fd < 0)
+        return errno;
+    const int err = fsync(fd) == 0 ? 0 : errno;
+    close(fd);
+    return err;
 }
 
 } // namespace platform

@@ -14,8 +14,11 @@ bool IsWritableDirectory(std::string_view path) {
     return stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && access(p.c_str(), W_OK | X_OK) == 0;
 }
 
-std::string UserConfigDirectory() {
-    const char* xdg = std::getenv("XDG_CONFIG_HOME");
+namespace {
+
+// $variable when it holds an absolute path, else the home folder followed by fallback.
+std::string XdgDirectory(const char* variable, const char* fallback) {
+    const char* xdg = std::getenv(variable);
     if (xdg != nullptr && xdg[0] == '/')
         return xdg;
     const char* home = std::getenv("HOME");
@@ -25,7 +28,17 @@ std::string UserConfigDirectory() {
     }
     if (home == nullptr || home[0] != '/')
         return {};
-    return std::string(home) + "/.config";
+    return std::string(home) + fallback;
+}
+
+} // namespace
+
+std::string UserConfigDirectory() {
+    return XdgDirectory("XDG_CONFIG_HOME", "/.config");
+}
+
+std::string UserStateDirectory() {
+    return XdgDirectory("XDG_STATE_HOME", "/.local/state");
 }
 
 } // namespace platform

@@ -223,6 +223,10 @@ int CreateDirectory(std::string_view path) {
     return CreateDirectoryA(std::string(path).c_str(), nullptr) ? 0 : win32::LastCode();
 }
 
+int CreatePrivateDirectory(std::string_view path) {
+    return CreateDirectory(path);
+}
+
 int RenameFile(std::string_view from, std::string_view to) {
     if (Unusable(from) || Unusable(to))
         return ERROR_INVALID_PARAMETER;
@@ -236,6 +240,10 @@ int DeleteFile(std::string_view path) {
     if (Unusable(path))
         return ERROR_INVALID_PARAMETER;
     return DeleteFileA(std::string(path).c_str()) ? 0 : win32::LastCode();
+}
+
+int SyncDirectory(std::string_view path) {
+    return Unusable(path) ? ERROR_INVALID_PARAMETER : 0;
 }
 
 } // namespace platform

@@ -22,9 +22,21 @@ bool IsWritableDirectory(std::string_view path) {
     return true;
 }
 
+namespace {
+
+std::string Variable(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr ? std::string(value) : std::string();
+}
+
+} // namespace
+
 std::string UserConfigDirectory() {
-    const char* appData = std::getenv("APPDATA");
-    return appData != nullptr ? std::string(appData) : std::string();
+    return Variable("APPDATA");
+}
+
+std::string UserStateDirectory() {
+    return Variable("LOCALAPPDATA");
 }
 
 } // namespace platform

@@ -13,6 +13,15 @@ inline void SetEnvironmentUnlessSet(const char* name, const char* value) {
 #endif
 }
 
+// Sets the variable whatever it held before.
+inline void SetEnvironment(const char* name, const char* value) {
+#ifdef _WIN32
+    _putenv_s(name, value);
+#else
+    setenv(name, value, 1);
+#endif
+}
+
 inline void UnsetEnvironment(const char* name) {
 #ifdef _WIN32
     _putenv_s(name, "");
