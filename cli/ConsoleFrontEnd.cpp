@@ -50,25 +50,6 @@ void PrintError(const std::string& text) {
     std::fflush(stderr);
 }
 
-bool ErrorsFound(const ErrorCounters& counters) {
-    for (uint32_t state = StateIndex(ClusterState::CompareError); state < ClusterStateCount;
-         ++state)
-        if (counters.Count(static_cast<ClusterState>(state)) != 0)
-            return true;
-    return false;
-}
-
-// Only a test that ran every pass to its end passes: an aborted pass logs the same totals
-// lines as a completed one, so the engine's own account of the end decides. An /Infinite test
-// ends only by the user's stop, which is then its normal end. The quick check's verdict is its
-// end (a fake drive ends Counterfeit); the units it marks bad below the boundary are scattered
-// bad spots that leave the verdict good.
-uint32_t TestExitCode(TestType type, TestEnd end, const ErrorCounters& counters, bool infinite) {
-    const bool ranToItsEnd = end == TestEnd::Completed || (infinite && end == TestEnd::Aborted);
-    const bool errorsCount = type != TestQuick;
-    return ranToItsEnd && !(errorsCount && ErrorsFound(counters)) ? ExitTestPassed : ExitTestFailed;
-}
-
 // The erase question of the Start command, on the terminal.
 bool EraseAllowed(const StartupFlags& flags, const ConsoleTestChoice& choice) {
     if (flags.NoWriteWarning || !TestTypeWritesToDrive(choice.Type))
@@ -193,8 +174,6 @@ bool OpenLogFile(ConsoleLog& log, const std::string& name) {
 // Runs the test until it ends or Ctrl+C stops it; returns the exit code.
 uint32_t RunTest(ConsoleOutput& output, ConsoleLog& log, ConsoleTestChoice choice) {
     TestRun run;
-    const bool infinite = choice.Infinite;
-    const TestType type = choice.Type;
     ConsoleTester tester(log, run, std::move(choice));
     const InterruptStop interrupt(run);
     log.Append(NewTestBanner);
@@ -203,7 +182,7 @@ uint32_t RunTest(ConsoleOutput& output, ConsoleLog& log, ConsoleTestChoice choic
     // only waits for its end.
     run.Wait();
     output.ClearStatus();
-    return TestExitCode(type, run.LastEnd(), run.Counters, infinite);
+    return ExitCodeOfClass(run.LastClass());
 }
 
 // The exit code once standard output is done with: a line that could not be written fails the
@@ -223,6 +202,24 @@ uint32_t WithOutputsChecked(uint32_t code, ConsoleOutput& output, ConsoleLog& lo
 }
 
 } // namespace
+
+uint32_t ExitCodeOfClass(VerdictClass verdict) {
+    switch (verdict) {
+    case VerdictClass::Good:
+        return ExitTestPassed;
+    case VerdictClass::Fake:
+        return ExitFake;
+    case VerdictClass::Failing:
+        return ExitFailing;
+    case VerdictClass::StoppedAnswering:
+        return ExitStoppedAnswering;
+    case VerdictClass::Inconclusive:
+        return ExitInconclusive;
+    case VerdictClass::Stopped:
+        break;
+    }
+    return ExitStopped;
+}
 
 uint32_t RunConsoleFrontEnd() {
     platform::IgnoreBrokenPipe();

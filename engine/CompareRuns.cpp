@@ -36,7 +36,7 @@ void CompareRuns::Begin(const TestSettings& settings) {
     LbnSize = settings.LbnSize;
     AllErrorLines = settings.AllErrorLines != 0;
     RunOpen = false;
-    Tally = CompareTally();
+    Tally = CompareTally(LbnCount);
 }
 
 void CompareRuns::Kept(uint64_t first, uint32_t count) {

@@ -39,6 +39,8 @@ public:
     void Differs(const DifferingWord& word, const void* data);
     // After the pass's totals: the verdict, as MsgVerdict, when an LBN differed in the pass.
     void Verdict();
+    // The LBNs the pass proved the drive stores, when fewer than it claims; else 0.
+    uint64_t RealLbns() const { return Tally.RealLbns(); }
 
     void ResetGoodClusters() override { Owner.ResetGoodClusters(); }
     int MarkCluster(uint64_t lbn, uint32_t count, ClusterState state) override {
@@ -70,5 +72,5 @@ private:
     bool AllErrorLines = false;
     bool RunOpen = false;
     Run Current;
-    CompareTally Tally;
+    CompareTally Tally{0};
 };

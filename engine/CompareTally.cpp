@@ -3,6 +3,7 @@
 #include "engine/MbFigure.h"
 #include "lmlib/SFormat.h"
 
+#include <algorithm>
 #include <iterator>
 #include <numeric>
 
@@ -11,6 +12,9 @@ namespace {
 constexpr const char* KeptFormat = "Verdict: %qu of %qu LBNs compared (%S of %S) kept their data";
 constexpr const char* WrapFormat =
     "; %S the data of other LBNs: the addresses wrap every %qu LBNs (%S)";
+constexpr const char* UnknownWrapFormat =
+    "; %S the data of other LBNs: the addresses wrap; the LBNs compared do not tell where";
+constexpr const char* OtherLbnsFormat = "; %S the data of other LBNs";
 constexpr const char* GoodRangeFormat = ", good data only in LBN = %qu..%qu";
 constexpr const char* AmbiguousFormat =
     "; %S the data of other LBNs, which cannot be told apart on a drive of more than 2^32 LBNs";
@@ -34,6 +38,7 @@ lString Lbns(uint64_t count, const char* verbOfOne, const char* verbOfMany) {
 void CompareTally::Kept(uint64_t first, uint64_t count) {
     if (KeptCount == 0)
         KeptFirst = first;
+    LowestWriter = std::min(LowestWriter, first);
     KeptCount += count;
     KeptLast = first + count - 1;
     End = first + count;
@@ -46,11 +51,13 @@ void CompareTally::Differs(uint64_t first, uint64_t count, const DecodedLbn& dec
     End = first + count;
     switch (decoded.Content) {
     case LbnContent::OtherLbn:
-        if (decoded.Ambiguous)
+        if (decoded.Ambiguous) {
             AmbiguousCount += count;
-        else
-            WrapDistance = std::gcd(WrapDistance, decoded.Source > first ? decoded.Source - first
-                                                                         : first - decoded.Source);
+            break;
+        }
+        WrapDistance = std::gcd(WrapDistance, decoded.Source > first ? decoded.Source - first
+                                                                     : first - decoded.Source);
+        LowestWriter = std::min(LowestWriter, decoded.Source);
         break;
     case LbnContent::Zeros:
     case LbnContent::Ones:
@@ -68,6 +75,32 @@ uint64_t CompareTally::DifferingCount() const {
     return std::accumulate(std::begin(Counts), std::end(Counts), uint64_t(0));
 }
 
+// Addresses that wrap every P LBNs keep, of all the LBNs P apart, the data of the one written
+// last: the one among the drive's top P LBNs. So P divides every distance found, and so their
+// greatest common divisor G, and every LBN whose data was read back lies in the top P. G is the
+// wrap when every such LBN lies in the top G and not all in the top G / 2, since a shorter period
+// divides G and is at most half of it. A pass stopped in the first lap has seen only writers of
+// the last lap, which any divisor of G explains as well.
+uint64_t CompareTally::ProvenWrap() const {
+    if (WrapDistance == 0 || LowestWriter >= LbnCount)
+        return 0;
+    const uint64_t top = LbnCount - LowestWriter;
+    return top <= WrapDistance && top > WrapDistance / 2 ? WrapDistance : 0;
+}
+
+// Only a pass that reached the drive's end knows that the loss lasts to it.
+bool CompareTally::LostToTheEnd() const {
+    const uint64_t lost = Counts[static_cast<uint32_t>(LbnContent::Zeros)] +
+                          Counts[static_cast<uint32_t>(LbnContent::Ones)];
+    return lost != 0 && End == LbnCount && LostLast + 1 == End && LostLast - LostFirst + 1 == lost;
+}
+
+uint64_t CompareTally::RealLbns() const {
+    if (const uint64_t wrap = ProvenWrap(); wrap != 0)
+        return wrap;
+    return LostToTheEnd() ? LostFirst : 0;
+}
+
 lString CompareTally::VerdictLine(uint32_t lbnSize) const {
     const uint64_t differing = DifferingCount();
     if (differing == 0)
@@ -81,10 +114,17 @@ lString CompareTally::VerdictLine(uint32_t lbnSize) const {
 
     const uint64_t wrapped = count(LbnContent::OtherLbn) - AmbiguousCount;
     if (wrapped != 0) {
-        const lString lbns = Lbns(wrapped, "holds", "hold"), period = Mb(WrapDistance, lbnSize);
-        line += SFormat(WrapFormat, &lbns, WrapDistance, &period);
-        if (KeptCount != 0 && KeptLast - KeptFirst + 1 == KeptCount)
-            line += SFormat(GoodRangeFormat, KeptFirst, KeptLast);
+        const lString lbns = Lbns(wrapped, "holds", "hold");
+        if (const uint64_t wrap = ProvenWrap(); wrap != 0) {
+            const lString period = Mb(wrap, lbnSize);
+            line += SFormat(WrapFormat, &lbns, wrap, &period);
+            if (KeptCount != 0 && KeptLast - KeptFirst + 1 == KeptCount)
+                line += SFormat(GoodRangeFormat, KeptFirst, KeptLast);
+        } else if (LbnCount - LowestWriter <= WrapDistance) {
+            line += SFormat(UnknownWrapFormat, &lbns);
+        } else {
+            line += SFormat(OtherLbnsFormat, &lbns);
+        }
     }
     if (AmbiguousCount != 0) {
         const lString lbns = Lbns(AmbiguousCount, "holds", "hold");
@@ -94,8 +134,7 @@ lString CompareTally::VerdictLine(uint32_t lbnSize) const {
     if (const uint64_t lost = zeros + ones; lost != 0) {
         const char* as = ones == 0 ? "zeros" : zeros == 0 ? "FFh bytes" : "zeros or FFh bytes";
         const lString lbns = Lbns(lost, "reads", "read");
-        // Lost past a boundary: every LBN from the first lost one to the end of the pass.
-        if (LostLast + 1 == End && LostLast - LostFirst + 1 == lost)
+        if (LostToTheEnd())
             line += SFormat(LostFromFormat, LostFirst, &lbns, as);
         else
             line += SFormat(LostFormat, &lbns, as);

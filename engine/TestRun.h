@@ -4,6 +4,7 @@
 #include "engine/StopRequest.h"
 #include "engine/TestEnd.h"
 #include "engine/TestSettings.h"
+#include "engine/TestVerdict.h"
 #include "engine/TickSource.h"
 #include "platform/threads.h"
 
@@ -67,7 +68,14 @@ public:
 
     // How the last test ended; None until its thread has ended.
     TestEnd LastEnd() const { return End.load(); }
-    void KeepEnd(TestEnd end) { End.store(end); }
+    // The class of the last test, which every front-end shows; meaningful once LastEnd() is not
+    // None.
+    VerdictClass LastClass() const { return Class.load(); }
+    // The test thread's last step: the class first, so a front-end that sees the end sees it too.
+    void KeepEnd(TestEnd end, VerdictClass verdict) {
+        Class.store(verdict);
+        End.store(end);
+    }
 
     ErrorCounters Counters;
 
@@ -79,6 +87,7 @@ private:
     std::atomic<bool> KeptData{false};
     static_assert(std::atomic<bool>::is_always_lock_free);
     std::atomic<TestEnd> End{TestEnd::None};
+    std::atomic<VerdictClass> Class{VerdictClass::Inconclusive};
     mutable std::mutex SettingsLock;
     TestSettings SettingsCopy;
 };

@@ -10,6 +10,7 @@
 #include "engine/TestEnd.h"
 #include "engine/TestPattern.h"
 #include "engine/TestRun.h"
+#include "engine/TestVerdict.h"
 #include "engine/UnwrittenLbns.h"
 #include "engine/basetestinterface.h"
 #include "lmlib/LmReport.h"
@@ -30,6 +31,7 @@ constexpr const char* StoppedBeforeStartFormat =
 constexpr const char* NoBuffersText = "TestThread(): Could not allocate the block buffers.";
 constexpr const char* BadPassFlagsFormat = "TestThread(): #1 Invalid test pass value = %u.";
 constexpr const char* BadPassActionFormat = "TestThread(): #2 Invalid test pass value = %u.";
+constexpr const char* ResultFormat = "Result: %s.";
 
 // A block is 128 LBNs of 512 bytes: 64 KiB for every power-of-two LBN size up to 65536.
 constexpr uint32_t SectorsPer512ByteBlock = 128;
@@ -60,6 +62,8 @@ public:
           QuickDevice(Runs, run.Abandon()), Clock(clock), Progress(clock) {}
 
     TestEnd Execute();
+    // What the test found, for its class.
+    EndedTest Ended(TestEnd end) const;
 
 private:
     bool Testable() const;
@@ -74,6 +78,8 @@ private:
     RetryingDevice::BlockEnd MoveBlock(uint32_t pass, uint32_t count, uint64_t lbn);
     // Compares the block read last, if it waits for that, then updates the progress with it.
     void CheckReadBlock();
+    // The pass's verdict, after its totals; keeps a smaller size it proved.
+    void EndComparison();
 
     TestRun& Run;
     const StopRequest& Stop;
@@ -97,6 +103,8 @@ private:
     RetryingDevice QuickDevice;
     TickSource Clock;
     PassProgress Progress;
+    bool Opened = false;
+    bool SmallerSize = false;
 };
 
 TestEnd TestSweep::Execute() {
@@ -134,6 +142,10 @@ TestEnd TestSweep::Execute() {
     return end;
 }
 
+EndedTest TestSweep::Ended(TestEnd end) const {
+    return {end, Settings.PassMask, Settings.Infinite != 0, Opened, SmallerSize};
+}
+
 // A device the block loop can sweep: it has LBNs, at least one LBN fits a block, the pattern's
 // words divide its LBNs, and every byte offset fits 64 bits (a counterfeit may claim more).
 bool TestSweep::Testable() const {
@@ -164,6 +176,7 @@ TestEnd TestSweep::RunPass(uint32_t pass) {
         Tester.ShowMessage(MsgLog, lString(NoConnectText) + device.ErrText());
         return TestEnd::NoDevice;
     }
+    Opened = true;
     if (pass == PassQuick) {
         const TestEnd end = RunQuickCheck(Run, Tester, QuickDevice, Settings, Clock);
         QuickDevice.Close();
@@ -177,12 +190,12 @@ TestEnd TestSweep::RunPass(uint32_t pass) {
         if (Stop.Raised()) {
             CheckReadBlock();
             Progress.Aborted(lbn, Settings.DriveText, Run.Counters, Tester);
-            Runs.Verdict();
+            EndComparison();
             return TestEnd::Aborted;
         }
         if (MoveBlock(pass, CountAt(lbn), lbn) == RetryingDevice::BlockEnd::Stopped) {
             Progress.Aborted(lbn, Settings.DriveText, Run.Counters, Tester);
-            Runs.Verdict();
+            EndComparison();
             return TestEnd::Aborted;
         }
         if (Device.Lost()) {
@@ -194,7 +207,7 @@ TestEnd TestSweep::RunPass(uint32_t pass) {
     }
     CheckReadBlock();
     Progress.Completed(Settings.DriveText, Run.Counters, Tester);
-    Runs.Verdict();
+    EndComparison();
     Device.Close();
     return TestEnd::Completed;
 }
@@ -253,6 +266,11 @@ void TestSweep::CheckReadBlock() {
     Progress.Update(UncheckedLbn, Tester);
 }
 
+void TestSweep::EndComparison() {
+    Runs.Verdict();
+    SmallerSize = SmallerSize || Runs.RealLbns() != 0;
+}
+
 } // namespace
 
 uint32_t TestThread(TestRun& run, basetestinterface& tester, const TickSource& clock) {
@@ -261,6 +279,9 @@ uint32_t TestThread(TestRun& run, basetestinterface& tester, const TickSource& c
     // must not hold that thread up each time it is woken. The sweep has started the transfer
     // thread by now, so that one keeps the ordinary class.
     platform::WakeWithoutPreempting();
-    run.KeepEnd(sweep.Execute());
+    const TestEnd end = sweep.Execute();
+    const VerdictClass verdict = ClassOfTest(sweep.Ended(end), run.Counters);
+    tester.ShowMessage(MsgLog, SFormat(ResultFormat, VerdictWord(verdict)));
+    run.KeepEnd(end, verdict);
     return 0;
 }

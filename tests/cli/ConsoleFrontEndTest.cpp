@@ -78,19 +78,20 @@ TEST_F(ConsoleFrontEnd, FullTestOfAGoodDriveCompletesBothPassesWithStampedLinesA
                           R"(Completed "Reading and comparing data" for drive )" + drive,
                           R"(Tested total 1\.000MB in .*)",
                           Quoted("Total errors: Read fatal=0, Read recoverable=0; Write fatal=0, "
-                                 "Write recoverable=0; Comparsion=0")});
+                                 "Write recoverable=0; Comparsion=0"),
+                          Quoted("Result: good.")});
     // Off a terminal there is no live status line: every line is a log line with its stamp.
     const std::regex stamped(R"(\d{2}:\d{2}:\d{2}\.\d{2} - .*)");
     std::istringstream out(r.Out);
     for (std::string line; std::getline(out, line);)
         EXPECT_TRUE(std::regex_match(line, stamped)) << line;
-    EXPECT_EQ(lines.size(), 9u);
+    EXPECT_EQ(lines.size(), 10u);
 }
 
-TEST_F(ConsoleFrontEnd, CounterfeitDriveGivesARunPerLapAndAVerdict) {
+TEST_F(ConsoleFrontEnd, CounterfeitDriveGivesARunPerLapAVerdictAndExitCode10) {
     // Claims 4 MiB, keeps 1 MiB: the last MiB written survives, the first three read it back.
     const CliResult r = RunCli(Dir, {"/Drive:sim:4m,real=1m", "/TestMode:Full", "/NoWriteWarning"});
-    EXPECT_EQ(r.ExitCode, 1);
+    EXPECT_EQ(r.ExitCode, 10);
     const auto lines = r.LogLines();
     ExpectInOrder(
         lines,
@@ -107,13 +108,14 @@ TEST_F(ConsoleFrontEnd, CounterfeitDriveGivesARunPerLapAndAVerdict) {
                 "recoverable=0; Comparsion=6144"),
          Quoted("Verdict: 2048 of 8192 LBNs compared (1.000MB of 4.000MB) kept their data; 6144 "
                 "LBNs hold the data of other LBNs: the addresses wrap every 2048 LBNs (1.000MB), "
-                "good data only in LBN = 6144..8191.")});
+                "good data only in LBN = 6144..8191."),
+         Quoted("Result: fake.")});
     EXPECT_EQ(CountMatching(lines, "! .*"), 6);
 
     // Every differing LBN on a line of its own, as the whole log of them used to be.
     const CliResult all = RunCli(
         Dir, {"/Drive:sim:4m,real=1m", "/TestMode:Full", "/NoWriteWarning", "/AllErrorLines"});
-    EXPECT_EQ(all.ExitCode, 1);
+    EXPECT_EQ(all.ExitCode, 10);
     const auto every = all.LogLines();
     EXPECT_EQ(CountMatching(every, R"(! Error in data at LBN = \d+ \(Off: 0h\): .*)"), 6144);
     EXPECT_EQ(CountMatching(every, "! .*"), 6144);
@@ -121,10 +123,10 @@ TEST_F(ConsoleFrontEnd, CounterfeitDriveGivesARunPerLapAndAVerdict) {
     EXPECT_EQ(CountMatching(every, "Verdict: .*"), 1);
 }
 
-TEST_F(ConsoleFrontEnd, BadAndFlakyBlocksAreReportedWithTheDeviceSentenceAndExitCode1) {
+TEST_F(ConsoleFrontEnd, BadAndFlakyBlocksAreReportedWithTheDeviceSentenceAndExitCode11) {
     const CliResult bad =
         RunCli(Dir, {"/Drive:sim:1m,bad=300-300", "/TestMode:Full", "/NoWriteWarning"});
-    EXPECT_EQ(bad.ExitCode, 1);
+    EXPECT_EQ(bad.ExitCode, 11);
     const std::string sentence =
         R"( -- Could not DevIoCtl::%s (Status = 2/0) drive "sim:1m,bad=300-300" -- Input/output error(5.))";
     auto withOp = [&](const char* op) {
@@ -135,29 +137,30 @@ TEST_F(ConsoleFrontEnd, BadAndFlakyBlocksAreReportedWithTheDeviceSentenceAndExit
                    Quoted("Total write errors: Fatal=1, Recoverable=0"),
                    Quoted("! Read fatal (3/3) error at LBN = 256" + withOp("Read")),
                    Quoted("Total errors: Read fatal=1, Read recoverable=0; Write "
-                          "fatal=1, Write recoverable=0; Comparsion=0")});
+                          "fatal=1, Write recoverable=0; Comparsion=0"),
+                   Quoted("Result: failing.")});
     EXPECT_EQ(CountMatching(bad.LogLines(), "! .*"), 2);
 
     // A block that needed a second attempt still counts as an error found.
     const CliResult flaky =
         RunCli(Dir, {"/Drive:sim:1m,flaky=300-300x1", "/TestMode:Write", "/NoWriteWarning"});
-    EXPECT_EQ(flaky.ExitCode, 1);
+    EXPECT_EQ(flaky.ExitCode, 11);
     EXPECT_GE(Find(flaky.LogLines(), R"(! Write recoverable \(1/3\) error at LBN = 256 -- .*)"), 0);
 }
 
-TEST_F(ConsoleFrontEnd, DriveThatCannotBeOpenedAtTheSecondPassEndsTheTestWithExitCode1) {
+TEST_F(ConsoleFrontEnd, DriveThatCannotBeOpenedAtTheSecondPassStoppedAnsweringWithExitCode12) {
     // The drive vanishes after the write pass's 1 MiB: the compare pass cannot connect.
     const CliResult r =
         RunCli(Dir, {"/Drive:sim:1m,vanish=1m", "/TestMode:Full", "/NoWriteWarning"});
-    EXPECT_EQ(r.ExitCode, 1);
+    EXPECT_EQ(r.ExitCode, 12);
     const auto lines = r.LogLines();
     ExpectInOrder(lines, {Quoted("Total write errors: Fatal=0, Recoverable=0"),
                           R"(Started "Reading and comparing data" for drive .*)",
-                          R"(Can't connect to device: .*)"});
+                          R"(Can't connect to device: .*)", Quoted("Result: stopped answering.")});
     EXPECT_EQ(Find(lines, "Total errors: .*"), -1);
 }
 
-// Ctrl+C is how an /Infinite test ends: the errors found decide the exit code.
+// Ctrl+C is how an /Infinite test ends: what it found decides the class and the exit code.
 TEST_F(ConsoleFrontEnd, CtrlCStopsAnInfiniteTestWithTheAbortReportAndAnExitCodeOfItsErrors) {
     const CliResult clean =
         RunCli(Dir, {"/Drive:sim:64m", "/TestMode:Read", "/Infinite"}, ReadingStarted);
@@ -166,19 +169,19 @@ TEST_F(ConsoleFrontEnd, CtrlCStopsAnInfiniteTestWithTheAbortReportAndAnExitCodeO
     ExpectInOrder(lines, {R"(Aborted "Reading test data" for drive sim:64m 64MB.*)",
                           R"(Tested total \d+\.\d{3}MB in .*)",
                           Quoted("Total read errors: Fatal=0, Recoverable=0")});
-    EXPECT_EQ(lines.back(), "Total read errors: Fatal=0, Recoverable=0");
+    EXPECT_EQ(lines.back(), "Result: good.");
 
     // Stopped once the bad block, the first one read, has been reported.
     const CliResult errors = RunCli(Dir, {"/Drive:sim:64m,bad=0-0", "/TestMode:Read", "/Infinite"},
                                     "! Read fatal (3/3) error at LBN = 0 ");
-    EXPECT_EQ(errors.ExitCode, 1) << errors.Err;
-    ExpectInOrder(errors.LogLines(),
-                  {R"(! Read fatal \(3/3\) error at LBN = 0 .*)",
-                   R"(Aborted "Reading test data" for drive sim:64m,bad=0-0 .*)"});
+    EXPECT_EQ(errors.ExitCode, 11) << errors.Err;
+    ExpectInOrder(errors.LogLines(), {R"(! Read fatal \(3/3\) error at LBN = 0 .*)",
+                                      R"(Aborted "Reading test data" for drive sim:64m,bad=0-0 .*)",
+                                      Quoted("Result: failing.")});
 }
 
-TEST_F(ConsoleFrontEnd, ExitCodeFollowsHowTheTestEndedWhateverItsLastLogLine) {
-    const std::string totals = "Total read errors: Fatal=0, Recoverable=0";
+// An aborted pass logs the same totals as a completed one: the class, last, tells them apart.
+TEST_F(ConsoleFrontEnd, ExitCodeAndLastLineNameTheClassOfHowTheTestEnded) {
     struct Case {
         std::string Drive;
         std::string InterruptAt; // Ctrl+C once the output holds this, or none
@@ -186,17 +189,18 @@ TEST_F(ConsoleFrontEnd, ExitCodeFollowsHowTheTestEndedWhateverItsLastLogLine) {
         std::string EndLine;  // how the pass ended
         std::string LastLine; // the log's last line
     } const cases[] = {
-        {"sim:64m", "", 0, R"(Completed "Reading test data" for drive sim:64m 64MB.*)", totals},
-        // Ctrl+C inside a pass that would have completed: the same totals as above.
-        {"sim:64m,slow=10", ReadingStarted, 1,
-         R"(Aborted "Reading test data" for drive sim:64m,slow=10 .*)", totals},
+        {"sim:64m", "", 0, R"(Completed "Reading test data" for drive sim:64m 64MB.*)",
+         "Result: good\\."},
+        // Ctrl+C inside a pass that would have completed.
+        {"sim:64m,slow=10", ReadingStarted, 14,
+         R"(Aborted "Reading test data" for drive sim:64m,slow=10 .*)", "Result: stopped\\."},
         // Ctrl+C while the drive is identified, before the first pass: it ends there.
-        {"sim:64m,slow=1000", Banner, 1,
+        {"sim:64m,slow=1000", Banner, 14,
          R"(Stopped while drive sim:64m,slow=1000 .* was being identified: no test was started\.)",
-         "Stopped while drive .*"},
-        {"sim:64k,lbn=510", "", 1,
+         "Result: stopped\\."},
+        {"sim:64k,lbn=510", "", 13,
          R"(Can't test drive sim:64k,lbn=510 .*: 128 LBNs of 510 bytes cannot be tested\.)",
-         "Can't test drive .*"},
+         "Result: inconclusive\\."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Drive);
@@ -267,9 +271,8 @@ TEST_F(ConsoleFrontEnd, KeysThatWouldBeIgnoredAreKeyErrors) {
 
 // The quick check's keys with another test mode: refused before the drive is touched, so that a
 // script does not believe it changed that test.
-// The quick check's exit code is its verdict: a drive with scattered bad units is still good,
-// a counterfeit fails, so does a drive that takes no write, and one too small to sample is
-// refused.
+// The quick check's exit code is its verdict: a drive with scattered bad units is still good, a
+// counterfeit is fake, and a drive that takes no write or is too small to sample is not judged.
 TEST_F(ConsoleFrontEnd, QuickCheckExitsWithItsVerdict) {
     const struct {
         std::string Drive;
@@ -278,9 +281,9 @@ TEST_F(ConsoleFrontEnd, QuickCheckExitsWithItsVerdict) {
     } cases[] = {
         {"sim:8m,unburned=50", 0,
          "Verdict: good, 8\\.000MB usable, .*, [1-9][0-9]* scattered bad units?\\..*"},
-        {"sim:64m,real=16m,lost=zeros", 1, "Verdict: fake, 16\\.000MB usable, .*"},
-        {"sim:8m,fail=write:system", 1, "None of the units could be written: .*"},
-        {"sim:1m", 1, "Can't run a quick check on drive sim:1m .*"},
+        {"sim:64m,real=16m,lost=zeros", 10, "Verdict: fake, 16\\.000MB usable, .*"},
+        {"sim:8m,fail=write:system", 13, "None of the units could be written: .*"},
+        {"sim:1m", 13, "Can't run a quick check on drive sim:1m .*"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Drive);
@@ -560,7 +563,7 @@ TEST_F(ConsoleFrontEnd, DumbTerminalGetsTheLiveLineWithoutEscapeSequences) {
     const CliResult r = clitest::RunCliOnTerminal(
         Dir, {"/Drive:sim:4m,real=1m", "/TestMode:Full", "/NoWriteWarning", "/AllErrorLines"}, 64,
         "export TERM=dumb;");
-    EXPECT_EQ(r.ExitCode, 1);
+    EXPECT_EQ(r.ExitCode, 10);
     EXPECT_EQ(r.Out.find('\x1b'), std::string::npos);
     const std::regex blanked("\r +\r");
     EXPECT_NE(std::distance(std::sregex_iterator(r.Out.begin(), r.Out.end(), blanked),

@@ -81,8 +81,7 @@ TEST(CompareRuns, RunSpanningBlocksGetsItsFirstLineAndOneClosingLine) {
     pass.Runs.Verdict();
     EXPECT_EQ(pass.Tester.MessagesOf(MsgVerdict),
               Lines{"Verdict: 89 of 384 LBNs compared (0.044MB of 0.192MB) kept their data; 295 "
-                    "LBNs hold the data of other LBNs: the addresses wrap every 4096 LBNs "
-                    "(2.000MB)."});
+                    "LBNs hold the data of other LBNs."});
 }
 
 TEST(CompareRuns, AGoodLbnClosesTheRunAtOnce) {
@@ -186,6 +185,7 @@ TEST(CompareRuns, NoVerdictWhenEveryLbnKeptItsData) {
 
 struct VerdictCase {
     const char* Name;
+    uint64_t LbnCount; // the drive's
     std::function<void(CompareTally&)> Fill;
     const char* Line;
 };
@@ -197,7 +197,7 @@ void PrintTo(const VerdictCase& c, std::ostream* os) {
 class Verdict : public ::testing::TestWithParam<VerdictCase> {};
 
 TEST_P(Verdict, SaysWhatTheDifferingLbnsDid) {
-    CompareTally tally;
+    CompareTally tally(GetParam().LbnCount);
     GetParam().Fill(tally);
     EXPECT_EQ(std::string(tally.VerdictLine(LbnSize).CStr()), GetParam().Line);
 }
@@ -205,9 +205,9 @@ TEST_P(Verdict, SaysWhatTheDifferingLbnsDid) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, Verdict,
     ::testing::Values(
-        VerdictCase{"NothingDiffered", [](CompareTally& t) { t.Kept(0, 1000); }, ""},
+        VerdictCase{"NothingDiffered", 1000, [](CompareTally& t) { t.Kept(0, 1000); }, ""},
         // 3 GiB reported, 1 GiB stored: two wrap cycles hold the last one's data.
-        VerdictCase{"Wrap",
+        VerdictCase{"Wrap", 6144,
                     [](CompareTally& t) {
                         t.Differs(0, 2048, {LbnContent::OtherLbn, 4096});
                         t.Differs(2048, 2048, {LbnContent::OtherLbn, 4096});
@@ -216,14 +216,50 @@ INSTANTIATE_TEST_SUITE_P(
                     "Verdict: 2048 of 6144 LBNs compared (1.000MB of 3.000MB) kept their data; "
                     "4096 LBNs hold the data of other LBNs: the addresses wrap every 2048 LBNs "
                     "(1.000MB), good data only in LBN = 4096..6143."},
-        VerdictCase{"LostPastABoundary",
+        // 8 laps of 16 LBNs, stopped in the first: a wrap every 16, 56 or any divisor of 112
+        // LBNs leaves the last lap's data there.
+        VerdictCase{"StoppedInTheFirstLap", 128,
+                    [](CompareTally& t) {
+                        t.Differs(0, 8, {LbnContent::OtherLbn, 112});
+                    },
+                    "Verdict: 0 of 8 LBNs compared (0.000MB of 0.004MB) kept their data; 8 LBNs "
+                    "hold the data of other LBNs: the addresses wrap; the LBNs compared do not "
+                    "tell where."},
+        // The second lap holds the same lap's data: only a wrap every 16 LBNs gives both.
+        VerdictCase{"StoppedInTheSecondLap", 128,
+                    [](CompareTally& t) {
+                        t.Differs(0, 16, {LbnContent::OtherLbn, 112});
+                        t.Differs(16, 4, {LbnContent::OtherLbn, 112});
+                    },
+                    "Verdict: 0 of 20 LBNs compared (0.000MB of 0.010MB) kept their data; 20 "
+                    "LBNs hold the data of other LBNs: the addresses wrap every 16 LBNs "
+                    "(0.008MB)."},
+        // 4 GiB reported, 3 GiB stored: the first GiB holds the data of the last, which any
+        // divisor of 3 GiB down to 1 GiB explains; the kept GiB after it rules them out.
+        VerdictCase{"WrapProvenByTheKeptData", 4096,
+                    [](CompareTally& t) {
+                        t.Differs(0, 1024, {LbnContent::OtherLbn, 3072});
+                        t.Kept(1024, 1000);
+                    },
+                    "Verdict: 1000 of 2024 LBNs compared (0.500MB of 0.999MB) kept their data; "
+                    "1024 LBNs hold the data of other LBNs: the addresses wrap every 3072 LBNs "
+                    "(1.512MB), good data only in LBN = 1024..2023."},
+        VerdictCase{"LostPastABoundary", 4000,
                     [](CompareTally& t) {
                         t.Kept(0, 3000);
                         t.Differs(3000, 1000, {LbnContent::Zeros});
                     },
                     "Verdict: 3000 of 4000 LBNs compared (1.476MB of 1.976MB) kept their data; "
                     "the data is lost from LBN = 3000 on: 1000 LBNs read back as zeros."},
-        VerdictCase{"LostInTheMiddle",
+        // Stopped before the drive's end: the loss may end before it.
+        VerdictCase{"LostUpToWhereThePassStopped", 8000,
+                    [](CompareTally& t) {
+                        t.Kept(0, 3000);
+                        t.Differs(3000, 1000, {LbnContent::Zeros});
+                    },
+                    "Verdict: 3000 of 4000 LBNs compared (1.476MB of 1.976MB) kept their data; "
+                    "1000 LBNs read back as zeros."},
+        VerdictCase{"LostInTheMiddle", 256,
                     [](CompareTally& t) {
                         t.Kept(0, 100);
                         t.Differs(100, 1, {LbnContent::Ones});
@@ -232,7 +268,7 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     "Verdict: 228 of 256 LBNs compared (0.114MB of 0.128MB) kept their data; 28 "
                     "LBNs read back as zeros or FFh bytes."},
-        VerdictCase{"ScatteredDamage",
+        VerdictCase{"ScatteredDamage", 102,
                     [](CompareTally& t) {
                         t.Differs(0, 1, {LbnContent::Changed});
                         t.Kept(1, 99);
@@ -240,7 +276,21 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     "Verdict: 99 of 102 LBNs compared (0.049MB of 0.051MB) kept their data; 1 "
                     "LBN has a few bits changed; 2 LBNs are corrupted."},
-        VerdictCase{"WrapWithHolesInTheGoodData",
+        // A wrap every 40 LBNs whose last lap has a changed LBN: the good data has a hole.
+        VerdictCase{"WrapWithHolesInTheGoodData", 160,
+                    [](CompareTally& t) {
+                        t.Differs(0, 40, {LbnContent::OtherLbn, 120});
+                        t.Differs(40, 40, {LbnContent::OtherLbn, 120});
+                        t.Differs(80, 40, {LbnContent::OtherLbn, 120});
+                        t.Kept(120, 10);
+                        t.Differs(130, 1, {LbnContent::Changed});
+                        t.Kept(131, 29);
+                    },
+                    "Verdict: 39 of 160 LBNs compared (0.019MB of 0.080MB) kept their data; 120 "
+                    "LBNs hold the data of other LBNs: the addresses wrap every 40 LBNs "
+                    "(0.020MB); 1 LBN has a few bits changed."},
+        // Good LBNs below the LBNs whose data others hold: no wrap keeps those, so it is none.
+        VerdictCase{"OtherLbnsDataThatNoWrapGives", 1000,
                     [](CompareTally& t) {
                         t.Kept(0, 10);
                         t.Differs(10, 1, {LbnContent::OtherLbn, 10 + 3 * 40});
@@ -248,8 +298,7 @@ INSTANTIATE_TEST_SUITE_P(
                         t.Differs(21, 1, {LbnContent::OtherLbn, 21 + 2 * 40});
                     },
                     "Verdict: 20 of 22 LBNs compared (0.010MB of 0.011MB) kept their data; 2 "
-                    "LBNs hold the data of other LBNs: the addresses wrap every 40 LBNs "
-                    "(0.020MB)."}),
+                    "LBNs hold the data of other LBNs."}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 } // namespace

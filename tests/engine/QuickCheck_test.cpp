@@ -357,10 +357,12 @@ TEST(QuickCheck, DrivesTooSmallToSampleAreRefusedUntouched) {
     EngineRun small("sim:2047k");
     RunQuick(small);
     EXPECT_EQ(small.Run.LastEnd(), TestEnd::Refused);
-    ASSERT_FALSE(small.Tester.Events.empty());
-    EXPECT_EQ(small.Tester.Events.back(),
+    const std::vector<std::string>& ev = small.Tester.Events;
+    ASSERT_GE(ev.size(), 2u);
+    EXPECT_EQ(ev[ev.size() - 2],
               "Can't run a quick check on drive sim:2047k: its 4094 LBNs of 512 bytes are less "
               "than the 2 MiB the check needs.");
+    EXPECT_EQ(ev.back(), "Result: inconclusive.");
     EXPECT_TRUE(small.Tester.MessagesOf(MsgVerdict).empty());
 
     EngineRun least("sim:2m");

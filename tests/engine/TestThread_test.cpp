@@ -25,7 +25,8 @@ TEST(TestThread, WriteReadCompareRunsBothPassesWithTheirReports) {
                      "Completed \"Reading and comparing data\" for drive sim:1m",
                      "Tested total 1.000MB in 0:00:16 with  0.060MB/s",
                      "Total errors: Read fatal=0, Read recoverable=0; Write fatal=0, Write "
-                     "recoverable=0; Comparsion=0"}));
+                     "recoverable=0; Comparsion=0",
+                     "Result: good."}));
     // 16 blocks, each a new percentage; the last update is at the start of the last block.
     const Lines status = e.Tester.MessagesOf(MsgStatus);
     ASSERT_EQ(status.size(), 32u);
@@ -46,6 +47,7 @@ struct RunCase {
     const char* Name;
     const char* Drive;
     TestType Type;
+    VerdictClass Class;
     std::optional<Lines> Errors; // the MsgError lines, when the case fixes them
     Counts Expected;
     uint32_t MapEntries;
@@ -79,12 +81,14 @@ TEST_P(RunTest, ClassesEveryFailureAndMarksItsCluster) {
     EXPECT_EQ(map.Size(), c.MapEntries);
     for (auto [cluster, state] : c.Clusters)
         EXPECT_EQ(map.At(cluster), state) << "cluster " << cluster;
-    // Every pass ran to its end, the verdict after its totals.
+    // Every pass ran to its end, the verdict after its totals, the class last.
     const Lines& ev = e.Tester.Events;
     const Lines verdicts = e.Tester.MessagesOf(MsgVerdict);
     EXPECT_EQ(verdicts, c.Verdict ? Lines{c.Verdict} : Lines{});
-    ASSERT_GT(ev.size(), verdicts.size());
-    EXPECT_EQ(ev[ev.size() - 1 - verdicts.size()].substr(0, 6), "Total ");
+    ASSERT_GT(ev.size(), verdicts.size() + 1);
+    EXPECT_EQ(ev[ev.size() - 2 - verdicts.size()].substr(0, 6), "Total ");
+    EXPECT_EQ(ev.back(), std::string("Result: ") + VerdictWord(c.Class) + ".");
+    EXPECT_EQ(e.Run.LastClass(), c.Class);
 }
 
 std::string DeviceError(const char* command, const char* drive) {
@@ -125,6 +129,7 @@ INSTANTIATE_TEST_SUITE_P(
         RunCase{"ReadRecoveredAtSecondAttempt",
                 "sim:1m,flakyread=130-130x1",
                 TestRead,
+                VerdictClass::Failing,
                 Lines{"Read recoverable (1/3) error at LBN = 128 -- " +
                       DeviceError("Read", "sim:1m,flakyread=130-130x1")},
                 {.ReadRecoverable = 1},
@@ -133,6 +138,7 @@ INSTANTIATE_TEST_SUITE_P(
         RunCase{"ReadRecoveredAtThirdAttempt",
                 "sim:1m,flakyread=130-131x2",
                 TestRead,
+                VerdictClass::Failing,
                 Lines{"Read recoverable (2/3) error at LBN = 128 -- " +
                       DeviceError("Read", "sim:1m,flakyread=130-131x2")},
                 {.ReadRecoverable = 1},
@@ -141,6 +147,7 @@ INSTANTIATE_TEST_SUITE_P(
         RunCase{"ReadFatalKeepsDeviceSentence",
                 "sim:1m,badread=300",
                 TestRead,
+                VerdictClass::Failing,
                 FatalBlocks("Read", 256, 257, DeviceError("Read", "sim:1m,badread=300")),
                 {.ReadFatal = 1},
                 17,
@@ -148,6 +155,7 @@ INSTANTIATE_TEST_SUITE_P(
         RunCase{"SystemErrorIsCutToTheSystemText",
                 "sim:128k,fail=read:system",
                 TestRead,
+                VerdictClass::Failing,
                 FatalBlocks("Read", 0, 256, platform::ErrorText(platform::kErrNotPermitted)),
                 {.ReadFatal = 2},
                 3,
@@ -155,6 +163,7 @@ INSTANTIATE_TEST_SUITE_P(
         RunCase{"WriteRecovered",
                 "sim:1m,flakywrite=5x2",
                 TestWrite,
+                VerdictClass::Failing,
                 Lines{"Write recoverable (2/3) error at LBN = 0 -- " +
                       DeviceError("Write", "sim:1m,flakywrite=5x2")},
                 {.WriteRecoverable = 1},
@@ -166,6 +175,7 @@ INSTANTIATE_TEST_SUITE_P(
             "FatalWritesAreNotCompared",
             "sim:1m,badwrite=200,badwrite=600,flip=300",
             TestWriteReadCompare,
+            VerdictClass::Failing,
             Lines{FatalBlocks("Write", 128, 129,
                               DeviceError("Write", "sim:1m,badwrite=200,badwrite=600,flip=300"))[0],
                   FatalBlocks("Write", 512, 513,
@@ -185,6 +195,7 @@ INSTANTIATE_TEST_SUITE_P(
         RunCase{"DriveThatTakesNoWriteGetsNoVerdict",
                 "sim:256k,fail=write:system",
                 TestWriteReadCompare,
+                VerdictClass::Failing,
                 FatalBlocks("Write", 0, 512, platform::ErrorText(platform::kErrNotPermitted)),
                 {.WriteFatal = 4},
                 5,
@@ -192,6 +203,7 @@ INSTANTIATE_TEST_SUITE_P(
         RunCase{"TenBadLbnsInOneBlock",
                 TenFlips,
                 TestWriteReadCompare,
+                VerdictClass::Failing,
                 TenFlipLines(),
                 {.Compare = 10},
                 17,
@@ -203,6 +215,7 @@ INSTANTIATE_TEST_SUITE_P(
         RunCase{"VanishedDeviceMakesEveryLaterBlockFatal",
                 "sim:1m,vanish=256k",
                 TestWrite,
+                VerdictClass::Failing,
                 FatalBlocks("Write", 512, 2048, platform::ErrorText(platform::kErrNoSuchDevice)),
                 {.WriteFatal = 12},
                 17,
@@ -211,6 +224,7 @@ INSTANTIATE_TEST_SUITE_P(
         RunCase{"SizeNotAMultipleOfTheBlock",
                 "sim:1000k,flip=1999",
                 TestWriteReadCompare,
+                VerdictClass::Failing,
                 Lines{"Error in data at LBN = 1999 (Off: 0h): expected 003E7800h, encountered "
                       "003E7801h."},
                 {.Compare = 1},
@@ -221,6 +235,7 @@ INSTANTIATE_TEST_SUITE_P(
         RunCase{"LbnsOf4096Bytes",
                 "sim:1m,lbn=4096,flip=20",
                 TestWriteReadCompare,
+                VerdictClass::Failing,
                 Lines{"Error in data at LBN = 20 (Off: 0h): expected 0000A000h, encountered "
                       "0000A001h."},
                 {.Compare = 1},
@@ -232,6 +247,7 @@ INSTANTIATE_TEST_SUITE_P(
         RunCase{"CounterfeitWrappingAt1GiB",
                 "sim:1048640k,real=1g",
                 TestWriteReadCompare,
+                VerdictClass::Fake,
                 Lines{"Error in data at LBN = 0 (Off: 0h): expected 00000000h, encountered "
                       "9E3779B1h.",
                       "Error in data at LBN = 0..127 (128 LBNs): they hold the data of LBN = "
@@ -270,13 +286,14 @@ TEST(TestThread, DeviceThatCannotBeOpenedAtTheSecondPassEndsTheTest) {
     EngineRun e("sim:1m,vanish=1m");
     e.Test(TestWriteReadCompare);
     const Lines& ev = e.Tester.Events;
-    ASSERT_GE(ev.size(), 5u);
+    ASSERT_GE(ev.size(), 6u);
     EXPECT_EQ(
-        Lines(ev.end() - 5, ev.end()),
+        Lines(ev.end() - 6, ev.end()),
         (Lines{"Total write errors: Fatal=0, Recoverable=0", "PassStarted 2", "ResetGoodClusters",
                "Started \"Reading and comparing data\" for drive sim:1m,vanish=1m",
                "Can't connect to device: Could not open drive \"sim:1m,vanish=1m\" -- " +
-                   platform::ErrorText(platform::kErrNoSuchDevice)}));
+                   platform::ErrorText(platform::kErrNoSuchDevice),
+               "Result: stopped answering."}));
     EXPECT_EQ(e.Run.LastEnd(), TestEnd::NoDevice);
 }
 
@@ -306,9 +323,10 @@ TEST(TestThread, NameThatNowLeadsToAnotherDeviceEndsTheTest) {
         };
         e.Test(TestWriteReadCompare, c.Infinite);
         const Lines& ev = e.Tester.Events;
-        ASSERT_FALSE(ev.empty());
-        EXPECT_EQ(ev.back(), "Can't connect to device: Could not open drive \"" + e.Drive +
-                                 "\" -- the name now leads to another device")
+        ASSERT_GE(ev.size(), 2u);
+        EXPECT_EQ(ev.back(), "Result: stopped answering.") << c.ReplacedAfter;
+        EXPECT_EQ(ev[ev.size() - 2], "Can't connect to device: Could not open drive \"" + e.Drive +
+                                         "\" -- the name now leads to another device")
             << c.ReplacedAfter;
         EXPECT_EQ(e.Run.LastEnd(), TestEnd::NoDevice) << c.ReplacedAfter;
         EXPECT_EQ(lastMark, c.LastMark) << c.ReplacedAfter;
@@ -323,13 +341,42 @@ TEST(TestThread, StopIsNoticedBeforeTheNextBlock) {
     };
     e.Test(TestWriteReadCompare);
     const Lines& ev = e.Tester.Events;
-    ASSERT_GE(ev.size(), 3u);
-    EXPECT_EQ(Lines(ev.end() - 3, ev.end()),
+    ASSERT_GE(ev.size(), 4u);
+    EXPECT_EQ(Lines(ev.end() - 4, ev.end()),
               (Lines{"Aborted \"Writing test data\" for drive sim:1m",
                      "Tested total 0.192MB in 0:00:03 with  0.042MB/s",
-                     "Total write errors: Fatal=0, Recoverable=0"}));
+                     "Total write errors: Fatal=0, Recoverable=0", "Result: stopped."}));
     EXPECT_EQ(e.Run.Counters.Count(ClusterState::Good), 3u);
     EXPECT_EQ(e.Run.LastEnd(), TestEnd::Aborted);
+}
+
+// A counterfeit of 64 MiB storing 8 MiB, stopped in its compare pass before the pass reached the
+// second lap: every LBN compared held the data of LBN 114688 further on, which a wrap every
+// 16384 LBNs gives as well as one every 114688, so the verdict names no size. The same for data
+// lost from the real size on: the pass stopped before the drive's end cannot know it lasts.
+TEST(TestThread, AbortedComparePassNamesNoSizeItCannotKnow) {
+    struct Case {
+        const char* Drive;
+        const char* StopAt;
+        const char* Verdict;
+    } cases[] = {
+        {"sim:64m,real=8m", "mark Co 8192",
+         "Verdict: 0 of 8448 LBNs compared (0.000MB of 4.128MB) kept their data; 8448 LBNs hold "
+         "the data of other LBNs: the addresses wrap; the LBNs compared do not tell where."},
+        {"sim:64m,real=8m,lost=zeros", "mark Co 32768",
+         "Verdict: 16384 of 33024 LBNs compared (8.000MB of 16.128MB) kept their data; 16640 LBNs "
+         "read back as zeros."},
+    };
+    for (const Case& c : cases) {
+        EngineRun e(c.Drive);
+        e.Tester.OnEvent = [&e, &c](const std::string& event) {
+            if (event == c.StopAt)
+                e.Run.RequestStop();
+        };
+        e.Test(TestWriteReadCompare);
+        EXPECT_EQ(e.Tester.MessagesOf(MsgVerdict), Lines{c.Verdict}) << c.Drive;
+        EXPECT_EQ(e.Run.LastEnd(), TestEnd::Aborted) << c.Drive;
+    }
 }
 
 TEST(TestThread, StopDuringTheLastBlockOfAOnePassTestIsNotNoticed) {
@@ -339,7 +386,10 @@ TEST(TestThread, StopDuringTheLastBlockOfAOnePassTestIsNotNoticed) {
             e.Run.RequestStop();
     };
     e.Test(TestRead);
-    EXPECT_EQ(e.Tester.Events.back(), "Total read errors: Fatal=0, Recoverable=0");
+    const Lines& ev = e.Tester.Events;
+    ASSERT_GE(ev.size(), 2u);
+    EXPECT_EQ(Lines(ev.end() - 2, ev.end()),
+              (Lines{"Total read errors: Fatal=0, Recoverable=0", "Result: good."}));
     EXPECT_EQ(e.Run.LastEnd(), TestEnd::Completed);
 }
 
@@ -351,16 +401,17 @@ TEST(TestThread, StopEndsAnInfiniteTestWithoutAnotherRepetition) {
     };
     e.Test(TestWriteReadCompare, true);
     const Lines& ev = e.Tester.Events;
-    ASSERT_GE(ev.size(), 7u);
+    ASSERT_GE(ev.size(), 8u);
     // The counters run on over the repetitions (the write recovered in the first one is still
-    // counted), and the aborted pass reports the speed of the previous pass.
-    EXPECT_EQ(Lines(ev.end() - 7, ev.end()),
+    // counted), and the aborted pass reports the speed of the previous pass. The recovered write
+    // is what the test found: the drive is failing, however the test ended.
+    EXPECT_EQ(Lines(ev.end() - 8, ev.end()),
               (Lines{"Whole test pass #2 complete. Restarting entire operation.", "PassStarted 0",
                      "ResetGoodClusters",
                      "Started \"Writing test data\" for drive sim:128k,flakywrite=0x1",
                      "Aborted \"Writing test data\" for drive sim:128k,flakywrite=0x1",
                      "Tested total 0.000MB in 0:00:00 with  0.032MB/s",
-                     "Total write errors: Fatal=0, Recoverable=1"}));
+                     "Total write errors: Fatal=0, Recoverable=1", "Result: failing."}));
     EXPECT_EQ(std::count(ev.begin(), ev.end(),
                          "Whole test pass #1 complete. Restarting entire operation."),
               1);
@@ -374,7 +425,10 @@ TEST(TestThread, DeviceSmallerThanOneBlockGetsOneStatusUpdate) {
     e.Test(TestRead);
     EXPECT_EQ(e.Tester.MessagesOf(MsgStatus),
               Lines{" Reading test data, 0%, 0.000MB/s, 0:00:01 elapsed, 0:01:04 remaining"});
-    EXPECT_EQ(e.Tester.Events.back(), "Total read errors: Fatal=0, Recoverable=0");
+    const Lines& ev = e.Tester.Events;
+    ASSERT_GE(ev.size(), 2u);
+    EXPECT_EQ(Lines(ev.end() - 2, ev.end()),
+              (Lines{"Total read errors: Fatal=0, Recoverable=0", "Result: good."}));
 }
 
 // What a whole test allocates (thread, buffers, device objects) does not grow with the number of
@@ -396,8 +450,9 @@ TEST(TestThread, UnsupportedGeometryIsRefusedBeforeAnyPass) {
     {
         EngineRun e("sim:1m,lbn=256");
         e.Test(TestRead);
-        EXPECT_EQ(e.Tester.Events, Lines{"Can't test drive sim:1m,lbn=256: 4096 LBNs of 256 "
-                                         "bytes cannot be tested."});
+        EXPECT_EQ(e.Tester.Events, (Lines{"Can't test drive sim:1m,lbn=256: 4096 LBNs of 256 "
+                                          "bytes cannot be tested.",
+                                          "Result: inconclusive."}));
         EXPECT_EQ(e.Run.LastEnd(), TestEnd::Refused);
     }
     // A capacity whose bytes do not fit 64 bits, as a counterfeit's READ CAPACITY(16) may claim.
@@ -405,8 +460,9 @@ TEST(TestThread, UnsupportedGeometryIsRefusedBeforeAnyPass) {
     e.Prepare(TestTypePassMask(TestRead));
     e.Tester.Settings.LbnCount = 1ull << 52;
     e.Execute();
-    EXPECT_EQ(e.Tester.Events, Lines{"Can't test drive sim:1m,lbn=4096: 4503599627370496 LBNs of "
-                                     "4096 bytes cannot be tested."});
+    EXPECT_EQ(e.Tester.Events, (Lines{"Can't test drive sim:1m,lbn=4096: 4503599627370496 LBNs "
+                                      "of 4096 bytes cannot be tested.",
+                                      "Result: inconclusive."}));
     EXPECT_EQ(e.Run.LastEnd(), TestEnd::Refused);
 }
 
@@ -423,9 +479,11 @@ TEST(TestThread, ErrorsOfDrivesPast4TiBAreCountedAndMapped) {
         EXPECT_EQ(e.Tester.MessagesOf(MsgError),
                   FatalBlocks("Read", 896, 897, DeviceError("Read", drive)));
         const Lines& ev = e.Tester.Events;
-        ASSERT_GE(ev.size(), 2u);
-        EXPECT_EQ(ev[ev.size() - 2].substr(0, 22), "Tested total 0.512MB i") << drive;
-        EXPECT_EQ(ev.back(), "Total read errors: Fatal=1, Recoverable=0") << drive;
+        ASSERT_GE(ev.size(), 3u);
+        EXPECT_EQ(ev[ev.size() - 3].substr(0, 22), "Tested total 0.512MB i") << drive;
+        EXPECT_EQ(Lines(ev.end() - 2, ev.end()),
+                  (Lines{"Total read errors: Fatal=1, Recoverable=0", "Result: stopped."}))
+            << drive;
         EXPECT_EQ(e.Run.LastEnd(), TestEnd::Aborted);
         CluStt::Reader map(e.Tester.Map);
         EXPECT_LE(map.Size(), CluStt::MaxEntries) << drive;
@@ -446,8 +504,8 @@ TEST(TestThread, StopWhileTheMapOfAHugeDriveIsSizedEndsBeforeTheFirstBlock) {
     e.Test(TestRead);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
     const Lines& ev = e.Tester.Events;
-    ASSERT_GE(ev.size(), 2u);
-    EXPECT_EQ(ev[ev.size() - 2], "Tested total 0.000MB in 0:00:00 with  0.000MB/s");
+    ASSERT_GE(ev.size(), 3u);
+    EXPECT_EQ(ev[ev.size() - 3], "Tested total 0.000MB in 0:00:00 with  0.000MB/s");
     EXPECT_EQ(e.Run.LastEnd(), TestEnd::Aborted);
     EXPECT_LE(e.Tester.Map.CluSttSize(), CluStt::MaxEntries);
 }

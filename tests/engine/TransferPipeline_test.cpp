@@ -156,7 +156,10 @@ TEST(TransferPipeline, TransferThatDoesNotReturnIsATransportFailure) {
               Lines{"Read fatal (3/3) error at LBN = 384 -- Could not DevIoCtl::Read "
                     "(BufSz/sizeof(Spt) = 0/65536) drive \"sim:256k,stall=400\" -- " +
                     platform::ErrorText(static_cast<int>(platform::kDeviceFailureCode))});
-    EXPECT_EQ(e.Tester.Events.back(), "Total read errors: Fatal=1, Recoverable=0");
+    const Lines& ev = e.Tester.Events;
+    ASSERT_GE(ev.size(), 2u);
+    EXPECT_EQ(Lines(ev.end() - 2, ev.end()),
+              (Lines{"Total read errors: Fatal=1, Recoverable=0", "Result: failing."}));
     EXPECT_EQ(e.Run.LastEnd(), TestEnd::Completed);
     // The test thread has ended; only the transfer that has not returned keeps its thread.
     EXPECT_LE(ThreadCount(), threadsBefore + 1);
@@ -178,9 +181,10 @@ TEST(TransferPipeline, StopEndsTheTestWhileATransferHangs) {
     e.Test(TestWrite);
     stopper.join();
     const Lines& ev = e.Tester.Events;
-    ASSERT_GE(ev.size(), 3u);
-    EXPECT_EQ(ev[ev.size() - 3], "Aborted \"Writing test data\" for drive sim:1m,stall=256");
-    EXPECT_EQ(ev.back(), "Total write errors: Fatal=0, Recoverable=0");
+    ASSERT_GE(ev.size(), 4u);
+    EXPECT_EQ(ev[ev.size() - 4], "Aborted \"Writing test data\" for drive sim:1m,stall=256");
+    EXPECT_EQ(Lines(ev.end() - 2, ev.end()),
+              (Lines{"Total write errors: Fatal=0, Recoverable=0", "Result: stopped."}));
     EXPECT_TRUE(e.Tester.MessagesOf(MsgError).empty());
     EXPECT_EQ(e.Run.Counters.Count(ClusterState::Good), 2u);
     EXPECT_EQ(e.Run.LastEnd(), TestEnd::Aborted);
@@ -203,8 +207,8 @@ TEST(TransferPipeline, StopEndsThePassWhileItsDriveIsOpened) {
     e.Execute();
     EXPECT_EQ(e.Run.LastEnd(), TestEnd::Aborted);
     const Lines& ev = e.Tester.Events;
-    ASSERT_GE(ev.size(), 3u);
-    EXPECT_EQ(ev[ev.size() - 3], "Aborted \"Writing test data\" for drive sim:1m,slow=2000");
+    ASSERT_GE(ev.size(), 4u);
+    EXPECT_EQ(ev[ev.size() - 4], "Aborted \"Writing test data\" for drive sim:1m,slow=2000");
     const auto locked = [&e] {
         return lDirIo(e.Drive.c_str(), dioRead | dioNoFatal | dioLockVolume).ErrCode ==
                static_cast<uint32_t>(platform::kErrDeviceBusy);

@@ -66,7 +66,7 @@ host_loop_stall() {
   stall_cleanup; trap 'rm -rf "$WORK"' EXIT
 
   begin_check "$name"
-  expect_eq "drevanta-cli exit code" 1 "$rc"
+  expect_eq "drevanta-cli exit code" 14 "$rc"
   if [ -z "$ended_in" ] || [ "$ended_in" -gt 3000 ]; then
     problem "the program did not end within 3 s of Ctrl+C (${ended_in:-over 5000} ms)"
   fi

@@ -71,22 +71,24 @@ TEST_F(DialogLogPaneTest, AFloodOfErrorLinesNeverWaitsForTheWindowAndAllOfItIsSh
     ASSERT_TRUE(WaitForTestEnd());
     const std::vector<std::string> lines = StampedLines(ReadFile(file));
     ASSERT_GT(lines.size(), 24576U);
-    // The totals, then the verdict close the pass.
-    EXPECT_NE(lines[lines.size() - 2].find("Comparsion=24576"), std::string::npos)
-        << lines[lines.size() - 2];
-    const size_t verdictAt = lines.back().find(" - Verdict: ");
-    ASSERT_NE(verdictAt, std::string::npos) << lines.back();
+    // The totals, then the verdict close the pass, and the class the test.
+    EXPECT_NE(lines[lines.size() - 3].find("Comparsion=24576"), std::string::npos)
+        << lines[lines.size() - 3];
+    const std::string& verdict = lines[lines.size() - 2];
+    const size_t verdictAt = verdict.find(" - Verdict: ");
+    ASSERT_NE(verdictAt, std::string::npos) << verdict;
+    EXPECT_NE(lines.back().find(" - Result: fake."), std::string::npos) << lines.back();
     // The pane ends with the file's last lines, in the same order, and holds no more than it
     // keeps.
     const wxString pane = LogText();
-    EXPECT_LE(pane.length(), static_cast<size_t>(logedit::TrimLimit) + lines.back().size() + 2);
+    EXPECT_LE(pane.length(), static_cast<size_t>(logedit::TrimLimit) + verdict.size() + 2);
     std::string tail;
     for (size_t i = lines.size() - 200; i < lines.size(); ++i)
         tail += lines[i] + "\r\n";
     EXPECT_TRUE(pane.EndsWith(tail)) << pane.Right(400);
 
     // The fields show the verdict, which came after every error line, and the final count.
-    EXPECT_EQ(FieldText(IDC_LAST_ERROR), " " + lines.back().substr(verdictAt + 3));
+    EXPECT_EQ(FieldText(IDC_LAST_ERROR), " " + verdict.substr(verdictAt + 3));
     EXPECT_NE(FieldText(IDC_ERROR_COUNT).Find("Comparison: 24576"), wxNOT_FOUND)
         << FieldText(IDC_ERROR_COUNT);
     std::filesystem::remove(file);

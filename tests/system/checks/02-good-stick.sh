@@ -10,7 +10,8 @@ expect_order "$LOG" \
   'Total write errors: Fatal=0, Recoverable=0' \
   "Started \"Reading and comparing data\" for drive $GOOD_TEXT" \
   "Completed \"Reading and comparing data\" for drive $GOOD_TEXT" \
-  'Total errors: Read fatal=0, Read recoverable=0; Write fatal=0, Write recoverable=0; Comparsion=0'
+  'Total errors: Read fatal=0, Read recoverable=0; Write fatal=0, Write recoverable=0; Comparsion=0' \
+  'Result: good.'
 expect_count "$LOG" '^Tested total 64\.000MB in [0-9]+:[0-9]{2}:[0-9]{2} with +[0-9]+\.[0-9]{3}MB/s$' 2
 expect_no_line "$LOG" '^! '
 end_check "$OUT"

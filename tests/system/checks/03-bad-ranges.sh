@@ -3,8 +3,8 @@
 BAD_TEXT='sda 64MB, "QEMU, QEMU HARDDISK, 2.5+, ", 512b'
 guest bad-ranges --disk 'bad:64M:2048-2175,100000-100005' \
   -- 'sh ./guest-run.sh /Drive:sda /TestMode:Full /NoWriteWarning'
-begin_check "bad ranges: fatal (3/3) lines at the blocks holding them, others good, exit code 1"
-expect_guest_ok 1
+begin_check "bad ranges: fatal (3/3) lines at the blocks holding them, others good, exit code 11"
+expect_guest_ok 11
 bad_sentence() { # bad_sentence Read|Write
   echo "Could not DevIoCtl::$1 (Status = 2/0) drive \"sda\" -- Input/output error(5.)"
 }

@@ -3,7 +3,7 @@
 guest transient --disk 'bad:64M:4096-4100:transient:1' \
   -- 'sh ./guest-run.sh /Drive:sda /TestMode:Full /NoWriteWarning'
 begin_check "transient range: recoverable (1/3) lines, data compared good"
-expect_guest_ok 1
+expect_guest_ok 11
 expect_order "$LOG" \
   '! Write recoverable (1/3) error at LBN = 4096 -- Could not DevIoCtl::Write (Status = 2/0) drive "sda" -- Input/output error(5.)' \
   'Total write errors: Fatal=0, Recoverable=1' \

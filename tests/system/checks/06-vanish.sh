@@ -5,7 +5,7 @@
 guest vanish --disk 'vanish:64M:8' \
   -- 'sh ./guest-run.sh /Drive:sda /TestMode:Full /NoWriteWarning'
 begin_check "vanishing stick: every later block fatal, totals, no hang"
-expect_guest_ok 1
+expect_guest_ok 12
 # 64 MiB = 1024 blocks; the first 128 (8 MiB) were written before the stick went away. While
 # the kernel takes the disk down, a command meets the stick's NOT READY status or no connection
 # (nothing transferred), and a reopen finds the node without a device (ENXIO, ENODEV), then no

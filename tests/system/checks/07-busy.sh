@@ -26,7 +26,7 @@ guest busy --disk 'slow:16M:15' --disk-log "$WORK/busy.disklog" -- '
   cat /tmp/cli.out
   echo "drevanta-cli exit code: $rc"'
 begin_check "stick held by another process: lock refused (busy), nothing written"
-expect_guest_ok 1
+expect_guest_ok 13
 expect_line "$OUT" 'first drevanta-cli holds the stick'
 expect_line "$OUT" 'first drevanta-cli exit code: 0'
 expect_line "$LOG" 'Can'"'"'t connect to device: Could not lDirIo::LockVolume drive "sda" -- Device or resource busy(16.)'

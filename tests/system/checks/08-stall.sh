@@ -4,7 +4,7 @@
 # stalled one costs about ten seconds, so the stick is one block long.
 guest stall --disk 'slow:64K:8000' -- 'sh ./guest-run.sh /Drive:sda /TestMode:Read'
 begin_check "stalling stick: transport failure recorded, test goes on to its totals, no hang"
-expect_guest_ok 1
+expect_guest_ok 11
 expect_order "$LOG" \
   'Started "Reading test data" for drive sda 0MB, "QEMU, QEMU HARDDISK, 2.5+, ", 512b' \
   '! Read fatal (3/3) error at LBN = 0 -- Could not DevIoCtl::Read (BufSz/sizeof(Spt) = 0/65536) drive "sda" -- Input/output error(5.)' \
