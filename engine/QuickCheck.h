@@ -14,7 +14,8 @@ struct TestSettings;
 // (QuickVerdict.h). Unless settings.QuickDestructive, every unit is read and kept before it is
 // written, and written back at the end or at Stop where the drive keeps data.
 //
-// Returns Completed for a good drive, Counterfeit for a fake one, NothingWritten for one that
+// Returns Completed for a good drive, Counterfeit for a fake one, Failing for one that loses data
+// at more scattered units than allowed (QuickVerdict.h), NothingWritten for one that
 // took none of the units' writes, Aborted at Stop, Refused for a drive too small to sample and
 // NoDevice when the device was lost.
 TestEnd RunQuickCheck(const StopRequest& stop, basetestinterface& tester, RetryingDevice& device,
