@@ -56,8 +56,8 @@ bool ErrorsFound(const ErrorCounters& counters) {
 // Only a test that ran every pass to its end passes: an aborted pass logs the same totals
 // lines as a completed one, so the engine's own account of the end decides. An /Infinite test
 // ends only by the user's stop, which is then its normal end. The quick check's verdict is its
-// end (a fake drive ends Counterfeit); the units it marks bad below the boundary are scattered
-// bad spots that leave the verdict good.
+// end (a fake drive ends Counterfeit, one with more scattered bad units than allowed Failing);
+// the units it marks bad do not count again.
 uint32_t TestExitCode(TestType type, TestEnd end, const ErrorCounters& counters, bool infinite) {
     const bool ranToItsEnd = end == TestEnd::Completed || (infinite && end == TestEnd::Aborted);
     const bool errorsCount = type != TestQuick;
