@@ -66,8 +66,10 @@ constexpr const char* NoBuffersText = "RunQuickCheck(): Could not allocate the b
 
 constexpr uint64_t MiB = uint64_t{1} << 20;
 constexpr uint64_t FirstFlushBytes = 4 * MiB;
+// The flush goes up to the budget, which rules out a fake cache of that size, and one doubling
+// step past where the units failed, so at most twice the budget.
 constexpr uint64_t FlushBudget = 512 * MiB;
-constexpr uint64_t ThoroughFlushBudget = 1024 * MiB;
+constexpr uint64_t ThoroughFlushBudget = 4096 * MiB;
 constexpr uint32_t FlushBlockBytes = 65536;
 // Commands in a row that fail without an answer from the drive before it counts as gone.
 constexpr uint32_t UnansweredLimit = 4;
@@ -456,7 +458,10 @@ void QuickCheck::ReadUnits(const std::vector<uint64_t>& lbns, const char* phase)
             continue;
         Status(phase, Count(lbns.size() - i, lbns.size()));
         UnitResult result = ReadUnit(lbns[i]);
-        if (Failed(result) && result.State != UnitState::WriteError && !Stopping())
+        // Content is read twice; a read error already had every attempt, and on a drive that
+        // stalls each of them waits out the time-out.
+        if (Failed(result) && result.State != UnitState::WriteError &&
+            result.State != UnitState::ReadError && !Stopping())
             result = ReadUnit(lbns[i]);
         if (Stopping())
             return;
@@ -468,9 +473,18 @@ void QuickCheck::ReadUnits(const std::vector<uint64_t>& lbns, const char* phase)
 
 bool QuickCheck::FlushRegion(uint64_t low, uint64_t high) {
     const uint32_t blockLbns = std::max<uint32_t>(1, FlushBlockBytes / Geometry.LbnSize);
+    // Every unit written so far: the sample, the refinement's and the wrap references.
+    std::vector<uint64_t> units;
+    units.reserve(WriteFailed.size());
+    for (const auto& written : WriteFailed)
+        units.push_back(written.first);
     for (uint64_t top = high; top > low && !Stopping();) {
-        const uint64_t lbn = top - low > blockLbns ? top - blockLbns : low;
-        const auto count = static_cast<uint32_t>(top - lbn);
+        const LbnRange block = FlushBlockBelow(top, low, blockLbns, Geometry.UnitLbns(), units);
+        top = block.Lbn;
+        const uint64_t lbn = block.Lbn;
+        const uint32_t count = block.Count;
+        if (count == 0)
+            continue;
         if (Keep) {
             // The region is read and written back unchanged; a block that cannot be read is not
             // written.
@@ -483,7 +497,6 @@ bool QuickCheck::FlushRegion(uint64_t low, uint64_t high) {
             FillSaltedPattern(Flush.Data(), lbn, count, Geometry.LbnSize, Salt);
             Move(true, Flush, count, lbn);
         }
-        top = lbn;
     }
     return !Stopping();
 }
@@ -537,8 +550,9 @@ CacheFinding QuickCheck::DefeatCache(const std::vector<uint64_t>& lbns) {
             cache.Seen = CacheFinding::Between;
             cache.LowBytes = before;
             cache.HighBytes = Flushed;
-            // One step more pushes out what a cache of that size still held.
-            cache.BudgetFilled = Flushed >= Budget || !FlushStep();
+            // One step more, past the budget if need be, pushes out what a cache of that size
+            // still held.
+            cache.BudgetFilled = !FlushStep();
             break;
         }
     }
@@ -569,7 +583,9 @@ void QuickCheck::Refine(const CacheFinding& cache) {
     for (;;) {
         const std::vector<UnitResult> units = Results();
         const QuickFindings findings = JudgeUnits(units);
-        if (!findings.Bounded(units) || findings.LastGood == units.size() || Stopping())
+        // A single failing unit is a bad spot, not a boundary to refine.
+        if (!findings.Bounded(units) || findings.Failing < 2 || findings.LastGood == units.size() ||
+            Stopping())
             return;
         const uint64_t low = units[findings.LastGood].Lbn;
         const uint64_t high = units[findings.Boundary].Lbn;
@@ -719,8 +735,12 @@ TestEnd QuickCheck::Judge(const std::vector<uint64_t>& lbns, lString& verdict) {
     if (!Stopping())
         cache = DefeatCache(lbns);
     if (!Stopping()) {
-        Found.clear();
-        ReadUnits(lbns, "Reading the units again");
+        // A unit that failed stays failed; reading it again could only wait on one that stalls.
+        std::vector<uint64_t> kept;
+        for (uint64_t lbn : lbns)
+            if (const auto unit = Found.find(lbn); unit == Found.end() || !Failed(unit->second))
+                kept.push_back(lbn);
+        ReadUnits(kept, "Reading the units again");
     }
     // Addresses that wrap at a size the wrap check does not try still show: units and flushed
     // blocks that hold the words of LBNs a multiple of the real size away.
@@ -743,8 +763,9 @@ TestEnd QuickCheck::Judge(const std::vector<uint64_t>& lbns, lString& verdict) {
     if (!Unkept.empty())
         Tester.ShowMessage(
             MsgLog, SFormat(UnkeptFormat, static_cast<uint32_t>(Unkept.size()), *Unkept.begin()));
-    verdict = QuickVerdictLine(FactsOf(units, findings, Geometry, cache));
-    return findings.Fake(units) ? TestEnd::Counterfeit : TestEnd::Completed;
+    const QuickVerdictFacts facts = FactsOf(units, findings, Geometry, cache);
+    verdict = QuickVerdictLine(facts);
+    return QuickVerdictEnd(facts);
 }
 
 TestEnd QuickCheck::Execute() {

@@ -17,9 +17,9 @@ struct TestSettings;
 // which only run.Abandon() or a drive that stopped answering cut short. The device must halt on
 // run.Abandon(), not on Stop.
 //
-// Returns Completed for a good drive, Counterfeit for a fake one, NothingWritten for one that
-// took none of the units' writes, Aborted at Stop, StoppedAnswering when the drive went away,
-// Refused for a drive too small to sample or without an undo file, and NoDevice when the device
-// was lost.
+// Returns Completed for a good drive, Counterfeit for a fake one, Failing for one that loses data
+// at more scattered units than allowed (QuickVerdict.h), NothingWritten for one that took none of
+// the units' writes, Aborted at Stop, StoppedAnswering when the drive went away, Refused for a
+// drive too small to sample or without an undo file, and NoDevice when the device was lost.
 TestEnd RunQuickCheck(TestRun& run, basetestinterface& tester, RetryingDevice& device,
                       const TestSettings& settings, const TickSource& clock);

@@ -1,6 +1,7 @@
 #include "engine/QuickCheckPlan.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -73,6 +74,20 @@ std::vector<uint64_t> QuickPositions(const QuickGeometry& geometry) {
     for (uint64_t& unit : units)
         unit = geometry.LbnOfUnit(unit);
     return units;
+}
+
+LbnRange FlushBlockBelow(uint64_t top, uint64_t low, uint32_t blockLbns, uint32_t unitLbns,
+                         const std::vector<uint64_t>& units) {
+    uint64_t bottom = top - std::min<uint64_t>(top - low, blockLbns);
+    // The highest unit that starts below top.
+    const auto above = std::lower_bound(units.begin(), units.end(), top);
+    if (above != units.begin()) {
+        const uint64_t unit = *std::prev(above);
+        if (unit + unitLbns >= top)
+            return {std::max(unit, low), 0};
+        bottom = std::max(bottom, unit + unitLbns);
+    }
+    return {bottom, static_cast<uint32_t>(top - bottom)};
 }
 
 std::vector<uint64_t> WrapCandidates(const QuickGeometry& geometry) {

@@ -39,6 +39,19 @@ struct QuickGeometry {
 // drive; and the last unit. Empty for a drive that is not Sampleable.
 std::vector<uint64_t> QuickPositions(const QuickGeometry& geometry);
 
+// LBNs lbn to lbn + count - 1.
+struct LbnRange {
+    uint64_t Lbn = 0;
+    uint32_t Count = 0;
+};
+
+// The next block of a cache flush that ends at top and goes down to low at the farthest: at most
+// blockLbns long, and never overlapping a unit of unitLbns at any first LBN of units (ascending),
+// since rewriting a unit would put it into the cache again and hide its loss. Count is 0 when top
+// lies inside a unit; the block after the returned one ends at its Lbn.
+LbnRange FlushBlockBelow(uint64_t top, uint64_t low, uint32_t blockLbns, uint32_t unitLbns,
+                         const std::vector<uint64_t>& units);
+
 // The reference units of the wrap check: at 1 MiB and 1 MiB + 12 KiB.
 inline constexpr uint64_t WrapReferenceBytes[2] = {QuickKeptBytes,
                                                    QuickKeptBytes + uint64_t{12} * 1024};

@@ -5,16 +5,18 @@
 #include "engine/TestPattern.h"
 #include "lmlib/SFormat.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
 
 constexpr const char* VerdictFormat =
-    "Verdict: %s, %S usable, last good LBN = %S, first bad LBN = %S%S, %S, %S.";
+    "Verdict: %s, %S usable, last good LBN = %S, first bad LBN = %S%S, %S, %S%s.";
+constexpr const char* FailingFormat =
+    "Verdict: failing, %qu of %qu units (%qu.%qu %%) did not keep their data, first bad LBN = "
+    "%S, %S%s.";
 constexpr const char* WrapFormat = ", the addresses wrap every %qu LBNs";
-constexpr const char* UpperBoundFormat =
-    " The size is an upper bound: a cache of more than %qu MiB could hide lost data; run the "
-    "full test to be sure.";
+constexpr const char* FullTestAdvice = "; run the full test to be sure";
 constexpr uint32_t MiBShift = 20;
 
 lString LbnText(bool known, uint64_t lbn) {
@@ -31,7 +33,7 @@ lString CacheText(const CacheFinding& cache) {
         return SFormat("a cache of %qu to %qu MiB", cache.LowBytes >> MiBShift,
                        cache.HighBytes >> MiBShift);
     case CacheFinding::NotSeen:
-        return SFormat("no cache seen within %qu MiB flushed", cache.HighBytes >> MiBShift);
+        return SFormat("no fake cache up to %qu MiB", cache.HighBytes >> MiBShift);
     }
     return lString("cache not measured");
 }
@@ -136,7 +138,15 @@ QuickVerdictFacts FactsOf(const std::vector<UnitResult>& units, const QuickFindi
     QuickVerdictFacts facts;
     facts.Cache = cache;
     facts.Scattered = findings.Scattered;
+    facts.Checked = units.size();
     facts.Fake = findings.Fake(units);
+    facts.Failing = !facts.Fake && facts.Scattered > ScatteredAllowance;
+    if (facts.Failing) {
+        const auto bad = std::find_if(units.begin(), units.end(), Failed);
+        facts.HasFirstBad = true;
+        facts.FirstBadLbn = bad->FirstBadLbn;
+        return facts;
+    }
     if (!facts.Fake) {
         facts.UsableBytes = geometry.Bytes();
         facts.HasLastGood = true;
@@ -154,20 +164,32 @@ QuickVerdictFacts FactsOf(const std::vector<UnitResult>& units, const QuickFindi
 }
 
 lString QuickVerdictLine(const QuickVerdictFacts& facts) {
+    const lString cache = CacheText(facts.Cache);
+    const bool unsure = facts.Cache.Seen == CacheFinding::NotSeen || facts.Cache.BudgetFilled;
+    const char* advice = unsure ? FullTestAdvice : "";
+    if (facts.Failing) {
+        // The share in tenths of a percent, rounded.
+        const uint64_t tenths = (facts.Scattered * 2000 + facts.Checked) / (facts.Checked * 2);
+        const lString firstBad = LbnText(facts.HasFirstBad, facts.FirstBadLbn);
+        return SFormat(FailingFormat, facts.Scattered, facts.Checked, tenths / 10, tenths % 10,
+                       &firstBad, &cache, advice);
+    }
     const MbFigure usable(facts.UsableBytes >> 10);
     const lString size = SFormat("%qu.%03uMB", usable.Whole, usable.Frac);
     const lString lastGood = LbnText(facts.HasLastGood, facts.LastGoodLbn);
     const lString firstBad = LbnText(facts.HasFirstBad, facts.FirstBadLbn);
     const lString wrap = facts.WrapLbns ? SFormat(WrapFormat, facts.WrapLbns) : lString();
-    const lString cache = CacheText(facts.Cache);
     const lString scattered = facts.Scattered == 1
                                   ? lString("1 scattered bad unit")
                                   : SFormat("%qu scattered bad units", facts.Scattered);
-    lString line = SFormat(VerdictFormat, facts.Fake ? "fake" : "good", &size, &lastGood, &firstBad,
-                           &wrap, &cache, &scattered);
-    if (facts.Cache.Seen == CacheFinding::NotSeen || facts.Cache.BudgetFilled)
-        line = line + SFormat(UpperBoundFormat, facts.Cache.HighBytes >> MiBShift);
-    return line;
+    return SFormat(VerdictFormat, facts.Fake ? "fake" : "good", &size, &lastGood, &firstBad, &wrap,
+                   &cache, &scattered, advice);
+}
+
+TestEnd QuickVerdictEnd(const QuickVerdictFacts& facts) {
+    return facts.Fake      ? TestEnd::Counterfeit
+           : facts.Failing ? TestEnd::Failing
+                           : TestEnd::Completed;
 }
 
 lString UnitStateText(const UnitResult& unit) {

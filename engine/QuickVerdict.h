@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/QuickCheckPlan.h"
+#include "engine/TestEnd.h"
 #include "lmlib/lString.h"
 
 #include <cstdint>
@@ -80,19 +81,26 @@ struct CacheFinding {
         NotMeasured, // the check ended before the flush (the addresses wrap)
         None,        // the units failed before anything was flushed
         Between,     // they failed once more than LowBytes and at most HighBytes were flushed
-        NotSeen,     // nothing failed within the whole budget of HighBytes
+        NotSeen,     // nothing failed within the whole budget of HighBytes: no fake cache that size
     };
     Kind Seen = NotMeasured;
     uint64_t LowBytes = 0;
     uint64_t HighBytes = 0;
-    // The flush could not go one step past where the units failed: more data may still sit
-    // in the cache.
+    // The drive had no room left to flush one step past where the units failed: more data may
+    // still sit in the cache.
     bool BudgetFilled = false;
 };
+
+// A drive that is not fake may have this many scattered bad units and still be good; one more
+// and it is failing.
+inline constexpr uint64_t ScatteredAllowance = 1;
 
 // Everything the verdict line says.
 struct QuickVerdictFacts {
     bool Fake = false;
+    // Not fake, with more scattered bad units than ScatteredAllowance.
+    bool Failing = false;
+    uint64_t Checked = 0; // the units judged
     uint64_t UsableBytes = 0;
     bool HasLastGood = false;
     uint64_t LastGoodLbn = 0;
@@ -108,10 +116,14 @@ QuickVerdictFacts FactsOf(const std::vector<UnitResult>& units, const QuickFindi
                           const QuickGeometry& geometry, const CacheFinding& cache);
 
 // "Verdict: good, ..." or "Verdict: fake, ...": usable size in MB, last good and first bad LBN,
-// the cache estimate and the count of scattered bad units; when the cache may have hidden more
-// than the flush reached, that the size is an upper bound and the full test is advised. Nothing
-// in it depends on time, so a drive gets the same line on every run.
+// the cache estimate and the count of scattered bad units. "Verdict: failing, ...": how many of
+// the units checked did not keep their data and their share, the first bad LBN and the cache
+// estimate. When the cache may have hidden more than the flush reached, the full test is advised.
+// Nothing in it depends on time, so a drive gets the same line on every run.
 lString QuickVerdictLine(const QuickVerdictFacts& facts);
+
+// How the quick check ends with that verdict.
+TestEnd QuickVerdictEnd(const QuickVerdictFacts& facts);
 
 // The text of a failing unit's content for the log ("read back as zeros", ...).
 lString UnitStateText(const UnitResult& unit);

@@ -14,7 +14,7 @@ const std::string& KeysHelpText() {
         ";\r\n"
         "\t/NoWriteWarning\t- No erase data confirmation;\r\n"
         "\t/AllErrorLines\t\t- A log line for every LBN that differs, not one per run;\r\n"
-        "\t/Thorough\t\t- Quick check: flush a drive cache of up to 1 GiB, not 512 MiB;\r\n"
+        "\t/Thorough\t\t- Quick check: rule out a fake cache of up to 4 GiB, not 512 MiB;\r\n"
         "\t/Help\t\t\t- Show this message.";
     return text;
 }

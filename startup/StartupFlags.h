@@ -11,7 +11,7 @@ struct StartupFlags {
     int32_t AllDiskTypes = 0;
     int32_t NoWriteWarning = 0;
     int32_t AllErrorLines = 0; // a log line for every differing LBN
-    int32_t QuickThorough = 0; // /Thorough: the quick check flushes a larger cache
+    int32_t QuickThorough = 0; // /Thorough: the quick check rules out a larger cache
     // 0: no test starts by itself; otherwise the TestType of the /TestMode: word + 1.
     int32_t AutoTestMode = 0;
     // Keeps the case it was typed in: Linux device paths are case-sensitive.

@@ -271,16 +271,19 @@ TEST_F(ConsoleFrontEnd, KeysThatWouldBeIgnoredAreKeyErrors) {
 
 // The quick check's keys with another test mode: refused before the drive is touched, so that a
 // script does not believe it changed that test.
-// The quick check's exit code is its verdict: a drive with scattered bad units is still good, a
-// counterfeit is fake, and a drive that takes no write or is too small to sample is not judged.
+// The quick check's exit code is its verdict: a drive with one scattered bad unit is still good,
+// one with more is failing, a counterfeit is fake, and a drive that takes no write or is too
+// small to sample is not judged.
 TEST_F(ConsoleFrontEnd, QuickCheckExitsWithItsVerdict) {
     const struct {
         std::string Drive;
         int ExitCode;
         std::string Line;
     } cases[] = {
-        {"sim:8m,unburned=50", 0,
-         "Verdict: good, 8\\.000MB usable, .*, [1-9][0-9]* scattered bad units?\\..*"},
+        {"sim:8m", 0, "Verdict: good, 8\\.000MB usable, .*"},
+        {"sim:8m,unburned=50", 11,
+         "Verdict: failing, [1-9][0-9]* of [0-9]+ units \\([0-9.]+ %\\) did not keep their data, "
+         ".*"},
         {"sim:64m,real=16m,lost=zeros", 10, "Verdict: fake, 16\\.000MB usable, .*"},
         {"sim:8m,fail=write:system", 13, "None of the units could be written: .*"},
         {"sim:1m", 13, "Can't run a quick check on drive sim:1m .*"},

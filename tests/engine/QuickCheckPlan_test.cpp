@@ -96,4 +96,31 @@ TEST(QuickCheckPlan, WrapCandidatesAreTheSizesCounterfeitsAreMadeWith) {
     EXPECT_EQ(WrapCandidates(Drive(66 * MiB)), std::vector<uint64_t>{64 * MiB / 512});
 }
 
+// The flush's blocks from the top down never overlap a unit the check wrote, and cover every
+// other LBN of the region once.
+TEST(QuickCheckPlan, FlushBlocksGoAroundEveryUnit) {
+    const struct {
+        uint64_t Low, High;
+        std::vector<uint64_t> Units;
+        std::vector<std::pair<uint64_t, uint32_t>> Blocks; // first LBN and count, top down
+    } cases[] = {
+        {1000, 1300, {}, {{1172, 128}, {1044, 128}, {1000, 44}}},
+        {1000, 1300, {1200}, {{1208, 92}, {1072, 128}, {1000, 72}}},
+        // A unit at the top, one straddling the bottom, two side by side, one outside.
+        {1000, 1300, {996, 1100, 1108, 1292, 2000}, {{1164, 128}, {1116, 48}, {1004, 96}}},
+        {1000, 1008, {1000}, {}},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::pair<uint64_t, uint32_t>> blocks;
+        for (uint64_t top = c.High; top > c.Low;) {
+            const LbnRange block = FlushBlockBelow(top, c.Low, 128, 8, c.Units);
+            ASSERT_LT(block.Lbn, top);
+            if (block.Count != 0)
+                blocks.emplace_back(block.Lbn, block.Count);
+            top = block.Lbn;
+        }
+        EXPECT_EQ(blocks, c.Blocks) << c.High;
+    }
+}
+
 } // namespace

@@ -16,9 +16,10 @@ namespace {
 
 constexpr uint64_t MiB = uint64_t{1} << 20;
 
-void RunQuick(EngineRun& e, bool destructive = false) {
+void RunQuick(EngineRun& e, bool destructive = false, bool thorough = false) {
     e.Prepare(1u << PassQuick);
     e.Tester.Settings.QuickDestructive = destructive ? 1 : 0;
+    e.Tester.Settings.QuickThorough = thorough ? 1 : 0;
     e.Execute();
 }
 
@@ -40,10 +41,10 @@ TEST(QuickCheck, VerdictAndRealSizeOfGoodAndCounterfeitDrives) {
         bool Fake;
         uint64_t RealMiB;
         bool Destructive = false;
+        bool Thorough = false;
     } cases[] = {
         {"sim:64m", false, 64},
         {"sim:2t", false, 2 * 1024 * 1024},
-        {"sim:256m,unburned=20", false, 256},
         {"sim:2t,real=8g", true, 8192},
         {"sim:64g,real=3g", true, 3072},
         // A size the wrap check does not try shows in the units and flushed blocks.
@@ -60,11 +61,24 @@ TEST(QuickCheck, VerdictAndRealSizeOfGoodAndCounterfeitDrives) {
         {"sim:65m,real=64m", true, 64},
         {"sim:3m,real=2m", true, 2},
         {"sim:65m,real=64m", true, 64, true},
+        // The flush at the top of a small drive never rewrites the units there, and it goes one
+        // step past a cache as large as its budget.
+        {"sim:2g,real=1g,lost=zeros,cache=64m", true, 1024},
+        {"sim:2g,real=1g,lost=zeros,cache=512m", true, 1024},
+        {"sim:4g,real=1g,lost=zeros,cache=512m", true, 1024},
+        {"sim:16g,real=1g,lost=zeros,cache=512m", true, 1024},
+        {"sim:2g,real=1g,lost=zeros,cache=128m", true, 1024, true},
+        {"sim:4g,real=1g,lost=zeros,cache=384m", true, 1024, true},
+        {"sim:4g,real=1g,lost=zeros,cache=512m", true, 1024, true},
+        // A cache past the default budget is found within the thorough one.
+        {"sim:8g,real=1g,lost=zeros,cache=600m", false, 8192},
+        {"sim:8g,real=1g,lost=zeros,cache=600m", true, 1024, false, true},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.Drive + std::string(c.Destructive ? " destructive" : ""));
+        SCOPED_TRACE(c.Drive + std::string(c.Destructive ? " destructive" : "") +
+                     (c.Thorough ? " thorough" : ""));
         EngineRun e(c.Drive);
-        RunQuick(e, c.Destructive);
+        RunQuick(e, c.Destructive, c.Thorough);
         const std::string verdict = VerdictOf(e);
         EXPECT_EQ(verdict.rfind(c.Fake ? "Verdict: fake, " : "Verdict: good, ", 0), 0u) << verdict;
         EXPECT_EQ(e.Run.LastEnd(), c.Fake ? TestEnd::Counterfeit : TestEnd::Completed);
@@ -122,6 +136,60 @@ TEST(QuickCheck, UnitsThatCannotBeWrittenFailWithoutAComparison) {
         EXPECT_GT(e.Run.Counters.Count(ClusterState::WriteFatal), 0u);
         EXPECT_EQ(e.Run.Counters.Count(ClusterState::CompareError), 0u);
     }
+}
+
+// Units that do not keep their data at scattered places: one is allowed, more make the drive
+// failing, with their share of the units checked.
+TEST(QuickCheck, DrivesThatLoseDataAtScatteredPlacesAreFailing) {
+    const std::vector<uint64_t> lbns = QuickPositions({64 * MiB / 512, 512});
+    const std::string one = "sim:64m,bad=" + std::to_string(lbns[100]);
+    const std::string two = one + ",bad=" + std::to_string(lbns[300]);
+    const struct {
+        std::string Drive;
+        const char* Verdict; // its start
+        TestEnd End;
+    } cases[] = {
+        {one, "Verdict: good, 64.000MB usable, ", TestEnd::Completed},
+        {two, "Verdict: failing, 2 of 577 units (0.3 %) did not keep their data, first bad LBN = ",
+         TestEnd::Failing},
+        {"sim:256m,unburned=20",
+         "Verdict: failing, 15 of 577 units (2.6 %) did not keep their "
+         "data, first bad LBN = ",
+         TestEnd::Failing},
+        {"sim:1g,unburned=50",
+         "Verdict: failing, 33 of 581 units (5.7 %) did not keep their "
+         "data, first bad LBN = 4968, no cache.",
+         TestEnd::Failing},
+        {"sim:1g,unburned=500",
+         "Verdict: failing, 296 of 581 units (50.9 %) did not keep their "
+         "data, first bad LBN = 4968, no cache.",
+         TestEnd::Failing},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Drive);
+        EngineRun e(c.Drive);
+        RunQuick(e);
+        EXPECT_EQ(VerdictOf(e).rfind(c.Verdict, 0), 0u) << VerdictOf(e);
+        EXPECT_EQ(e.Run.LastEnd(), c.End);
+    }
+}
+
+// A unit that does not answer fails once: it is neither read again, nor flushed over, nor
+// refined around, so each touch's wait for the stalled transfer comes once.
+TEST(QuickCheck, AStalledUnitFailsWithoutBeingTouchedAgain) {
+    const std::vector<uint64_t> lbns = QuickPositions({64 * MiB / 512, 512});
+    const std::string stalled = std::to_string(lbns[300]);
+    const std::string drive = "sim:64m,stall=" + stalled + "-" + stalled;
+    EngineRun e(drive);
+    RunQuick(e, true);
+    EXPECT_EQ(VerdictOf(e).rfind("Verdict: failing, ", 0), 0u) << VerdictOf(e);
+    EXPECT_EQ(e.Run.LastEnd(), TestEnd::Failing);
+    std::size_t touches = 0;
+    for (const std::string& line : e.Tester.MessagesOf(MsgError))
+        touches += line.find("at LBN = " + stalled + " ") != std::string::npos;
+    EXPECT_EQ(touches, 1u);
+    for (const std::string& line : e.Tester.MessagesOf(MsgLog))
+        EXPECT_EQ(line.rfind("Refining", 0), std::string::npos) << line;
 }
 
 TEST(QuickCheck, TheSameDriveGetsTheSameVerdictLineEveryRun) {

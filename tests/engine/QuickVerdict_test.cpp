@@ -120,7 +120,7 @@ TEST(QuickVerdict, RefinementSpreadsItsUnitsStrictlyBetweenTheTwo) {
     EXPECT_TRUE(RefineUnits(8000, 8008, Drive, 32).empty());
 }
 
-TEST(QuickVerdict, TheLineSaysSizeLbnsCacheAndScatteredUnitsAndWhenItIsOnlyAnUpperBound) {
+TEST(QuickVerdict, TheLineSaysSizeLbnsCacheAndScatteredUnitsAndWhatTheFlushRuledOut) {
     const std::vector<UnitResult> units = Units("..x.......xxxxxxxxx");
     const QuickFindings f = JudgeUnits(units);
     CacheFinding cache{CacheFinding::Between, 32u << 20, 64u << 20, false};
@@ -132,19 +132,56 @@ TEST(QuickVerdict, TheLineSaysSizeLbnsCacheAndScatteredUnitsAndWhenItIsOnlyAnUpp
     cache.HighBytes = 512u << 20;
     EXPECT_EQ(QuickVerdictLine(FactsOf(units, f, Drive, cache)),
               "Verdict: fake, 5.380MB usable, last good LBN = 10007, first bad LBN = 11000, a "
-              "cache of 256 to 512 MiB, 1 scattered bad unit. The size is an upper bound: a cache "
-              "of more than 512 MiB could hide lost data; run the full test to be sure.");
+              "cache of 256 to 512 MiB, 1 scattered bad unit; run the full test to be sure.");
     const std::vector<UnitResult> good = Units("....");
     const CacheFinding none{CacheFinding::NotSeen, 0, 512u << 20, false};
     EXPECT_EQ(QuickVerdictLine(FactsOf(good, JudgeUnits(good), Drive, none)),
               "Verdict: good, 8192.000MB usable, last good LBN = 16777215, first bad LBN = none, "
-              "no cache seen within 512 MiB flushed, 0 scattered bad units. The size is an upper "
-              "bound: a cache of more than 512 MiB could hide lost data; run the full test to be "
-              "sure.");
+              "no fake cache up to 512 MiB, 0 scattered bad units; run the full test to be sure.");
     const std::vector<UnitResult> all = Units("xxx");
     EXPECT_EQ(QuickVerdictLine(FactsOf(all, JudgeUnits(all), Drive, {CacheFinding::None})),
               "Verdict: fake, 0.500MB usable, last good LBN = none, first bad LBN = 1000, no "
               "cache, 0 scattered bad units.");
+}
+
+// Past one scattered bad unit a drive that is not fake is failing; a fake stays fake.
+TEST(QuickVerdict, MoreScatteredBadUnitsThanTheAllowanceMakeAFailingDrive) {
+    const CacheFinding none{CacheFinding::NotSeen, 0, 512u << 20, false};
+    const struct {
+        const char* States;
+        const char* Line;
+        TestEnd End;
+    } cases[] = {
+        {"......x...",
+         "Verdict: good, 8192.000MB usable, last good LBN = 16777215, first bad LBN "
+         "= none, no fake cache up to 512 MiB, 1 scattered bad unit; run the full "
+         "test to be sure.",
+         TestEnd::Completed},
+        {"..x...x...",
+         "Verdict: failing, 2 of 10 units (20.0 %) did not keep their data, first "
+         "bad LBN = 3000, no fake cache up to 512 MiB; run the full test to be sure.",
+         TestEnd::Failing},
+        {"........xx",
+         "Verdict: failing, 2 of 10 units (20.0 %) did not keep their data, first "
+         "bad LBN = 9000, no fake cache up to 512 MiB; run the full test to be sure.",
+         TestEnd::Failing},
+        {"x.x....................................................................................."
+         "..............",
+         "Verdict: failing, 2 of 102 units (2.0 %) did not keep their data, first bad LBN = 1000, "
+         "no fake cache up to 512 MiB; run the full test to be sure.",
+         TestEnd::Failing},
+        {".x.x.x.xxxxx",
+         "Verdict: fake, 3.928MB usable, last good LBN = 7007, first bad LBN = "
+         "8000, no fake cache up to 512 MiB, 3 scattered bad units; run the full "
+         "test to be sure.",
+         TestEnd::Counterfeit},
+    };
+    for (const auto& c : cases) {
+        const std::vector<UnitResult> units = Units(c.States);
+        const QuickVerdictFacts facts = FactsOf(units, JudgeUnits(units), Drive, none);
+        EXPECT_EQ(QuickVerdictLine(facts), c.Line) << QuickVerdictLine(facts).CStr();
+        EXPECT_EQ(QuickVerdictEnd(facts), c.End) << c.States;
+    }
 }
 
 } // namespace
