@@ -6,6 +6,9 @@
 # and root; without them they are skipped and counted as such. Each check prints PASS, FAIL or
 # SKIP; the last line is "N passed, N failed" (", N skipped" when something was skipped).
 # Exit code: 1 when a check failed, else 0.
+#
+# DREVANTA_SYSTEM_CHECKS runs only the checks it names: file names without ".sh", separated by
+# spaces (e.g. "05-counterfeit host-quick-fakes"); empty, every check runs.
 set -uo pipefail
 
 HERE="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
@@ -22,6 +25,11 @@ GUEST_TIMEOUT="${DREVANTA_GUEST_TIMEOUT:-240}"
 WORK="$(mktemp -d "${TMPDIR:-/tmp}/drevanta-system.XXXXXX")"
 trap 'rm -rf "$WORK"' EXIT
 STAGE_START=$(date +%s)
+
+ONLY="${DREVANTA_SYSTEM_CHECKS:-}"
+selected() { # selected FILE
+  [ -z "$ONLY" ] || [[ " $ONLY " == *" $(basename "$1" .sh) "* ]]
+}
 
 rig_ready() {
   if [ "$(id -u)" != 0 ]; then
@@ -54,27 +62,29 @@ mkdir -p "$PAYLOAD"
 cp "$CLI" "$PAYLOAD/"
 cp "$HERE/guest-run.sh" "$PAYLOAD/"
 
-if rig_ready; then
+GUEST_CHECKS=()
+for check in "$HERE"/checks/*.sh; do
+  selected "$check" && GUEST_CHECKS+=("$check")
+done
+# The rig's setup only when a guest check is to run.
+if [ "${#GUEST_CHECKS[@]}" -gt 0 ] && rig_ready; then
   echo "Stick rig: a copy of ${DREVANTA_RIG:-$REPO/../shared/rig}"
-  for check in "$HERE"/checks/*.sh; do
+  for check in "${GUEST_CHECKS[@]}"; do
     # shellcheck source=/dev/null
     . "$check"
   done
-else
+elif [ "${#GUEST_CHECKS[@]}" -gt 0 ]; then
   echo "SKIP: guest checks skipped: $SKIP_REASON"
-  for check in "$HERE"/checks/*.sh; do
+  for check in "${GUEST_CHECKS[@]}"; do
     skip "$(basename "$check" .sh)" "$SKIP_REASON"
   done
 fi
 
-# shellcheck source=tests/system/host-loop-busy.sh
-. "$HERE/host-loop-busy.sh"
-# shellcheck source=tests/system/host-loop-stall.sh
-. "$HERE/host-loop-stall.sh"
-# shellcheck source=tests/system/host-udisks.sh
-. "$HERE/host-udisks.sh"
-# shellcheck source=tests/system/host-loop-quick.sh
-. "$HERE/host-loop-quick.sh"
+for check in host-loop-busy host-loop-stall host-udisks host-loop-quick host-quick-signals \
+  host-quick-fakes; do
+  # shellcheck source=/dev/null
+  selected "$check" && . "$HERE/$check.sh"
+done
 
 echo "System test stage took $(( $(date +%s) - STAGE_START )) s"
 summary_and_exit
