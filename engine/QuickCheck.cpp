@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <map>
 #include <numeric>
+#include <optional>
 #include <random>
 #include <set>
 #include <vector>
@@ -44,8 +45,8 @@ constexpr const char* UndoLeftFormat =
 constexpr const char* UndoFailedFormat =
     "Can't keep the drive's data in an undo file, so nothing was written: %S";
 constexpr const char* UnkeptFormat =
-    "%u unit(s) could not be read before writing: they were not written and not checked "
-    "(first at LBN = %qu).";
+    "%u unit(s) could not be read before writing: they were not written, and fail as units that "
+    "cannot be read (first at LBN = %qu).";
 constexpr const char* StopWriteBackFormat =
     "Stop: the check ends here; the drive's own data is written back to %u unit(s) first.";
 constexpr const char* StopAgainFormat =
@@ -55,8 +56,8 @@ constexpr const char* AbandonedText = "Writing the kept data back was abandoned.
 constexpr const char* NothingWrittenText =
     "None of the units could be written: the check has no verdict beyond the write errors.";
 constexpr const char* StoppedAnsweringText =
-    "The drive stopped answering: several commands in a row failed without an answer from it. "
-    "The check has no verdict.";
+    "The drive stopped answering: several commands in a row failed, and so did a read of its "
+    "first unit, which it had read before. The check has no verdict.";
 constexpr const char* VolumeFormat = "The quick check wrote %S and read %S in %qu commands.";
 constexpr const char* CompletedFormat = "Completed \"%s\" for drive %S in %qu:%02u:%02u";
 constexpr const char* AbortedFormat = "Aborted \"%s\" for drive %S after %qu:%02u:%02u";
@@ -71,8 +72,8 @@ constexpr uint64_t FirstFlushBytes = 4 * MiB;
 constexpr uint64_t FlushBudget = 512 * MiB;
 constexpr uint64_t ThoroughFlushBudget = 4096 * MiB;
 constexpr uint32_t FlushBlockBytes = 65536;
-// Commands in a row that fail without an answer from the drive before it counts as gone.
-constexpr uint32_t UnansweredLimit = 4;
+// Commands in a row that fail before the check asks whether the drive is still there.
+constexpr uint32_t FailuresBeforeProbe = 4;
 // The units written first, re-read after each flush step.
 constexpr std::size_t WatchedUnits = 16;
 constexpr uint32_t RefineRoundUnits = 32;
@@ -156,6 +157,8 @@ private:
     // file takes no more of the test's commands either.
     bool Stopping() const { return Stop.Raised() || Halted || Gone || UndoFailed; }
     Io Move(bool write, AlignedBlock& buffer, uint32_t count, uint64_t lbn);
+    // After several commands in a row failed: whether the drive still reads its first unit.
+    bool StillAnswers();
     // Keeps the first MiB, which the check never writes but a drive whose addresses wrap may
     // map its top onto.
     void KeepFirstMiB();
@@ -227,7 +230,7 @@ private:
     AlignedBlock Flush;
     std::vector<unsigned char> Scratch;
     KeptUnits Kept;
-    // Units whose data could not be read to be kept: not written, not judged.
+    // Units whose data could not be read to be kept: not written, judged unreadable.
     std::set<uint64_t> Unkept;
     std::map<uint64_t, UnitResult> Found;
     std::map<uint64_t, bool> WriteFailed;
@@ -240,14 +243,28 @@ private:
     // The write-back was abandoned while a transfer had not returned: the device is closed and
     // takes no more commands.
     bool Halted = false;
-    uint32_t Unanswered = 0;     // commands in a row that failed without an answer
-    bool UnansweredRead = false; // a read is among them
+    uint32_t Failures = 0;         // commands in a row that failed
+    std::optional<uint64_t> Probe; // an LBN of the first MiB the drive read
+    bool Probing = false;
     bool Gone = false;
     bool UndoFailed = false;
     // For the lines that answer a Stop during the write-back.
     uint32_t StopsAnswered = 0;
     uint32_t WriteBackStart = 0;
 };
+
+bool QuickCheck::StillAnswers() {
+    // The first unit read well at the start; a drive that refuses part of its addresses (a fake
+    // that fails past its real size) still reads it, one that went away does not.
+    if (!Probe)
+        return true;
+    Probing = true;
+    AlignedBlock block(Geometry.UnitBytes());
+    const bool answers =
+        block.Data() && Move(false, block, Geometry.UnitLbns(), *Probe) == Io::Done;
+    Probing = false;
+    return answers;
+}
 
 Io QuickCheck::Move(bool write, AlignedBlock& buffer, uint32_t count, uint64_t lbn) {
     if (Halted)
@@ -260,13 +277,11 @@ Io QuickCheck::Move(bool write, AlignedBlock& buffer, uint32_t count, uint64_t l
     Device.Begin(write, buffer, count, lbn);
     switch (Device.Finish()) {
     case RetryingDevice::BlockEnd::Moved:
-        Unanswered = 0;
+        Failures = 0;
         return Io::Done;
     case RetryingDevice::BlockEnd::Fatal:
-        Unanswered = Device.FatalWithoutAnswer() ? Unanswered + 1 : 0;
-        UnansweredRead = Unanswered != 0 && (UnansweredRead || !write);
-        // A drive that reads but refuses writes with errors of the system is still there.
-        Gone = Gone || (Unanswered >= UnansweredLimit && UnansweredRead);
+        if (++Failures >= FailuresBeforeProbe && !Probing)
+            Gone = !StillAnswers();
         return Io::Failed;
     case RetryingDevice::BlockEnd::Stopped:
         break;
@@ -364,10 +379,13 @@ bool QuickCheck::KeepUnits(const std::vector<uint64_t>& lbns) {
         Status("Keeping the data of the units", Count(i, lbns.size()));
         if (Kept.Holds(lbns[i]) || Unkept.count(lbns[i]) != 0)
             continue;
-        if (Move(false, Unit, Geometry.UnitLbns(), lbns[i]) == Io::Done)
+        if (Move(false, Unit, Geometry.UnitLbns(), lbns[i]) == Io::Done) {
             Kept.Add(lbns[i], Unit.Data(), bytes);
-        else if (!Stopping())
+        } else if (!Stopping()) {
+            // Not written, since its data could not be kept; it fails as unreadable.
             Unkept.insert(lbns[i]);
+            Found[lbns[i]] = UnitResult{lbns[i], UnitState::ReadError, lbns[i]};
+        }
     }
     lString error;
     if (!Kept.Commit(error)) {
@@ -403,6 +421,8 @@ void QuickCheck::KeepFirstMiB() {
         const auto count = static_cast<uint32_t>(std::min(blockLbns, end - lbn));
         if (Move(false, Flush, count, lbn) != Io::Done)
             continue;
+        if (!Probe)
+            Probe = lbn;
         for (uint32_t i = 0; i < count; i += unitLbns)
             Kept.Add(lbn + i, Flush.Data() + std::size_t{i} * Geometry.LbnSize,
                      Geometry.UnitBytes());

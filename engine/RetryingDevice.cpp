@@ -63,7 +63,6 @@ RetryingDevice::BlockEnd RetryingDevice::Finish() {
     uint32_t failures = 0;
     lString lastError;
     bool cut = false;
-    NoAnswer = true;
     for (;;) {
         const Attempt attempt = failures == 0 && !ReopenDue ? Complete() : Retry();
         if (attempt == Attempt::Stopped) {
@@ -85,7 +84,6 @@ RetryingDevice::BlockEnd RetryingDevice::Finish() {
             // A device-side failure keeps its whole sentence (command and status); a failure of
             // the request itself is reported with the system's explanation only.
             cut = Worker.Device()->ErrCode != platform::kDeviceFailureCode;
-            NoAnswer = NoAnswer && cut;
         }
         if (!ReconnectDevice()) {
             Close();

@@ -59,9 +59,6 @@ public:
     void Begin(bool write, AlignedBlock& buffer, uint32_t count, uint64_t lbn);
     // Finishes the oldest block queued.
     BlockEnd Finish();
-    // After Finish returned Fatal: every attempt failed with a transport or system error (a
-    // time-out, a device that is gone), not with the drive's own answer.
-    bool FatalWithoutAnswer() const { return NoAnswer; }
     // The drive's INQUIRY text (vendor, product, revision, serial); only while no block is queued.
     lString InquiryText();
 
@@ -93,5 +90,4 @@ private:
     // A failed attempt was left behind: the device is opened again once it has returned.
     bool ReopenDue = false;
     bool MarkGood = true;
-    bool NoAnswer = false;
 };

@@ -174,16 +174,18 @@ TEST(QuickCheck, DrivesThatLoseDataAtScatteredPlacesAreFailing) {
     }
 }
 
-// A unit that does not answer fails once: it is neither read again, nor flushed over, nor
-// refined around, so each touch's wait for the stalled transfer comes once.
-TEST(QuickCheck, AStalledUnitFailsWithoutBeingTouchedAgain) {
+// A unit that does not answer is touched once: it is neither read again, nor flushed over, nor
+// refined around, and the check ends within a minute instead of running for many.
+TEST(QuickCheck, AStalledUnitIsTouchedOnce) {
     const std::vector<uint64_t> lbns = QuickPositions({64 * MiB / 512, 512});
     const std::string stalled = std::to_string(lbns[300]);
     const std::string drive = "sim:64m,stall=" + stalled + "-" + stalled;
     EngineRun e(drive);
     RunQuick(e, true);
-    EXPECT_EQ(VerdictOf(e).rfind("Verdict: failing, ", 0), 0u) << VerdictOf(e);
-    EXPECT_EQ(e.Run.LastEnd(), TestEnd::Failing);
+    // The simulated stall holds the whole drive for a minute: the commands after it and a read
+    // of the first unit time out too, so the drive has stopped answering.
+    EXPECT_TRUE(e.Tester.MessagesOf(MsgVerdict).empty());
+    EXPECT_EQ(e.Run.LastEnd(), TestEnd::StoppedAnswering);
     std::size_t touches = 0;
     for (const std::string& line : e.Tester.MessagesOf(MsgError))
         touches += line.find("at LBN = " + stalled + " ") != std::string::npos;
@@ -323,7 +325,8 @@ TEST(QuickCheck, EveryUnitWrittenGetsItsDataBackWhateverTheVerdict) {
     EXPECT_GE(FirstDifference(e.Drive, data), MiB);
 }
 
-// A unit whose data cannot be read to be kept is not written: it is not judged either.
+// A unit whose data cannot be read to be kept is not written: it fails as unreadable, one such
+// unit being within the allowance.
 TEST(QuickCheck, AUnitThatCannotBeKeptIsNeitherWrittenNorJudged) {
     const uint64_t lbn = QuickPositions({64 * MiB / 512, 512})[100];
     const std::string drive =
@@ -334,8 +337,8 @@ TEST(QuickCheck, AUnitThatCannotBeKeptIsNeitherWrittenNorJudged) {
     EXPECT_EQ(VerdictOf(e).rfind("Verdict: good, ", 0), 0u) << VerdictOf(e);
     const std::vector<std::string> log = e.Tester.MessagesOf(MsgLog);
     EXPECT_NE(std::find(log.begin(), log.end(),
-                        "1 unit(s) could not be read before writing: they were not written and "
-                        "not checked (first at LBN = " +
+                        "1 unit(s) could not be read before writing: they were not written, and "
+                        "fail as units that cannot be read (first at LBN = " +
                             std::to_string(lbn) + ")."),
               log.end());
 }
