@@ -101,17 +101,25 @@ bool DiscardAllowed(const StartupFlags& flags, const UndoFileCheck& check) {
     return false;
 }
 
+// The drive /Drive: names, or nullopt after the sentence that refuses it. A second copy is
+// refused before the drive is probed or a question asked; the guard itself is taken only once
+// the command is sure to run.
+std::optional<DriveListEntry> CommandLineDrive(const StartupFlags& flags, DriveTrace* trace) {
+    RefuseSecondInstance(flags);
+    std::string refusal;
+    std::optional<DriveListEntry> drive = FindCommandLineDrive(flags, trace, refusal);
+    if (!drive)
+        PrintError(refusal);
+    return drive;
+}
+
 // /Restore or /DiscardUndo on the drive /Drive: names, reached as a test reaches it; the exit
 // code.
 uint32_t RunUndoCommand(ConsoleOutput& output, const StartupFlags& flags,
                         const ConsoleOptions& options, DriveTrace* trace) {
-    RefuseSecondInstance(flags);
-    std::string refusal;
-    const std::optional<DriveListEntry> drive = FindCommandLineDrive(flags, trace, refusal);
-    if (!drive) {
-        PrintError(refusal);
+    const std::optional<DriveListEntry> drive = CommandLineDrive(flags, trace);
+    if (!drive)
         return ExitTestFailed;
-    }
     const std::string driveName = drive->DriveName.CStr();
     if (!UnmountAllowed(options, driveName))
         return ExitTestFailed;
@@ -267,15 +275,9 @@ uint32_t RunConsoleFrontEnd() {
         return WithOutputsChecked(ExitTestPassed, output, log);
     }
 
-    // A second copy is refused before the drive is probed or the erase question asked; the guard
-    // itself is taken only once the test is sure to start.
-    RefuseSecondInstance(flags);
-    std::string refusal;
-    const std::optional<DriveListEntry> drive = FindCommandLineDrive(flags, trace, refusal);
-    if (!drive) {
-        PrintError(refusal);
+    const std::optional<DriveListEntry> drive = CommandLineDrive(flags, trace);
+    if (!drive)
         return ExitTestFailed;
-    }
     ConsoleTestChoice choice;
     choice.Type = static_cast<TestType>(flags.AutoTestMode - 1);
     choice.Infinite = options.Infinite;
