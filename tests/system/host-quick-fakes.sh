@@ -16,6 +16,7 @@ LYING_DEVICES=(
   "lost-writes fake 1 GiB / 128 MiB with a 64 MiB write cache|lost:1G:128M:64M|128|fake|10|128|"
   "good 32 MiB|good:32M|32|good|0|32|"
   "128 MiB that dies after 4 MiB of I/O|vanish:128M:4:dead|128|stopped answering|12||"
+  "lost-writes fake 2 GiB / 1 GiB with a 512 MiB write cache|lost:2G:1G:512M|1024|fake|10|1024|1"
 )
 
 # Run $1 of the device with spec $2 storing $3 MiB (a copy of the random bytes of that size);
@@ -132,7 +133,7 @@ host_quick_fakes() {
     sha256sum < "$LYING/random-$mb.img" > "$LYING/random-$mb.sum"
   done
   # Longest first, so the short runs fill in beside them.
-  for row in 2 3 4 1 0; do
+  for row in 5 2 3 4 1 0; do
     IFS='|' read -r -a LYING_ROW <<< "${LYING_DEVICES[$row]}"
     for ((n = 1; n <= ${LYING_ROW[6]:-$runs}; n++)); do queue+=("$row-$n"); done
   done
