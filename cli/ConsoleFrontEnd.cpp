@@ -129,28 +129,26 @@ uint32_t RunUndoCommand(ConsoleOutput& output, const StartupFlags& flags,
         return ExitTestFailed;
     }
     RegisterSingleInstance(flags);
-    const uint32_t access = options.Restore ? dioRead | dioWrite | dioLockVolume : dioRead;
-    lDirIo device(drive->DriveName, access | dioNoFatal, DriveFingerprint{drive->Identity});
-    if (device.ErrCode != 0) {
-        PrintError(device.ErrText.CStr());
-        return ExitTestFailed;
-    }
-    const UndoFileCheck check =
-        CheckUndoFile(IdentifiedUndoDrive(device, driveName, drive->Text.CStr()));
-    if (check.Path.empty() || !check.Refusal.empty()) {
-        PrintError(check.Path.empty() ? NoUndoFileText(driveName) : check.Refusal);
-        return ExitTestFailed;
-    }
     if (options.Restore) {
         const UndoRestoreResult result =
-            RestoreUndoFile(device, check, [&output](std::size_t done, std::size_t total) {
+            RestoreDriveUndoFile(*drive, [&output](std::size_t done, std::size_t total) {
                 output.Status("Putting back unit " + std::to_string(done + 1) + " of " +
                               std::to_string(total));
             });
         output.ClearStatus();
+        if (!result.Refusal.empty()) {
+            PrintError(result.Refusal);
+            return ExitTestFailed;
+        }
         for (const std::string& line : result.Lines)
             output.Line(line);
         return result.AllBack ? ExitTestPassed : ExitTestFailed;
+    }
+    lDirIo device(drive->DriveName, dioRead | dioNoFatal, DriveFingerprint{drive->Identity});
+    UndoFileCheck check;
+    if (const std::string refusal = CheckDriveUndoFile(device, *drive, check); !refusal.empty()) {
+        PrintError(refusal);
+        return ExitTestFailed;
     }
     if (!DiscardAllowed(flags, check))
         return ExitTestFailed;

@@ -409,23 +409,28 @@ bool RemoveUndoFile(const std::string& path, lString& error) {
     return true;
 }
 
+std::vector<std::string> UndoFilesInFolder() {
+    std::vector<std::string> paths;
+    const std::string folder = UndoFolder();
+    platform::DirListing listing;
+    if (listing.Open(folder) != 0)
+        return paths;
+    platform::DirEntry entry;
+    while (listing.Next(entry) == 0)
+        if ((entry.Attributes & (platform::kAttrDirectory | platform::kAttrHidden)) == 0 &&
+            EndsWith(entry.Name, Extension))
+            paths.push_back(folder + "/" + entry.Name);
+    return paths;
+}
+
 std::optional<std::string> FindUndoFile(const UndoDrive& drive) {
     // The file named for this drive counts even when its header cannot be read: reading it then
     // says what is wrong, where passing it over would let a test write over the kept data.
     const std::string own = UndoFilePath(drive);
     if (platform::KindOfPath(own) == platform::PathKind::Ordinary)
         return own;
-    const std::string folder = UndoFolder();
-    platform::DirListing listing;
-    if (listing.Open(folder) != 0)
-        return std::nullopt;
     std::optional<std::string> sameName;
-    platform::DirEntry entry;
-    while (listing.Next(entry) == 0) {
-        if ((entry.Attributes & (platform::kAttrDirectory | platform::kAttrHidden)) != 0 ||
-            !EndsWith(entry.Name, Extension))
-            continue;
-        const std::string path = folder + "/" + entry.Name;
+    for (const std::string& path : UndoFilesInFolder()) {
         UndoDrive found;
         if (!ReadHeader(path, found))
             continue;

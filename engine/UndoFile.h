@@ -74,6 +74,9 @@ bool ReplaceUndoFile(const std::string& path, const UndoDrive& drive,
 
 bool RemoveUndoFile(const std::string& path, lString& error);
 
+// Every undo file in UndoFolder(), in no particular order.
+std::vector<std::string> UndoFilesInFolder();
+
 // The undo file of this drive in UndoFolder(), if any: one whose drive is the same
 // (SameUndoDrive), else one made under the same name for another drive (the caller refuses it).
 std::optional<std::string> FindUndoFile(const UndoDrive& drive);

@@ -3,6 +3,8 @@
 #include "engine/TestType.h"
 #include "engine/UnitWriteBack.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr uint32_t IdentifyFlags = dioRead | dioNoFatal;
@@ -69,6 +71,36 @@ UndoFileCheck CheckUndoFile(const UndoDrive& drive) {
     return check;
 }
 
+std::string CheckDriveUndoFile(lDirIo& device, const DriveListEntry& drive, UndoFileCheck& check) {
+    if (device.ErrCode != 0)
+        return Text(device.ErrText);
+    const std::string name = Text(drive.DriveName);
+    check = CheckUndoFile(IdentifiedUndoDrive(device, name, Text(drive.Text)));
+    if (check.Path.empty())
+        return NoUndoFileText(name);
+    return check.Refusal;
+}
+
+std::vector<UndoFileCheck> UndoFilesOfDrives(const std::vector<std::string>& driveNames) {
+    std::vector<UndoFileCheck> files;
+    for (const std::string& path : UndoFilesInFolder()) {
+        UndoFileCheck file;
+        file.Path = path;
+        lString error;
+        if (ReadUndoFile(path, file.FileDrive, file.Units, error) &&
+            std::find(driveNames.begin(), driveNames.end(), Text(file.FileDrive.Name)) !=
+                driveNames.end())
+            files.push_back(std::move(file));
+    }
+    return files;
+}
+
+std::string RestoreOfferText(const UndoFileCheck& check) {
+    return "A quick check did not put back the data of " + Units(check.Units.size()) +
+           " of drive\r\n\t" + Text(check.FileDrive.Text) + "\r\n(undo file " + check.Path +
+           ").\r\nPut it back now?";
+}
+
 std::string NoUndoFileText(const std::string& driveName) {
     return "Drive " + driveName + " has no undo file in " + UndoFolder() + ".";
 }
@@ -117,6 +149,20 @@ RestoreUndoFile(lDirIo& device, const UndoFileCheck& check,
     if (error.Length() != 0)
         result.Lines.push_back(Text(error));
     return result;
+}
+
+UndoRestoreResult
+RestoreDriveUndoFile(const DriveListEntry& drive,
+                     const std::function<void(std::size_t done, std::size_t total)>& progress) {
+    lDirIo device(drive.DriveName, dioRead | dioWrite | dioLockVolume | dioNoFatal,
+                  DriveFingerprint{drive.Identity});
+    UndoFileCheck check;
+    if (std::string refusal = CheckDriveUndoFile(device, drive, check); !refusal.empty()) {
+        UndoRestoreResult result;
+        result.Refusal = std::move(refusal);
+        return result;
+    }
+    return RestoreUndoFile(device, check, progress);
 }
 
 std::string DiscardUndoQuestionText(const UndoFileCheck& check) {

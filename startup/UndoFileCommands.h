@@ -2,6 +2,7 @@
 // What both front-ends do with a drive's undo file: refuse a test that would write over the data
 // it keeps, put that data back, or give it up.
 
+#include "device/DriveDiscovery.h"
 #include "device/lDirIo.h"
 #include "engine/UndoFile.h"
 
@@ -25,6 +26,18 @@ struct UndoFileCheck {
 
 UndoFileCheck CheckUndoFile(const UndoDrive& drive);
 
+// The undo file of the listed drive, opened as device from its entry: empty when the file can be
+// put back or given up, else the sentence why not (the drive did not open, has no file, or its
+// file is refused). Nothing is written.
+std::string CheckDriveUndoFile(lDirIo& device, const DriveListEntry& drive, UndoFileCheck& check);
+
+// The undo files made under one of these drive names, read; a file that cannot be read is left to
+// the refusal that names it when the drive is opened.
+std::vector<UndoFileCheck> UndoFilesOfDrives(const std::vector<std::string>& driveNames);
+
+// The question that offers to put a file's data back when the window starts.
+std::string RestoreOfferText(const UndoFileCheck& check);
+
 // "Drive sdb has no undo file in /home/u/.local/state/drevanta."
 std::string NoUndoFileText(const std::string& driveName);
 
@@ -36,6 +49,7 @@ std::string UndoFileRefusal(const std::string& driveName, const std::string& dri
 
 struct UndoRestoreResult {
     bool AllBack = false; // every unit written back and read back equal, and the file removed
+    std::string Refusal;  // why nothing was put back, from RestoreDriveUndoFile
     std::vector<std::string> Lines;
 };
 
@@ -45,6 +59,12 @@ struct UndoRestoreResult {
 UndoRestoreResult
 RestoreUndoFile(lDirIo& device, const UndoFileCheck& check,
                 const std::function<void(std::size_t done, std::size_t total)>& progress = {});
+
+// The /Restore command on the listed drive: opens it for writing, locked, checks its undo file and
+// puts the data back. The access to the drive (PrepareDrive) is the caller's.
+UndoRestoreResult
+RestoreDriveUndoFile(const DriveListEntry& drive,
+                     const std::function<void(std::size_t done, std::size_t total)>& progress = {});
 
 // The question before the file's units are given up.
 std::string DiscardUndoQuestionText(const UndoFileCheck& check);

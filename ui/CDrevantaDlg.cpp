@@ -71,6 +71,7 @@ CDrevantaDlg::CDrevantaDlg(const StartupFlags& flags, const DialogPrompts* promp
 
 CDrevantaDlg::~CDrevantaDlg() {
     Timer.Stop();
+    RestoreThread.Join();
     // A report from now on has no owner window.
     LmState* state = LmLib::State();
     if (state != nullptr && state->OwnerWindow.load() == static_cast<wxWindow*>(this))
@@ -207,6 +208,9 @@ void CDrevantaDlg::OnInitDialog() {
     LoadSettings();
     CaptionTitle();
     SelectAutoTestMode();
+    // A run started with a test mode gets the refusal of the test instead.
+    if (Flags.AutoTestMode == 0)
+        CallAfter([this] { OfferUndoRestores(); });
 }
 
 void CDrevantaDlg::CreatePromotionalLink() {
@@ -289,6 +293,13 @@ void CDrevantaDlg::OnBnClickedRefreshButton() {
 }
 
 void CDrevantaDlg::OnBnClickedStopButton() {
+    // The first Stop ends the test; one during the write-back of the user's data asks whether to
+    // give that up.
+    if (Test.HasThread() && Test.StopRequested() && Test.HoldsKeptData()) {
+        if (AbandonWriteBackAllowed())
+            Test.RequestAbandon();
+        return;
+    }
     Test.RequestStop();
 }
 

@@ -7,6 +7,7 @@
 #include "engine/basetestinterface.h"
 #include "platform/device_access.h"
 #include "startup/StartupFlags.h"
+#include "startup/UndoFileCommands.h"
 #include "ui/CSizeableDlg.h"
 #include "ui/DialogPrompts.h"
 #include "ui/logedit.h"
@@ -16,6 +17,7 @@
 #include "ui/logic/ProgramSettings.h"
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -104,6 +106,15 @@ private:
     void SelectAutoTestMode();
     void OnTimer(wxTimerEvent& event);
     void OnTestThreadEnded();
+    // The question before the quick check's write-back is given up: true for Yes.
+    bool AbandonWriteBackAllowed();
+    // Offers to put back the data of undo files left for the listed drives; runs the accepted
+    // restores on RestoreThread.
+    void OfferUndoRestores();
+    // Handles events until the restores have ended (the window closes after them).
+    void WaitForRestores();
+    // Logs what the restores did, once their thread has ended.
+    void FinishRestores();
     void OnClose(wxCloseEvent& event);
     void FinishClose();
     void OnMove(wxMoveEvent& event);
@@ -141,6 +152,16 @@ private:
     // Access to the drive under test for a user who may not open it, held until the test ends.
     std::unique_ptr<platform::DeviceGrant> Grant;
     MainDlgMinSizes MinSizes;
+    // A restore the user accepted at start: the drive, its access and, once done, the result.
+    struct UndoRestore {
+        DriveListEntry Drive;
+        std::unique_ptr<platform::DeviceGrant> Grant;
+        UndoRestoreResult Result;
+    };
+    // Owned by RestoreThread while it runs.
+    std::vector<UndoRestore> Restores;
+    platform::Thread RestoreThread;
+    std::atomic<bool> RestoresDone{false};
     MainState State = NoDrive;
 
     // Timer bookkeeping.

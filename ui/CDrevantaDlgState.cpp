@@ -139,6 +139,17 @@ void CDrevantaDlg::OnLayoutResized() {
 }
 
 void CDrevantaDlg::OnClose(wxCloseEvent& event) {
+    if (Test.HasThread() && Test.HoldsKeptData()) {
+        // The drive holds the test's data in place of the user's: the test ends and writes it
+        // back, and the window waits for that unless the user gives it up.
+        Test.RequestStop();
+        if (AbandonWriteBackAllowed())
+            Test.RequestAbandon();
+        else if (event.CanVeto()) {
+            event.Veto();
+            return;
+        }
+    }
     if (!Closing && Settings != nullptr)
         Settings->StoreAtClose(WriteLogCheck->GetValue());
     Closing = true;
@@ -160,6 +171,7 @@ void CDrevantaDlg::OnClose(wxCloseEvent& event) {
 }
 
 void CDrevantaDlg::FinishClose() {
+    WaitForRestores();
     CloseLogFile();
     Timer.Stop();
     Closed = true;

@@ -2,10 +2,14 @@
 
 #include "lmlib/LmState.h"
 #include "platform/sim/sim.h"
+#include "tests/support/Environment.h"
 #include "tests/support/LibraryReports.h"
 #include "ui/TextConversion.h"
 #include "ui/logedit.h"
 #include "ui/logic/DrevantaDlgIds.h"
+
+#include <cstdlib>
+#include <filesystem>
 
 #include <wx/checkbox.h>
 #include <wx/choice.h>
@@ -16,6 +20,9 @@ void DialogFixture::SetUp() {
     EnsureLibraryOpen();
     SavedOutputHook = LmLib::State()->OutputHook.load();
     Flags.MultiInstance = 1; // no settings file is read or written
+    if (const char* home = std::getenv("XDG_STATE_HOME"))
+        SavedStateHome = home;
+    SetEnvironment("XDG_STATE_HOME", State.Path().string().c_str());
     Prompts.Inform = [this](const wxString& text) { Informed.push_back(text); };
     Prompts.AskYesNo = [this](const wxString& text) {
         Asked.push_back(text);
@@ -36,16 +43,31 @@ void DialogFixture::TearDown() {
     if (!Drive.empty())
         platform::sim::Discard(Drive);
     LmLib::State()->OutputHook.store(SavedOutputHook);
+    if (SavedStateHome)
+        SetEnvironment("XDG_STATE_HOME", SavedStateHome->c_str());
+    else
+        UnsetEnvironment("XDG_STATE_HOME");
 }
 
-void DialogFixture::Open(const std::string& drive) {
+void DialogFixture::Open(const std::string& drive, const std::function<void()>& prepare) {
     Drive = drive;
     if (!drive.empty())
         platform::sim::Discard(drive);
+    if (prepare)
+        prepare();
     Flags.CmdLineDriveName = drive;
     Dialog = new CDrevantaDlg(Flags, &Prompts);
     Dialog->Show();
     RunEventsFor(std::chrono::milliseconds(50));
+}
+
+std::vector<std::string> DialogFixture::UndoFilesLeft() const {
+    std::vector<std::string> files;
+    const std::filesystem::path folder = State.Path() / "drevanta";
+    if (std::filesystem::exists(folder))
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            files.push_back(entry.path().string());
+    return files;
 }
 
 wxWindow& DialogFixture::Control(int id) const {

@@ -3,24 +3,31 @@
 #include "EventWaits.h"
 
 #include "startup/StartupFlags.h"
+#include "tests/support/TempDir.h"
 #include "ui/CDrevantaDlg.h"
 #include "ui/DialogPrompts.h"
 
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 // One main dialog on the command-line drive (a simulated device), with message boxes that
-// record their texts and answer the erase question as told.
+// record their texts and answer the erase question as told, and a state folder of its own for
+// the quick check's undo files.
 class DialogFixture : public ::testing::Test {
 protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Creates and shows the dialog (initialisation included).
-    void Open(const std::string& drive);
+    // Creates and shows the dialog (initialisation included); prepare, when given, runs on the
+    // fresh drive before the dialog is created.
+    void Open(const std::string& drive, const std::function<void()>& prepare = {});
+    // The undo files in the state folder.
+    std::vector<std::string> UndoFilesLeft() const;
     // The control's window.
     wxWindow& Control(int id) const;
     wxString FieldText(int id) const;
@@ -42,6 +49,8 @@ protected:
     DialogPrompts Prompts;
     CDrevantaDlg* Dialog = nullptr;
     std::string Drive;
+    testsupport::TempDir State;
+    std::optional<std::string> SavedStateHome;
     // The library's report hook before the test: a log file replaces it while open and clears
     // it when closed, and later tests of this program read reports through it.
     void (*SavedOutputHook)(char) = nullptr;
