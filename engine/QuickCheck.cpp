@@ -29,6 +29,8 @@ constexpr const char* TooSmallFormat =
     "check needs.";
 constexpr const char* PlanFormat =
     "Quick check: %u units of %u bytes, cache flush up to %qu MiB, %s.";
+constexpr const char* FirstMiBWrapFormat =
+    "The data written at LBN = %qu comes back at LBN = %qu, in the first MiB: the addresses wrap.";
 constexpr const char* WrapFoundFormat =
     "The data written at LBN = %qu comes back %qu LBNs further on: the addresses wrap.";
 constexpr const char* CacheFormat = "Cache flush: %qu MiB flushed, %s.";
@@ -237,6 +239,8 @@ private:
     uint64_t Flushed = 0;
     // The greatest common divisor of the distances noted by NoteOtherLbn.
     uint64_t WrapDistance = 0;
+    // The first of this run's LBNs found in the first MiB, and where: (written at, found at).
+    std::optional<std::pair<uint64_t, uint64_t>> FirstMiBAlias;
     uint64_t Written = 0;
     uint64_t Read = 0;
     uint64_t Commands = 0;
@@ -356,6 +360,8 @@ uint64_t QuickCheck::FindWrap() {
 
 void QuickCheck::NoteOtherLbn(uint64_t lbn, uint64_t source) {
     WrapDistance = std::gcd(WrapDistance, lbn > source ? lbn - source : source - lbn);
+    if (lbn < Geometry.LbnOfUnit(Geometry.FirstUnit()) && !FirstMiBAlias)
+        FirstMiBAlias = std::make_pair(source, lbn);
 }
 
 void QuickCheck::ScanFlushed(uint64_t lbn, uint32_t count) {
@@ -456,7 +462,11 @@ uint64_t QuickCheck::ProvenWrap() {
     // Too close to the end for the references to be read past it: only the first MiB can be
     // reached there, and this run's words found in it are the proof.
     const uint64_t farthest = WrapReferenceBytes[1] / Geometry.LbnSize + Geometry.UnitLbns();
-    return WrapDistance + farthest > Geometry.LbnCount ? WrapDistance : 0;
+    if (!FirstMiBAlias || WrapDistance + farthest <= Geometry.LbnCount)
+        return 0;
+    Tester.ShowMessage(MsgLog,
+                       SFormat(FirstMiBWrapFormat, FirstMiBAlias->first, FirstMiBAlias->second));
+    return WrapDistance;
 }
 
 bool QuickCheck::Unwritten(uint64_t lbn) const {
@@ -714,7 +724,8 @@ TestEnd QuickCheck::Finish(TestEnd end, const lString& verdict) {
 
 TestEnd QuickCheck::WrapVerdict(uint64_t wrap, lString& verdict) {
     const uint64_t reference = WrapReferenceBytes[0] / Geometry.LbnSize;
-    Tester.ShowMessage(MsgLog, SFormat(WrapFoundFormat, reference, wrap));
+    if (reference + wrap < Geometry.LbnCount)
+        Tester.ShowMessage(MsgLog, SFormat(WrapFoundFormat, reference, wrap));
     for (uint64_t bytes : WrapReferenceBytes)
         Tester.MarkCluster(bytes / Geometry.LbnSize, Geometry.UnitLbns(), ClusterState::Good);
     if (reference + wrap < Geometry.LbnCount)
@@ -741,8 +752,12 @@ TestEnd QuickCheck::Judge(const std::vector<uint64_t>& lbns, lString& verdict) {
     if (!Stopping()) {
         WriteUnits(lbns);
         ReadUnits(lbns, "Reading the units");
-        // The top of a drive that claims a little more than it stores wraps onto the first MiB.
+        // The top of a drive that claims a little more than it stores wraps onto the first MiB;
+        // no flush can add to that proof.
         CheckFirstMiB();
+        if (FirstMiBAlias && !Stopping())
+            if (const uint64_t wrap = ProvenWrap(); wrap != 0 && !Stopping())
+                return WrapVerdict(wrap, verdict);
     }
     // A drive that takes no write would only add the flush's failed writes and a verdict on
     // data it never held.
