@@ -5,13 +5,13 @@
 # stored bytes as they were; the dying device ends "stopped answering" without a verdict, leaves
 # its undo file, and /Restore on the same loop device over the same bytes puts them back. Repeated
 # runs of a device give one identical verdict line.
-# DREVANTA_LYING_RUNS runs of each device (default 3; the wrap fake, a fraction of a second a run,
-# always 10), DREVANTA_LYING_JOBS devices at once (default 3: the runs mostly wait for the pace).
+# DREVANTA_LYING_RUNS runs of each device (default 10; the 2 GiB fake, two minutes a run, once),
+# DREVANTA_LYING_JOBS devices at once (default 3: the runs mostly wait for the pace).
 # Sourced by run.sh (CLI, RIG, WORK).
 
 # name, spec, bytes stored, verdict class, exit code, usable MB (fakes), runs
 LYING_DEVICES=(
-  "wrap fake 1 GiB / 128 MiB|fake:1G:128M|128|fake|10|128|10"
+  "wrap fake 1 GiB / 128 MiB|fake:1G:128M|128|fake|10|128|"
   "lost-writes fake 1 GiB / 128 MiB|lost:1G:128M|128|fake|10|128|"
   "lost-writes fake 1 GiB / 128 MiB with a 64 MiB write cache|lost:1G:128M:64M|128|fake|10|128|"
   "good 32 MiB|good:32M|32|good|0|32|"
@@ -126,7 +126,7 @@ host_quick_fakes() {
   }
   trap 'lying_cleanup; rm -rf "$WORK"' EXIT
 
-  local runs="${DREVANTA_LYING_RUNS:-3}" jobs="${DREVANTA_LYING_JOBS:-3}" t0=$SECONDS
+  local runs="${DREVANTA_LYING_RUNS:-10}" jobs="${DREVANTA_LYING_JOBS:-3}" t0=$SECONDS
   local row n queue=() entry mb
   for mb in $(printf '%s\n' "${LYING_DEVICES[@]}" | cut -d'|' -f3 | sort -u); do
     head -c $((mb * 1048576)) /dev/urandom > "$LYING/random-$mb.img"
