@@ -19,6 +19,7 @@
 #include "startup/DrivePreparation.h"
 #include "startup/StartupFlags.h"
 #include "startup/TesterStart.h"
+#include "startup/ThoroughQuestion.h"
 #include "startup/UndoFileCommands.h"
 
 #include <cstdio>
@@ -65,6 +66,20 @@ bool EraseAllowed(const StartupFlags& flags, const ConsoleTestChoice& choice) {
                  QuickCheckKeepsData(choice.Type, choice.QuickDestructive)
                      ? QuickCheckDriveWarningText(drive)
                      : EraseDriveWarningText(drive)))
+        return true;
+    PrintError(NotConfirmedText);
+    return false;
+}
+
+// The /Thorough question, once the drive can be reached: it names the flush's time at the speed
+// the drive reads. EraseAllowed has refused a run without a terminal to ask on.
+bool ThoroughAllowed(const StartupFlags& flags, const ConsoleTestChoice& choice) {
+    if (flags.NoWriteWarning || choice.Type != TestQuick || !choice.QuickThorough)
+        return true;
+    std::ostream& question = platform::StdOutIsTerminal() ? std::cout : std::cerr;
+    const DriveSpeed drive = MeasureDriveReadSpeed(choice.DriveName.CStr());
+    if (AskYesNo(std::cin, question,
+                 ThoroughQuestionText(choice.DriveText.CStr(), drive, !choice.QuickDestructive)))
         return true;
     PrintError(NotConfirmedText);
     return false;
@@ -299,6 +314,8 @@ uint32_t RunConsoleFrontEnd() {
         PrintError(kept);
         return ExitTestFailed;
     }
+    if (!ThoroughAllowed(flags, choice))
+        return ExitTestFailed;
     RegisterSingleInstance(flags);
 
     const uint32_t code = RunTest(output, log, std::move(choice));

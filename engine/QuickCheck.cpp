@@ -71,8 +71,6 @@ constexpr uint64_t MiB = uint64_t{1} << 20;
 constexpr uint64_t FirstFlushBytes = 4 * MiB;
 // The flush goes up to the budget, which rules out a fake cache of that size, and one doubling
 // step past where the units failed, so at most twice the budget.
-constexpr uint64_t FlushBudget = 512 * MiB;
-constexpr uint64_t ThoroughFlushBudget = 4096 * MiB;
 constexpr uint32_t FlushBlockBytes = 65536;
 // Commands in a row that fail before the check asks whether the drive is still there.
 constexpr uint32_t FailuresBeforeProbe = 4;
@@ -132,7 +130,7 @@ public:
         : Run(run), Stop(run.Stop()), Tester(tester), Device(device), Settings(settings),
           Clock(clock), Geometry{settings.LbnCount, settings.LbnSize},
           Keep(settings.QuickDestructive == 0),
-          Budget(settings.QuickThorough ? ThoroughFlushBudget : FlushBudget),
+          Budget(settings.QuickThorough ? QuickThoroughFlushBytes : QuickFlushBytes),
           Kept(UndoDriveOf(settings, device), settings.LbnSize) {}
 
     TestEnd Execute();

@@ -52,6 +52,11 @@ struct LbnRange {
 LbnRange FlushBlockBelow(uint64_t top, uint64_t low, uint32_t blockLbns, uint32_t unitLbns,
                          const std::vector<uint64_t>& units);
 
+// How much of the drive the cache flush may move, by default and with /Thorough; once the units
+// failed it goes one doubling step further, up to twice that.
+inline constexpr uint64_t QuickFlushBytes = uint64_t{512} << 20;
+inline constexpr uint64_t QuickThoroughFlushBytes = uint64_t{4096} << 20;
+
 // The reference units of the wrap check: at 1 MiB and 1 MiB + 12 KiB.
 inline constexpr uint64_t WrapReferenceBytes[2] = {QuickKeptBytes,
                                                    QuickKeptBytes + uint64_t{12} * 1024};
