@@ -56,7 +56,7 @@ protected:
     std::string KeptFor(const UndoDrive& drive) {
         UndoFileWriter writer;
         lString error;
-        const std::string path = UndoFilePath(drive);
+        std::string path = UndoFilePath(drive);
         EXPECT_TRUE(writer.Create(path, drive, error)) << error.CStr();
         EXPECT_TRUE(writer.Append({{KeptLbn, Unit()}}, error)) << error.CStr();
         writer.Close();

@@ -45,7 +45,7 @@ protected:
 
     // Writes the file of drive with the units in two appends; its path.
     std::string Written(const UndoDrive& drive, const std::vector<UndoUnit>& units) {
-        const std::string path = UndoFilePath(drive);
+        std::string path = UndoFilePath(drive);
         UndoFileWriter writer;
         lString error;
         EXPECT_TRUE(writer.Create(path, drive, error)) << error.CStr();

@@ -39,7 +39,7 @@ protected:
     std::string Kept(const UndoDrive& drive, const std::vector<UndoUnit>& units) {
         UndoFileWriter writer;
         lString error;
-        const std::string path = UndoFilePath(drive);
+        std::string path = UndoFilePath(drive);
         EXPECT_TRUE(writer.Create(path, drive, error)) << error.CStr();
         EXPECT_TRUE(writer.Append(units, error)) << error.CStr();
         return path;

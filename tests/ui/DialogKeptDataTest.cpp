@@ -109,7 +109,7 @@ std::string LeaveUndoFile(const std::string& drive, const std::vector<unsigned c
     const UndoDrive undo = IdentifiedUndoDrive(device, drive, drive + " 8MB");
     UndoFileWriter writer;
     lString error;
-    const std::string path = UndoFilePath(undo);
+    std::string path = UndoFilePath(undo);
     EXPECT_TRUE(writer.Create(path, undo, error)) << error.CStr();
     EXPECT_TRUE(writer.Append({{KeptLbn, kept}}, error)) << error.CStr();
     writer.Close();
@@ -145,8 +145,10 @@ TEST_F(KeptDataTest, TheWindowOffersToPutBackWhatAnUndoFileKeeps) {
             ASSERT_TRUE(WaitForTestEnd());
         } else {
             ASSERT_EQ(Asked.size(), 1u);
-            EXPECT_EQ(Asked[0], "A quick check did not put back the data of 1 unit of drive\n\t" +
-                                    drive + " 8MB\n(undo file " + path + ").\nPut it back now?");
+            std::string question = "A quick check did not put back the data of 1 unit of drive\n\t";
+            question.append(drive).append(" 8MB\n(undo file ").append(path);
+            question.append(").\nPut it back now?");
+            EXPECT_EQ(Asked[0], question);
         }
         if (c.TestMode == 0 && c.Answer) {
             ASSERT_TRUE(RunEventsUntil([this] { return LogText().Contains("put back"); }));
