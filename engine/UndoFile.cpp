@@ -3,6 +3,7 @@
 #include "lmlib/LmReport.h"
 #include "platform/dirlist.h"
 #include "platform/files.h"
+#include "platform/pathsep.h"
 #include "platform/user_dirs.h"
 
 #include <algorithm>
@@ -271,7 +272,7 @@ bool SameUndoDrive(const UndoDrive& a, const UndoDrive& b) {
 }
 
 std::string UndoFolder() {
-    return platform::UserStateDirectory() + "/drevanta";
+    return platform::UserStateDirectory() + platform::kPathSeparator + "drevanta";
 }
 
 std::string UndoFilePath(const UndoDrive& drive) {
@@ -293,7 +294,7 @@ std::string UndoFilePath(const UndoDrive& drive) {
     std::string hex(16, '0');
     for (int i = 0; i < 16; ++i)
         hex[15 - i] = Hex[(hash >> (4 * i)) & 0xf];
-    return UndoFolder() + "/" + name + "-" + hex + Extension;
+    return UndoFolder() + platform::kPathSeparator + name + "-" + hex + Extension;
 }
 
 UndoFileWriter::~UndoFileWriter() {
@@ -419,7 +420,7 @@ std::vector<std::string> UndoFilesInFolder() {
     while (listing.Next(entry) == 0)
         if ((entry.Attributes & (platform::kAttrDirectory | platform::kAttrHidden)) == 0 &&
             EndsWith(entry.Name, Extension))
-            paths.push_back(folder + "/" + entry.Name);
+            paths.push_back(folder + platform::kPathSeparator + entry.Name);
     return paths;
 }
 

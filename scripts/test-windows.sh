@@ -74,7 +74,9 @@ check "a good drive passes with exit code 0" "$rc"
 # Windows it is the device-side failure code 21.
 bad=sim:64m,bad=1000-1099
 rc=0
-run_cli "$bad" bad.txt && rc=1
+code=0
+run_cli "$bad" bad.txt || code=$?
+[ "$code" = 11 ] || rc=1
 grep ' fatal ' bad.txt.lines >bad.fatal || rc=1
 [ "$(wc -l <bad.fatal)" = 4 ] || rc=1
 grep -qv '(21\.)$' bad.fatal && rc=1
@@ -86,13 +88,15 @@ else
   echo "no Linux drevanta-cli in $linux to compare with"
   rc=1
 fi
-check "bad=1000-1099 gives the Linux program's fatal lines and exit code 1" "$rc"
+check "bad=1000-1099 gives the Linux program's fatal lines and exit code 11 (failing)" "$rc"
 
 rc=0
-run_cli sim:256m,real=64m fake.txt && rc=1
+code=0
+run_cli sim:256m,real=64m fake.txt || code=$?
+[ "$code" = 10 ] || rc=1
 grep -q '^! Error in data at LBN = ' fake.txt.lines || rc=1
 grep -q '^Verdict: 131072 of 524288 LBNs compared' fake.txt.lines || rc=1
-check "a counterfeit gives comparison errors and exit code 1" "$rc"
+check "a counterfeit gives comparison errors and exit code 10 (fake)" "$rc"
 
 # The window on a simulated drive: its caption, and a picture of it after a short test.
 rc=0

@@ -24,7 +24,7 @@ protected:
     void SetUp() override {
         if (geteuid() != 0 || !Loop.Available())
             GTEST_SKIP() << platform::testing::LoopDevice::SkipReason();
-        SetEnvironment("XDG_STATE_HOME", State.Path().string().c_str());
+        SetEnvironment(StateFolderVariable, State.Path().string().c_str());
         Fill(0x5a);
     }
 

@@ -24,7 +24,7 @@
 inline const testsupport::TempDir& TestStateFolder() {
     static const testsupport::TempDir folder;
     static const bool set =
-        (SetEnvironment("XDG_STATE_HOME", folder.Path().string().c_str()), true);
+        (SetEnvironment(StateFolderVariable, folder.Path().string().c_str()), true);
     static_cast<void>(set);
     return folder;
 }

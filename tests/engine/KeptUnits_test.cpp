@@ -49,7 +49,7 @@ public:
 
 class KeptUnitsTest : public ::testing::Test {
 protected:
-    KeptUnitsTest() { SetEnvironment("XDG_STATE_HOME", State.Path().string().c_str()); }
+    KeptUnitsTest() { SetEnvironment(StateFolderVariable, State.Path().string().c_str()); }
 
     static UndoDrive Drive() {
         return UndoDrive{"sim:test", "sim:test", DriveFingerprint{7, 64, LbnSize}, "Sim, Disk"};

@@ -41,7 +41,7 @@ UndoUnit Unit(uint64_t lbn, uint32_t lbns = 8) {
 // A state folder of its own for each test, so no test sees the user's undo files.
 class UndoFileTest : public ::testing::Test {
 protected:
-    UndoFileTest() { SetEnvironment("XDG_STATE_HOME", State.Path().string().c_str()); }
+    UndoFileTest() { SetEnvironment(StateFolderVariable, State.Path().string().c_str()); }
 
     // Writes the file of drive with the units in two appends; its path.
     std::string Written(const UndoDrive& drive, const std::vector<UndoUnit>& units) {

@@ -20,7 +20,7 @@ constexpr uint32_t UnitLbns = 8;
 
 class UndoFileCommandsTest : public ::testing::Test {
 protected:
-    UndoFileCommandsTest() { SetEnvironment("XDG_STATE_HOME", State.Path().string().c_str()); }
+    UndoFileCommandsTest() { SetEnvironment(StateFolderVariable, State.Path().string().c_str()); }
     ~UndoFileCommandsTest() override { platform::sim::Discard(Name); }
 
     UndoDrive Identified() { return IdentifiedUndoDrive(Device, Name, "sim 1MB"); }

@@ -29,3 +29,10 @@ inline void UnsetEnvironment(const char* name) {
     unsetenv(name);
 #endif
 }
+
+// The variable the user's state folder (undo files) comes from on this system.
+#ifdef _WIN32
+inline constexpr const char* StateFolderVariable = "LOCALAPPDATA";
+#else
+inline constexpr const char* StateFolderVariable = "XDG_STATE_HOME";
+#endif

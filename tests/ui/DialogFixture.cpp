@@ -20,9 +20,9 @@ void DialogFixture::SetUp() {
     EnsureLibraryOpen();
     SavedOutputHook = LmLib::State()->OutputHook.load();
     Flags.MultiInstance = 1; // no settings file is read or written
-    if (const char* home = std::getenv("XDG_STATE_HOME"))
+    if (const char* home = std::getenv(StateFolderVariable))
         SavedStateHome = home;
-    SetEnvironment("XDG_STATE_HOME", State.Path().string().c_str());
+    SetEnvironment(StateFolderVariable, State.Path().string().c_str());
     Prompts.Inform = [this](const wxString& text) { Informed.push_back(text); };
     Prompts.AskYesNo = [this](const wxString& text) {
         Asked.push_back(text);
@@ -44,9 +44,9 @@ void DialogFixture::TearDown() {
         platform::sim::Discard(Drive);
     LmLib::State()->OutputHook.store(SavedOutputHook);
     if (SavedStateHome)
-        SetEnvironment("XDG_STATE_HOME", SavedStateHome->c_str());
+        SetEnvironment(StateFolderVariable, SavedStateHome->c_str());
     else
-        UnsetEnvironment("XDG_STATE_HOME");
+        UnsetEnvironment(StateFolderVariable);
 }
 
 void DialogFixture::Open(const std::string& drive, const std::function<void()>& prepare) {
