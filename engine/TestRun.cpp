@@ -5,6 +5,8 @@
 #include "lmlib/LmReport.h"
 #include "platform/errors.h"
 
+#include <utility>
+
 namespace {
 constexpr const char* NoThreadText = "Could not create test tread.";
 } // namespace
@@ -25,6 +27,7 @@ bool TestRun::Start(basetestinterface& tester, TickSource clock) {
     KeptData.store(false);
     Ended.store(false);
     End.store(TestEnd::None);
+    KeepAnswer({});
     const int error = Thread.Start([this, &tester, clock = std::move(clock)] {
         TestThread(*this, tester, clock);
         Ended.store(true);
@@ -53,11 +56,21 @@ void TestRun::Wait() {
 }
 
 TestSettings TestRun::Settings() const {
-    std::lock_guard<std::mutex> hold(SettingsLock);
+    std::lock_guard<std::mutex> hold(KeptLock);
     return SettingsCopy;
 }
 
 void TestRun::KeepSettings(const TestSettings& settings) {
-    std::lock_guard<std::mutex> hold(SettingsLock);
+    std::lock_guard<std::mutex> hold(KeptLock);
     SettingsCopy = settings;
+}
+
+PlainAnswer TestRun::LastAnswer() const {
+    std::lock_guard<std::mutex> hold(KeptLock);
+    return Answer;
+}
+
+void TestRun::KeepAnswer(PlainAnswer answer) {
+    std::lock_guard<std::mutex> hold(KeptLock);
+    Answer = std::move(answer);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/ErrorCounters.h"
+#include "engine/PlainAnswer.h"
 #include "engine/StopRequest.h"
 #include "engine/TestEnd.h"
 #include "engine/TestSettings.h"
@@ -77,6 +78,11 @@ public:
         End.store(end);
     }
 
+    // The plain answer of the last test; kept by the thread before its end, so a front-end that
+    // sees the end reads it.
+    PlainAnswer LastAnswer() const;
+    void KeepAnswer(PlainAnswer answer);
+
     ErrorCounters Counters;
 
 private:
@@ -88,6 +94,8 @@ private:
     static_assert(std::atomic<bool>::is_always_lock_free);
     std::atomic<TestEnd> End{TestEnd::None};
     std::atomic<VerdictClass> Class{VerdictClass::Inconclusive};
-    mutable std::mutex SettingsLock;
+    // Guards the settings copy and the answer, which the thread writes and a front-end reads.
+    mutable std::mutex KeptLock;
     TestSettings SettingsCopy;
+    PlainAnswer Answer;
 };
