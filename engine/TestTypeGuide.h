@@ -23,6 +23,13 @@ uint64_t TypicalSeconds(uint32_t type, uint64_t lbnCount, uint32_t lbnSize);
 // check.
 std::string TestTypeGuide(int type, uint64_t lbnCount, uint32_t lbnSize);
 
+// Beside the map legend while the map shows a quick check: the check marks only the places it
+// sampled.
+inline constexpr const char* QuickMapNoteText =
+    "Quick check: untested = not checked; sampled places are marked.";
+// After the error counts of a quick check, which count sampled units rather than LBNs.
+inline constexpr const char* QuickCountsSuffix = " (in sampled units)";
+
 // The quick check's "Destructive" box in words.
 inline constexpr const char* DestructiveNoteText =
-    "Destructive: does not save the sampled data: faster, erases those places.";
+    "Destructive: faster, but the sampled places lose their data.";
