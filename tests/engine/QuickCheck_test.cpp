@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <map>
 #include <random>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -352,10 +353,12 @@ TEST(QuickCheck, AUnitThatCannotBeKeptIsNeitherWrittenNorJudged) {
 TEST(QuickCheck, StopDuringTheWriteBackIsAnsweredAndChangesNothing) {
     EngineRun e("sim:64m");
     const std::vector<unsigned char> data = Fill(e.Drive, 64 * MiB);
+    // Once at each point: the status line comes again, with the clock, while a unit is written.
+    std::set<std::string> pressed;
     e.Tester.OnEvent = [&](const std::string& event) {
         for (const char* at : {"status: Writing the kept data back, 10 of ",
                                "status: Writing the kept data back, 20 of "})
-            if (event.rfind(at, 0) == 0)
+            if (event.rfind(at, 0) == 0 && pressed.insert(at).second)
                 e.Run.RequestStop();
     };
     RunQuick(e);
