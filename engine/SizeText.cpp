@@ -3,7 +3,11 @@
 namespace {
 
 constexpr uint64_t Gigabyte = 1000000000;
+constexpr uint64_t KiB = 1024;
+constexpr uint64_t MiB = KiB * KiB;
+constexpr uint64_t GiB = MiB * KiB;
 constexpr uint64_t Megabyte = 1000000;
+constexpr uint64_t Kilobyte = 1000;
 
 std::string Tenths(uint64_t bytes, uint64_t unit, const char* name) {
     const uint64_t tenths = bytes / (unit / 10);
@@ -13,7 +17,20 @@ std::string Tenths(uint64_t bytes, uint64_t unit, const char* name) {
 } // namespace
 
 std::string DecimalSizeText(uint64_t bytes) {
-    return bytes >= Gigabyte ? Tenths(bytes, Gigabyte, "GB") : Tenths(bytes, Megabyte, "MB");
+    if (bytes >= Gigabyte)
+        return Tenths(bytes, Gigabyte, "GB");
+    return bytes >= Megabyte ? Tenths(bytes, Megabyte, "MB") : Tenths(bytes, Kilobyte, "kB");
+}
+
+std::string BinarySizeText(uint64_t bytes) {
+    const uint64_t unit = bytes >= GiB ? GiB : bytes >= MiB ? MiB : KiB;
+    const char* name = unit == GiB ? " GiB" : unit == MiB ? " MiB" : " KiB";
+    // Tenths, rounded to the nearest.
+    const uint64_t tenths = (bytes * 10 + unit / 2) / unit;
+    std::string text = std::to_string(tenths / 10);
+    if (tenths % 10 != 0)
+        text += "." + std::to_string(tenths % 10);
+    return text + name;
 }
 
 std::string DriveListShownText(const std::string& entry, uint64_t bytes) {

@@ -19,9 +19,28 @@ TEST(SizeText, DecimalSizesRoundDownToOneDecimal) {
     } cases[] = {
         {64 * GiB, "68.7 GB"},   {128 * GiB, "137.4 GB"}, {uint64_t{64000000000}, "64.0 GB"},
         {999999999, "999.9 MB"}, {8 << 20, "8.3 MB"},     {uint64_t{2} << 40, "2199.0 GB"},
+        {65536, "65.5 kB"},      {0, "0.0 kB"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(DecimalSizeText(c.Bytes), c.Text) << c.Bytes;
+}
+
+TEST(SizeText, BinarySizesDropATrailingZeroDecimal) {
+    const struct {
+        uint64_t Bytes;
+        const char* Text;
+    } cases[] = {
+        {8 * GiB, "8 GiB"},
+        {15 * GiB / 2, "7.5 GiB"},
+        {uint64_t{128000000000}, "119.2 GiB"},
+        {256 << 20, "256 MiB"},
+        {999999999, "953.7 MiB"},
+        {65536, "64 KiB"},
+        {GiB - 1, "1024 MiB"},
+        {0, "0 KiB"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(BinarySizeText(c.Bytes), c.Text) << c.Bytes;
 }
 
 TEST(SizeText, TheWindowsDriveEntryShowsGigabytesFromOneGigabyteOn) {
