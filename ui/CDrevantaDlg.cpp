@@ -70,6 +70,8 @@ CDrevantaDlg::CDrevantaDlg(const StartupFlags& flags, const DialogPrompts* promp
 }
 
 CDrevantaDlg::~CDrevantaDlg() {
+    // Its thread queues calls to this window: it ends first.
+    Watch.reset();
     Timer.Stop();
     RestoreThread.Join();
     // A report from now on has no owner window.
@@ -200,6 +202,7 @@ void CDrevantaDlg::OnInitDialog() {
     TestTypeList->SetSelection(wxNOT_FOUND);
     AddCmdLineDrive();
     RefreshDriveList();
+    StartDriveWatch();
     LogPane->SetMargins(LogPaneLeftMargin, -1);
     MinSizes.Take([this](int32_t id) {
         const wxRect r = Controls.at(id)->GetRect();
@@ -289,7 +292,9 @@ void CDrevantaDlg::OnBnClickedRefreshButton() {
         return;
     LogPane->Clear();
     EmptyField(IDC_LAST_ERROR);
-    EmptyField(IDC_CURRENT_OPERATION);
+    // Without a drive the field tells what to do.
+    if (State != NoDrive)
+        EmptyField(IDC_CURRENT_OPERATION);
 }
 
 void CDrevantaDlg::OnBnClickedStopButton() {

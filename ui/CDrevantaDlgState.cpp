@@ -20,6 +20,9 @@
 namespace {
 
 constexpr uint32_t FlushEveryTicks = 100;
+// The list is rebuilt when a drive is plugged in, so the user need not look for Refresh.
+constexpr const char* NoDriveHint = "Plug in a flash drive or insert a card: it is listed here at "
+                                    "once. To try a simulated drive: drevanta /Drive:sim:8g";
 
 // Which controls each state enables, in the order they are switched.
 constexpr int StateControls[] = {IDC_DRIVE_COMBO,      IDC_REFRESH_BUTTON, IDC_TEST_TYPE_COMBO,
@@ -50,6 +53,8 @@ void CDrevantaDlg::SetState(MainState state) {
     if (state == NoDrive || state == NoDriveSelected) {
         for (int id : {IDC_CURRENT_OPERATION, IDC_LAST_ERROR, IDC_SPEED, IDC_ERROR_COUNT})
             EmptyField(id);
+        if (state == NoDrive)
+            SetField(IDC_CURRENT_OPERATION, NoDriveHint);
         ClearMap();
     } else if (state != Testing) {
         EmptyField(IDC_CURRENT_OPERATION);

@@ -33,6 +33,12 @@ void CDrevantaDlg::OnBnClickedStartButton() {
         Prompts.Inform(TestRunningText);
         return;
     }
+    // The questions below run events while the entry is in use.
+    HoldDriveList();
+    const struct Release {
+        CDrevantaDlg& Dialog;
+        ~Release() { Dialog.ReleaseDriveList(); }
+    } release{*this};
     if (RefreshDriveList() != 0) {
         Prompts.Inform(DriveGoneText);
         return;

@@ -321,14 +321,15 @@ TEST_F(DialogTest, RefreshAfterTheDriveVanishedEmptiesLogAndFields) {
     Click(IDC_REFRESH_BUTTON);
     EXPECT_EQ(LogText(), "");
     EXPECT_EQ(FieldText(IDC_LAST_ERROR), "");
-    EXPECT_EQ(FieldText(IDC_CURRENT_OPERATION), "");
-    // Without the drive nothing can be tested: the list either says so or offers the machine's
-    // other drives, none of them chosen.
+    // Without the drive nothing can be tested: the list either says so, with what to do in the
+    // status field, or offers the machine's other drives, none of them chosen.
     const auto& drives = static_cast<wxChoice&>(Control(IDC_DRIVE_COMBO));
     if (drives.GetCount() == 1 && drives.GetString(0) == NoDriveFoundText) {
         EXPECT_EQ(UsableControls(*Dialog), (Names{"Refresh", "Clear log"}));
         EXPECT_EQ(drives.GetStringSelection(), NoDriveFoundText);
+        EXPECT_TRUE(FieldText(IDC_CURRENT_OPERATION).StartsWith("Plug in"));
     } else {
+        EXPECT_EQ(FieldText(IDC_CURRENT_OPERATION), "");
         EXPECT_EQ(UsableControls(*Dialog), (Names{"drive list", "Refresh", "Clear log"}));
         EXPECT_EQ(drives.GetSelection(), wxNOT_FOUND);
     }
