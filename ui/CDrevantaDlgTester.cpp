@@ -52,7 +52,8 @@ void CDrevantaDlg::OnBnClickedStartButton() {
     const bool keepsData =
         QuickCheckKeepsData(static_cast<uint32_t>(type), DestructiveCheck->GetValue());
     if (TestTypeWritesToDrive(static_cast<uint32_t>(type)) && Flags.NoWriteWarning == 0 &&
-        !Prompts.AskYesNo(ToWxDisplay(keepsData ? QuickCheckWarningText : EraseWarningText)))
+        !Prompts.AskYesNo(ToWxDisplay(keepsData ? QuickCheckDriveWarningText(drive.Text.CStr())
+                                                : EraseDriveWarningText(drive.Text.CStr()))))
         return;
     if (const std::string failure = PrepareDrive(driveName, Grant); !failure.empty()) {
         Prompts.Inform(ToWxDisplay(failure));

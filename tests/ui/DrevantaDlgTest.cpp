@@ -38,11 +38,15 @@ using namespace std::chrono_literals;
 // A 128 MiB drive with a bad range, a flaky range and one flipped bit: long enough for the
 // timer to tick a few dozen times while the engine sweeps it.
 constexpr const char* FaultyDrive = "sim:128m,bad=1000-1099,flaky=2000-2009x1,flip=5000";
-constexpr const char* EraseQuestion =
-    "This test will erase all existing data on this flash drive/card.\n"
-    "                 Do you want to continue?";
-
 using DialogTest = DialogFixture;
+
+// The questions name the drive as the list shows it.
+wxString SelectedDrive(const CDrevantaDlg& dialog) {
+    return static_cast<wxChoice*>(dialog.FindWindow(IDC_DRIVE_COMBO))->GetStringSelection();
+}
+wxString EraseQuestion(const CDrevantaDlg& dialog) {
+    return ToWxDisplay(EraseDriveWarningText(FromWx(SelectedDrive(dialog)).CStr()));
+}
 
 // The controls a user can work with now, in the window's order, named as the window shows them
 // (the lists and the name box, which have no text of their own, by what they hold).
@@ -154,7 +158,8 @@ TEST_F(DialogTest, StartAsksBeforeErasingAndNoMeansNoTest) {
     AnswerYes = false;
     Click(IDC_START_BUTTON);
     ASSERT_EQ(Asked.size(), 1u);
-    EXPECT_EQ(Asked[0], EraseQuestion);
+    EXPECT_EQ(Asked[0], EraseQuestion(*Dialog));
+    EXPECT_TRUE(Asked[0].Contains("\tsim:8m 8MB, ")) << Asked[0];
     EXPECT_FALSE(Dialog->Run().HasThread());
     EXPECT_EQ(Dialog->GetState(), Ready);
     EXPECT_EQ(LogText(), "");
@@ -192,7 +197,7 @@ TEST_F(DialogTest, MountedPartitionsAreUnmountedOnlyWhenBothQuestionsGetYes) {
     Click(IDC_START_BUTTON);
     ASSERT_EQ(Asked.size(), 2u);
     EXPECT_EQ(Asked[0], unmountQuestion);
-    EXPECT_EQ(Asked[1], EraseQuestion);
+    EXPECT_EQ(Asked[1], EraseQuestion(*Dialog));
     EXPECT_FALSE(Dialog->Run().HasThread());
     EXPECT_EQ(platform::MountedFileSystems(drive), mounted);
 
@@ -266,8 +271,9 @@ TEST_F(DialogTest, DestructiveBoxReachesTheSettingsAndChoosesTheQuestion) {
         Asked.clear();
         Click(IDC_START_BUTTON);
         ASSERT_EQ(Asked.size(), 1u);
-        EXPECT_EQ(Asked[0],
-                  destructive ? wxString(EraseQuestion) : ToWxDisplay(QuickCheckWarningText));
+        EXPECT_EQ(Asked[0], destructive ? EraseQuestion(*Dialog)
+                                        : ToWxDisplay(QuickCheckDriveWarningText(
+                                              FromWx(SelectedDrive(*Dialog)).CStr())));
         ASSERT_TRUE(WaitForTestEnd());
         const TestSettings settings = Dialog->Run().Settings();
         EXPECT_EQ(settings.QuickDestructive, destructive ? 1u : 0u);
