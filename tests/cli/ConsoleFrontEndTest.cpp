@@ -510,7 +510,7 @@ std::vector<TerminalLine> TerminalLines(const std::string& bytes) {
 // middle of the test, while a status line is shown (a line for every differing LBN fills it).
 TEST_F(ConsoleFrontEnd, StatusLineFitsTheTerminalAndAnErrorStartsOnALineOfItsOwn) {
     const std::regex logLine(R"(\d{2}:\d{2}:\d{2}\.\d{2} - .*)");
-    const std::string fileError = "Could not WriteFlushCache file";
+    const std::string fileError = "Could not write to the file";
     for (const int columns : {40, 64}) {
         SCOPED_TRACE(columns);
         const CliResult r = clitest::RunCliOnTerminal(
