@@ -5,6 +5,10 @@
 
 namespace {
 
+// A drive that did not answer its probe: what to do first, the device's own sentence after it.
+constexpr const char* NoAnswerFormat =
+    "Drive \"%S\" could not be opened or did not answer: check that it is plugged in and that the "
+    "name is one drevanta-cli /List shows.\r\n";
 constexpr const char* NotRemovableFormat =
     "Drive \"%S\" is not a removable drive; give /AllDiskTypes to test it.";
 
@@ -31,7 +35,7 @@ std::optional<DriveListEntry> FindCommandLineDrive(const StartupFlags& flags, Dr
     // Left out: say why. Probing again gives the device's own sentence.
     const lString name = flags.CmdLineDriveName.c_str();
     lDirIo device(name, dioRead | dioNoFatal);
-    refusal =
-        device.ErrCode != 0 ? device.ErrText.CStr() : SFormat(NotRemovableFormat, &name).CStr();
+    refusal = device.ErrCode != 0 ? (SFormat(NoAnswerFormat, &name) + device.ErrText).CStr()
+                                  : SFormat(NotRemovableFormat, &name).CStr();
     return std::nullopt;
 }

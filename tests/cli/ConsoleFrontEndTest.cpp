@@ -429,10 +429,13 @@ TEST_F(ConsoleFrontEnd, MountedDriveIsRefusedWithoutTerminalAndTestedWithUnmount
     EXPECT_THAT(tested.Out, HasSubstr("Completed \"Reading and comparing data\""));
 }
 
+// What to do comes first; the device's own sentence follows.
 TEST_F(ConsoleFrontEnd, DriveThatDoesNotAnswerIsRefusedWithTheDeviceSentence) {
     const CliResult r = RunCli(Dir, {"/Drive:sim:1m,fail=inquiry", "/TestMode:Read"});
     EXPECT_EQ(r.ExitCode, 1);
-    EXPECT_THAT(r.Err, StartsWith("Could not DevIoCtl::GetCaps"));
+    EXPECT_THAT(r.Err, StartsWith("Drive \"sim:1m,fail=inquiry\" could not be opened or did not "
+                                  "answer: check that it is plugged in and that the name is one "
+                                  "drevanta-cli /List shows.\nCould not DevIoCtl::GetCaps"));
     EXPECT_THAT(r.Out, IsEmpty());
 }
 

@@ -601,7 +601,18 @@ TEST_F(DialogTest, ALogFileThatCannotBeOpenedStopsTheStart) {
     EXPECT_TRUE(Informed.empty()) << "outside a test the name is only prepared";
     Click(IDC_START_BUTTON);
     ASSERT_EQ(Informed.size(), 1u);
-    EXPECT_NE(Informed[0].Find("nonexistent-drevanta-folder"), wxNOT_FOUND) << Informed[0];
+    // What happened to which file and what to do, then the reason, without the program's own
+    // names for its steps.
+    const wxString& text = Informed[0];
+    EXPECT_TRUE(text.StartsWith("The log file /nonexistent-drevanta-folder/test.Log cannot be "
+                                "written, so nothing is logged to it. Choose another name or "
+                                "folder"))
+        << text;
+    EXPECT_TRUE(text.Contains("\"/nonexistent-drevanta-folder/\" -- No such file or directory"))
+        << text;
+    for (const char* internal : {"FindFirst", "FindNext", "::", "*"})
+        EXPECT_FALSE(text.Contains(internal)) << internal << " in " << text;
+    EXPECT_EQ(text.Freq('"') % 2, 0u) << "a stray quote in " << text;
     EXPECT_FALSE(Dialog->Run().HasThread());
     EXPECT_FALSE(Dialog->LogFileOpen());
     EXPECT_EQ(Dialog->GetState(), Ready);
