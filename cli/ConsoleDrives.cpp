@@ -5,10 +5,9 @@
 
 namespace {
 
-// A drive that did not answer its probe: what to do first, the device's own sentence after it.
+// A drive that failed its probe: what to do first, the device's own sentence after it.
 constexpr const char* NoAnswerFormat =
-    "Drive \"%S\" could not be opened or did not answer: check that it is plugged in and that the "
-    "name is one drevanta-cli /List shows.\r\n";
+    "Drive \"%S\" cannot be used for the test; drevanta-cli /List shows the drives that can.\r\n";
 constexpr const char* NotRemovableFormat =
     "Drive \"%S\" is not a removable drive; give /AllDiskTypes to test it.";
 

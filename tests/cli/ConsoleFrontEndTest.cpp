@@ -433,9 +433,9 @@ TEST_F(ConsoleFrontEnd, MountedDriveIsRefusedWithoutTerminalAndTestedWithUnmount
 TEST_F(ConsoleFrontEnd, DriveThatDoesNotAnswerIsRefusedWithTheDeviceSentence) {
     const CliResult r = RunCli(Dir, {"/Drive:sim:1m,fail=inquiry", "/TestMode:Read"});
     EXPECT_EQ(r.ExitCode, 1);
-    EXPECT_THAT(r.Err, StartsWith("Drive \"sim:1m,fail=inquiry\" could not be opened or did not "
-                                  "answer: check that it is plugged in and that the name is one "
-                                  "drevanta-cli /List shows.\nCould not DevIoCtl::GetCaps"));
+    EXPECT_THAT(r.Err, StartsWith("Drive \"sim:1m,fail=inquiry\" cannot be used for the test; "
+                                  "drevanta-cli /List shows the drives that can.\nCould not "
+                                  "DevIoCtl::GetCaps"));
     EXPECT_THAT(r.Out, IsEmpty());
 }
 
@@ -453,7 +453,10 @@ TEST_F(ConsoleFrontEnd, DriveThatCannotBeOpenedIsRefusedWithWhatToChange) {
     for (const auto& c : cases) {
         const CliResult r = RunCli(Dir, {"/Drive:" + c.Drive, "/TestMode:Read"});
         EXPECT_EQ(r.ExitCode, 1) << c.Drive;
-        EXPECT_EQ(r.Err, "Could not open drive \"" + c.Drive + "\" -- " + c.Reason + "\n")
+        EXPECT_EQ(r.Err, "Drive \"" + c.Drive +
+                             "\" cannot be used for the test; drevanta-cli /List shows the drives "
+                             "that can.\nCould not open drive \"" +
+                             c.Drive + "\" -- " + c.Reason + "\n")
             << c.Drive;
         EXPECT_THAT(r.Out, IsEmpty()) << c.Drive;
     }
