@@ -125,6 +125,9 @@ private:
     void OnClose(wxCloseEvent& event);
     void FinishClose();
     void OnMove(wxMoveEvent& event);
+    // Stores the window's placement once it has been still for a moment; at once at close.
+    void StorePlacementSoon();
+    void StorePlacement();
     void LoadSettings();
     void CreatePromotionalLink();
     bool OnWinMgr(WinMgrNotify& request) override;
@@ -173,6 +176,7 @@ private:
 
     // Timer bookkeeping.
     wxTimer Timer;
+    wxTimer PlacementTimer;
     uint32_t FlushTicks = 0;
     uint32_t RefreshTicks = 0;
     uint32_t PaintedMapChanges = 0;

@@ -139,8 +139,7 @@ void CDrevantaDlg::OnLayoutResized() {
     // The number of columns follows the width, outside a test too.
     if (State != NoDrive && State != NoDriveSelected)
         UpdateBlockSize();
-    if (Settings != nullptr)
-        SaveDialogSize(*Settings, *this);
+    StorePlacementSoon();
 }
 
 void CDrevantaDlg::OnClose(wxCloseEvent& event) {
@@ -155,8 +154,10 @@ void CDrevantaDlg::OnClose(wxCloseEvent& event) {
             return;
         }
     }
-    if (!Closing && Settings != nullptr)
+    if (!Closing && Settings != nullptr) {
+        StorePlacement();
         Settings->StoreAtClose(WriteLogCheck->GetValue());
+    }
     Closing = true;
     if (Test.HasThread()) {
         // The thread reports to this window until it ends: stop it and keep handling events;
