@@ -5,6 +5,9 @@
 
 namespace {
 
+// A drive that failed its probe: what to do first, the device's own sentence after it.
+constexpr const char* NoAnswerFormat =
+    "Drive \"%S\" cannot be used for the test; drevanta-cli /List shows the drives that can.\r\n";
 constexpr const char* NotRemovableFormat =
     "Drive \"%S\" is not a removable drive; give /AllDiskTypes to test it.";
 
@@ -31,7 +34,7 @@ std::optional<DriveListEntry> FindCommandLineDrive(const StartupFlags& flags, Dr
     // Left out: say why. Probing again gives the device's own sentence.
     const lString name = flags.CmdLineDriveName.c_str();
     lDirIo device(name, dioRead | dioNoFatal);
-    refusal =
-        device.ErrCode != 0 ? device.ErrText.CStr() : SFormat(NotRemovableFormat, &name).CStr();
+    refusal = device.ErrCode != 0 ? (SFormat(NoAnswerFormat, &name) + device.ErrText).CStr()
+                                  : SFormat(NotRemovableFormat, &name).CStr();
     return std::nullopt;
 }

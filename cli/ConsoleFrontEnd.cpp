@@ -34,7 +34,9 @@ namespace {
 
 constexpr const char* NotConfirmedText = "Test cancelled: the drive was not erased.";
 constexpr const char* NotUnmountedText = "Test cancelled: the drive's file systems stay mounted.";
-constexpr const char* LogFileFailedText = "Can't open the log file: ";
+constexpr const char* LogFileFailedStart = "The log file ";
+constexpr const char* LogFileFailedEnd =
+    " cannot be written: give /Log: another name or folder, or leave the key out.\r\n";
 constexpr const char* StdOutFailedText = "Can't write to standard output: ";
 constexpr const char* NoTerminalToDiscardText =
     "Giving up the undo file loses the data it keeps, and there is no terminal to confirm it on: "
@@ -189,7 +191,7 @@ bool OpenLogFile(ConsoleLog& log, const std::string& name) {
     lString error;
     if (log.OpenFile(name.c_str(), error))
         return true;
-    PrintError(LogFileFailedText + std::string(error.CStr()));
+    PrintError(LogFileFailedStart + name + LogFileFailedEnd + error.CStr());
     return false;
 }
 

@@ -14,8 +14,8 @@
 
 namespace {
 
-constexpr const char* FailureFormat = "Could not %s file \"%s\" -- %s";
-constexpr const char* RealSeekFormat = "iRealSeek to %qu.(%16Qh) in";
+constexpr const char* FailureFormat = "Could not %s the file \"%s\" -- %s";
+constexpr const char* RealSeekFormat = "seek to byte %qu in";
 constexpr std::uint32_t LineChunk = 1024;
 
 // The open modes that choose a disposition, in order of precedence, with the name a failed
@@ -26,11 +26,11 @@ struct DispositionRule {
     const char* What;
 };
 constexpr DispositionRule DispositionRules[] = {
-    {lFile::FmAppend, platform::Disposition::OpenAlways, "append"},
+    {lFile::FmAppend, platform::Disposition::OpenAlways, "append to"},
     {lFile::FmCreate, platform::Disposition::CreateAlways, "create"},
-    {lFile::FmCreateFree, platform::Disposition::CreateNew, "create-free"},
-    {lFile::FmOpenOrCreate, platform::Disposition::OpenAlways, "open-or-create"},
-    {lFile::FmOpenTruncate, platform::Disposition::TruncateExisting, "open-and-truncate"},
+    {lFile::FmCreateFree, platform::Disposition::CreateNew, "create"},
+    {lFile::FmOpenOrCreate, platform::Disposition::OpenAlways, "open or create"},
+    {lFile::FmOpenTruncate, platform::Disposition::TruncateExisting, "empty"},
     {lFile::FmOpen, platform::Disposition::OpenExisting, "open"},
     {lFile::FmRead, platform::Disposition::OpenExisting, "open"},
 };
@@ -96,7 +96,7 @@ void lFile::iOpen(const lString& givenName) {
             if (((Mode & FmUniqueExt) != 0 && NextNumberedExt(Name)) ||
                 ((Mode & FmUniqueName) != 0 && NextNumberedName(Name)))
                 continue;
-            iSetError("create unique", rc);
+            iSetError("find a free numbered name for", rc);
             return;
         }
         iSetError(rule->What, rc);
@@ -108,7 +108,7 @@ void lFile::iOpen(const lString& givenName) {
         std::uint64_t size = 0;
         const int rc = Handle.Size(size);
         if (rc != 0) {
-            iSetError("OpenSeek in", rc);
+            iSetError("seek in", rc);
             return;
         }
         SysPos = FileSize = size;
@@ -127,7 +127,7 @@ bool lFile::iCreatePath() {
         const lString parent = dir.Copy(0, i);
         const int rc = platform::CreateDirectory(View(parent));
         if (rc != 0 && rc != platform::kErrAlreadyExists) {
-            iSetError("create path \"" + parent + "\" while file open", rc);
+            iSetError("create the folder \"" + parent + "\" for", rc);
             return false;
         }
     }
@@ -171,7 +171,7 @@ int lFile::iRealSeek() {
         // Positioned transfers carry the position themselves; only one beyond what the system
         // can address is refused here.
         if (Base > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
-            iSetError(SFormat(RealSeekFormat, Base, Base), platform::kErrInvalidArgument);
+            iSetError(SFormat(RealSeekFormat, Base), platform::kErrInvalidArgument);
             return 0;
         }
         SysPos = Base;
@@ -190,7 +190,7 @@ int lFile::iFlushCache() {
     if (rc == 0 && written < Fill)
         rc = platform::kErrDiskFull;
     if (rc != 0) {
-        iSetError("WriteFlushCache", rc);
+        iSetError("write to", rc);
         return 0;
     }
     SysPos += Fill;
@@ -211,7 +211,7 @@ std::int64_t lFile::iLoadCache(bool forWriting) {
         Fill = 0;
         Base = Pos;
         Offset = 0;
-        if ((Mode & FmPreLoad) != 0 && !iReadWindow("PreLoadCache"))
+        if ((Mode & FmPreLoad) != 0 && !iReadWindow("read"))
             return -1;
         return CacheSize - Offset;
     }
@@ -227,7 +227,7 @@ std::int64_t lFile::iLoadCache(bool forWriting) {
     Base = Pos - behind;
     Offset = behind;
     Fill = 0;
-    if (!iReadWindow("LoadCache"))
+    if (!iReadWindow("read"))
         return -1;
     return Fill > Offset ? Fill - Offset : 0;
 }
@@ -402,7 +402,7 @@ bool lFile::iFlush() {
         return true;
     const int rc = Handle.Flush();
     if (rc != 0) {
-        iSetError("flush data to the file", rc);
+        iSetError("flush data to", rc);
         return false;
     }
     NeedsSysFlush = false;
@@ -428,5 +428,5 @@ void lFile::Close() {
     }
     const int published = Handle.Publish();
     if (published != 0)
-        iSetError("SetFAttrClose", published);
+        iSetError("save", published);
 }

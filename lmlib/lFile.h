@@ -1,7 +1,8 @@
 #pragma once
 // lFile: the library's file object. Opens a file by a set of open-mode flags, keeps a 32 KiB
 // write-back cache, addresses the file with 64-bit positions and reads and writes text lines.
-// Every failure has one message, "Could not <what> file "<name>" -- <system text>": by default
+// Every failure has one message, "Could not <what> the file "<name>" -- <system text>", <what>
+// in plain words (no internal step names, as users read it): by default
 // it ends the process; with SoftErrors it is recorded in LastError and ErrorText instead.
 // A file created without fmNormal stays hidden until it is closed (it is written under a hidden
 // temporary name and replaces the target at close). Used by one thread at a time.

@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr const char* SearchFailedFormat = "Could not %s while searching the file %s%s%s\" -- %s";
+constexpr const char* SearchFailedFormat = "Could not %s the folder \"%s%s\" -- %s";
 constexpr const char* EmptyNameMarker = "<EmptyFileName>";
 
 bool IsDotEntry(const lString& name) {
@@ -34,7 +34,7 @@ lFindFile::~lFindFile() {
     if (Listing.IsOpen()) {
         const int rc = Listing.Close();
         if (rc != 0)
-            iRecord("close search handle", rc);
+            iRecord("close", rc);
     }
     Check.Kill("lFindFile::destructor", LM_CALLER());
 }
@@ -54,7 +54,7 @@ bool lFindFile::Search() {
             return false;
         }
         if (rc != 0) {
-            iRecord(first ? "FindFirst" : "FindNext", rc);
+            iRecord(first ? "open" : "read", rc);
             return false;
         }
 
@@ -86,7 +86,7 @@ void lFindFile::iResolveFailed() {
 
 void lFindFile::iRecord(const char* operation, std::int32_t code) {
     LastError = static_cast<std::uint32_t>(code);
-    ErrorText = SFormat(SearchFailedFormat, operation, Dir.CStr(), SubDir.CStr(), Pattern.CStr(),
+    ErrorText = SFormat(SearchFailedFormat, operation, Dir.CStr(), SubDir.CStr(),
                         LmSysErrText(code).CStr());
     if (ErrorMode == 0)
         LmFatal(ErrorText);

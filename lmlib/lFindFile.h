@@ -31,7 +31,6 @@ public:
 
     // Read directly by the caller.
     lString Mask;
-    lString Pattern{"*"};
     std::uint32_t Flags;
     std::int32_t ErrorMode;
     lString Dir;

@@ -135,6 +135,12 @@ KeyResult CommandLineKeys::ApplyCommonKey(std::string_view raw, const std::strin
         Flags.AllErrorLines = 1;
     } else if (key.find(DriveKey) != std::string::npos) {
         // Containment, not equality: /XDrive:E: and /TestMode:drive: are drive keys too.
+        // A second one would leave the user unsure which drive is tested.
+        if (!DriveKeyGiven.empty())
+            return HelpResult(KeyOutcome::KeyError, "Only one /Drive: key may be given; got " +
+                                                        DriveKeyGiven + " and /" +
+                                                        std::string(raw) + ".");
+        DriveKeyGiven = "/" + std::string(raw);
         std::string_view name = AfterFirstColon(raw);
         if (!name.empty() && name[0] == '\\')
             name.remove_prefix(1);

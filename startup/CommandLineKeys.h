@@ -88,4 +88,5 @@ private:
     std::string QuickCheckKey; // the first key of the quick check given (lower case), or empty
     std::string TestKey;       // the first key of a test given (lower case), or empty
     std::string CommandKey;    // the command given (lower case), or empty
+    std::string DriveKeyGiven; // the drive key given, as written, or empty
 };

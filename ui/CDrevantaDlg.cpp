@@ -33,6 +33,8 @@ namespace {
 // Follows the program name and version in the window caption.
 constexpr const char* CaptionSuffix = " - flash drive and memory card tester";
 constexpr int TimerId = 1;
+constexpr int PlacementTimerId = 2;
+constexpr int PlacementSettleMs = 500;
 constexpr int LogPaneLeftMargin = 4;
 constexpr const char* DestructiveTip =
     "Quick check: don't save the data at the sampled places and don't put it back afterwards";
@@ -62,7 +64,7 @@ int MnemonicOf(const char* text) {
 CDrevantaDlg::CDrevantaDlg(const StartupFlags& flags, const DialogPrompts* prompts)
     : CSizeableDlg(nullptr, wxID_ANY, "Drevanta v1.0", MainDlgLayoutMap()), Flags(flags),
       Prompts(prompts != nullptr ? *prompts : DialogPrompts::MessageBoxes(this)),
-      Timer(this, TimerId) {
+      Timer(this, TimerId), PlacementTimer(this, PlacementTimerId) {
     CreateMenuBar();
     CreateControls();
     BindEvents();
@@ -70,7 +72,10 @@ CDrevantaDlg::CDrevantaDlg(const StartupFlags& flags, const DialogPrompts* promp
 }
 
 CDrevantaDlg::~CDrevantaDlg() {
+    // Its thread queues calls to this window: it ends first.
+    Watch.reset();
     Timer.Stop();
+    PlacementTimer.Stop();
     RestoreThread.Join();
     // A report from now on has no owner window.
     LmState* state = LmLib::State();
@@ -184,6 +189,8 @@ void CDrevantaDlg::BindEvents() {
     Bind(
         wxEVT_MENU, [this](wxCommandEvent&) { OnExitCommand(); }, ID_EXIT_COMMAND);
     Bind(wxEVT_TIMER, &CDrevantaDlg::OnTimer, this, TimerId);
+    Bind(
+        wxEVT_TIMER, [this](wxTimerEvent&) { StorePlacement(); }, PlacementTimerId);
     Bind(wxEVT_CLOSE_WINDOW, &CDrevantaDlg::OnClose, this);
     Bind(wxEVT_CHAR_HOOK, &CDrevantaDlg::OnCharHook, this);
     Bind(wxEVT_MOVE, &CDrevantaDlg::OnMove, this);
@@ -200,6 +207,7 @@ void CDrevantaDlg::OnInitDialog() {
     TestTypeList->SetSelection(wxNOT_FOUND);
     AddCmdLineDrive();
     RefreshDriveList();
+    StartDriveWatch();
     LogPane->SetMargins(LogPaneLeftMargin, -1);
     MinSizes.Take([this](int32_t id) {
         const wxRect r = Controls.at(id)->GetRect();
@@ -234,8 +242,23 @@ void CDrevantaDlg::LoadSettings() {
 
 void CDrevantaDlg::OnMove(wxMoveEvent& event) {
     event.Skip();
+    StorePlacementSoon();
+}
+
+void CDrevantaDlg::StorePlacementSoon() {
+    // A window manager reports passing places while it opens and decorates the window (0,0
+    // first under openbox), and a drag reports every pixel: only where the window comes to rest
+    // is compared with the file.
     if (Settings != nullptr)
-        SaveDialogPos(*Settings, *this);
+        PlacementTimer.StartOnce(PlacementSettleMs);
+}
+
+void CDrevantaDlg::StorePlacement() {
+    PlacementTimer.Stop();
+    if (Settings == nullptr)
+        return;
+    SaveDialogPos(*Settings, *this);
+    SaveDialogSize(*Settings, *this);
 }
 
 void CDrevantaDlg::OnAboutCommand() {
@@ -289,7 +312,9 @@ void CDrevantaDlg::OnBnClickedRefreshButton() {
         return;
     LogPane->Clear();
     EmptyField(IDC_LAST_ERROR);
-    EmptyField(IDC_CURRENT_OPERATION);
+    // Without a drive the field tells what to do.
+    if (State != NoDrive)
+        EmptyField(IDC_CURRENT_OPERATION);
 }
 
 void CDrevantaDlg::OnBnClickedStopButton() {

@@ -6,6 +6,7 @@
 #include "engine/TestRun.h"
 #include "engine/basetestinterface.h"
 #include "platform/device_access.h"
+#include "platform/drive_watch.h"
 #include "startup/StartupFlags.h"
 #include "startup/UndoFileCommands.h"
 #include "ui/CSizeableDlg.h"
@@ -104,6 +105,12 @@ private:
     void BindEvents();
     void OnInitDialog();
     void AddCmdLineDrive();
+    // Rebuilds the drive list when the watch tells of a disk that came or went: at once, after
+    // the command that holds an entry of the list, or not at all during a test (its end does).
+    void StartDriveWatch();
+    void OnDrivesChanged();
+    void HoldDriveList();
+    void ReleaseDriveList();
     // The device name of the drive list entry at index.
     lString DriveNameOf(int index) const;
     void SelectAutoTestMode();
@@ -121,6 +128,9 @@ private:
     void OnClose(wxCloseEvent& event);
     void FinishClose();
     void OnMove(wxMoveEvent& event);
+    // Stores the window's placement once it has been still for a moment; at once at close.
+    void StorePlacementSoon();
+    void StorePlacement();
     void LoadSettings();
     void CreatePromotionalLink();
     bool OnWinMgr(WinMgrNotify& request) override;
@@ -169,6 +179,7 @@ private:
 
     // Timer bookkeeping.
     wxTimer Timer;
+    wxTimer PlacementTimer;
     uint32_t FlushTicks = 0;
     uint32_t RefreshTicks = 0;
     uint32_t PaintedMapChanges = 0;
@@ -178,6 +189,8 @@ private:
     wxChoice* DriveList = nullptr;
     // What each entry of the drive list stands for, in list order.
     std::vector<DriveListEntry> Drives;
+    bool DriveListHeld = false;
+    bool DrivesChangedMeanwhile = false;
     wxChoice* TestTypeList = nullptr;
     wxCheckBox* InfiniteCheck = nullptr;
     wxCheckBox* DestructiveCheck = nullptr; // the quick check neither saves nor restores data
@@ -187,4 +200,5 @@ private:
     mapcontrol* MapCtrl = nullptr;
     std::array<legendctrl*, ClusterStateCount> Swatches{};
     wxGUIEventLoop* ModalLoop = nullptr;
+    std::unique_ptr<platform::DriveWatch> Watch;
 };

@@ -72,3 +72,30 @@ int CDrevantaDlg::RefreshDriveList() {
     SetState(NoDriveSelected);
     return 1;
 }
+
+void CDrevantaDlg::StartDriveWatch() {
+    Watch = std::make_unique<platform::DriveWatch>(
+        [this] { CallAfter([this] { OnDrivesChanged(); }); });
+}
+
+void CDrevantaDlg::OnDrivesChanged() {
+    if (Closing || Test.HasThread())
+        return;
+    if (DriveListHeld) {
+        DrivesChangedMeanwhile = true;
+        return;
+    }
+    RefreshDriveList();
+}
+
+void CDrevantaDlg::HoldDriveList() {
+    DriveListHeld = true;
+}
+
+void CDrevantaDlg::ReleaseDriveList() {
+    DriveListHeld = false;
+    if (DrivesChangedMeanwhile) {
+        DrivesChangedMeanwhile = false;
+        CallAfter([this] { OnDrivesChanged(); });
+    }
+}

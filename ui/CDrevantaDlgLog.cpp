@@ -27,6 +27,15 @@ constexpr const char* BrowseFilter = "Log Files (*.Log)|*.Log";
 constexpr const char* BrowseTitle = "Choose the log file";
 // CheckFileName's reason for a name in an existing folder that names no file yet.
 constexpr const char* NoSuchFileReason = "No such file";
+constexpr const char* LogFileProblemStart = "The log file ";
+constexpr const char* LogFileProblemEnd =
+    " cannot be written, so nothing is logged to it. Choose another name or folder, or untick "
+    "\"Write log file\".\r\n\r\n";
+
+// What happened and what to do come first; the library's reason follows for whoever looks into it.
+wxString LogFileProblem(const lString& name, const lString& reason) {
+    return ToWxDisplay(lString(LogFileProblemStart) + name + LogFileProblemEnd + reason);
+}
 
 } // namespace
 
@@ -70,7 +79,7 @@ void CDrevantaDlg::ReportLogFileError() {
     if (LogFile == nullptr || LogFile->GetLastError() == 0)
         return;
     const lString error = LogFile->GetErrorText();
-    Prompts.Inform(ToWxDisplay(error));
+    Prompts.Inform(LogFileProblem(FromWx(LogFileName->GetValue()), error));
     CloseLogFile();
     WriteLogCheck->SetValue(false);
 }
@@ -87,18 +96,18 @@ bool CDrevantaDlg::OpenLogFile() {
     const lString name = FExpand(LogFileNameOrDefault(), &error);
     LogFileName->ChangeValue(ToWx(name));
     if (error.Length() != 0) {
-        Prompts.Inform(ToWxDisplay(error));
+        Prompts.Inform(LogFileProblem(name, error));
         return false;
     }
     // A name that names no file yet is accepted: the log file creates it.
     const lString reason = CheckFileName(name);
     if (reason.Length() != 0 && reason != NoSuchFileReason) {
-        Prompts.Inform(ToWxDisplay(reason));
+        Prompts.Inform(LogFileProblem(name, reason));
         return false;
     }
     auto log = std::make_unique<lLog>(name);
     if (log->GetLastError() != 0) {
-        Prompts.Inform(ToWxDisplay(log->GetErrorText()));
+        Prompts.Inform(LogFileProblem(name, log->GetErrorText()));
         return false;
     }
     std::lock_guard guard(LogFileLock);

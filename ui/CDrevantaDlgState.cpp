@@ -21,6 +21,9 @@
 namespace {
 
 constexpr uint32_t FlushEveryTicks = 100;
+// The list is rebuilt when a drive is plugged in, so the user need not look for Refresh.
+constexpr const char* NoDriveHint = "Plug in a flash drive or insert a card: it is listed here at "
+                                    "once. To try a simulated drive: drevanta /Drive:sim:8g";
 
 // Which controls each state enables, in the order they are switched.
 constexpr int StateControls[] = {IDC_DRIVE_COMBO,      IDC_REFRESH_BUTTON, IDC_TEST_TYPE_COMBO,
@@ -51,6 +54,8 @@ void CDrevantaDlg::SetState(MainState state) {
     if (state == NoDrive || state == NoDriveSelected) {
         for (int id : {IDC_CURRENT_OPERATION, IDC_LAST_ERROR, IDC_SPEED, IDC_ERROR_COUNT})
             EmptyField(id);
+        if (state == NoDrive)
+            SetField(IDC_CURRENT_OPERATION, NoDriveHint);
         ClearMap();
     } else if (state != Testing) {
         EmptyField(IDC_CURRENT_OPERATION);
@@ -158,8 +163,7 @@ void CDrevantaDlg::OnLayoutResized() {
     // The number of columns follows the width, outside a test too.
     if (State != NoDrive && State != NoDriveSelected)
         UpdateBlockSize();
-    if (Settings != nullptr)
-        SaveDialogSize(*Settings, *this);
+    StorePlacementSoon();
 }
 
 void CDrevantaDlg::OnClose(wxCloseEvent& event) {
@@ -174,8 +178,10 @@ void CDrevantaDlg::OnClose(wxCloseEvent& event) {
             return;
         }
     }
-    if (!Closing && Settings != nullptr)
+    if (!Closing && Settings != nullptr) {
+        StorePlacement();
         Settings->StoreAtClose(WriteLogCheck->GetValue());
+    }
     Closing = true;
     if (Test.HasThread()) {
         // The thread reports to this window until it ends: stop it and keep handling events;

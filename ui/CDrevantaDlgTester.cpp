@@ -34,6 +34,12 @@ void CDrevantaDlg::OnBnClickedStartButton() {
         Prompts.Inform(TestRunningText);
         return;
     }
+    // The questions below run events while the entry is in use.
+    HoldDriveList();
+    const struct Release {
+        CDrevantaDlg& Dialog;
+        ~Release() { Dialog.ReleaseDriveList(); }
+    } release{*this};
     if (RefreshDriveList() != 0) {
         Prompts.Inform(DriveGoneText);
         return;
@@ -47,7 +53,8 @@ void CDrevantaDlg::OnBnClickedStartButton() {
     const bool keepsData =
         QuickCheckKeepsData(static_cast<uint32_t>(type), DestructiveCheck->GetValue());
     if (TestTypeWritesToDrive(static_cast<uint32_t>(type)) && Flags.NoWriteWarning == 0 &&
-        !Prompts.AskYesNo(ToWxDisplay(keepsData ? QuickCheckWarningText : EraseWarningText)))
+        !Prompts.AskYesNo(ToWxDisplay(keepsData ? QuickCheckDriveWarningText(drive.Text.CStr())
+                                                : EraseDriveWarningText(drive.Text.CStr()))))
         return;
     if (const std::string failure = PrepareDrive(driveName, Grant); !failure.empty()) {
         Prompts.Inform(ToWxDisplay(failure));

@@ -16,7 +16,8 @@ constexpr int ColumnGap = 16;
 
 } // namespace
 
-ColumnsTextBox::ColumnsTextBox(wxWindow* owner, const wxString& caption, const std::string& text)
+ColumnsTextBox::ColumnsTextBox(wxWindow* owner, const wxString& caption, const std::string& text,
+                               BoxIcon icon)
     : wxDialog(owner, wxID_ANY, caption) {
     auto* lines = new wxBoxSizer(wxVERTICAL);
     wxFlexGridSizer* keys = nullptr;
@@ -39,9 +40,12 @@ ColumnsTextBox::ColumnsTextBox(wxWindow* owner, const wxString& caption, const s
         keys->Add(label(line.Text));
     }
     auto* body = new wxBoxSizer(wxHORIZONTAL);
-    body->Add(new wxStaticBitmap(this, wxID_ANY,
-                                 wxArtProvider::GetBitmap(wxART_WARNING, wxART_MESSAGE_BOX)),
-              0, wxALL, Gap);
+    body->Add(
+        new wxStaticBitmap(this, wxID_ANY,
+                           wxArtProvider::GetBitmap(icon == BoxIcon::Information ? wxART_INFORMATION
+                                                                                 : wxART_WARNING,
+                                                    wxART_MESSAGE_BOX)),
+        0, wxALL, Gap);
     body->Add(lines, 1, wxTOP | wxRIGHT | wxBOTTOM, Gap);
     auto* whole = new wxBoxSizer(wxVERTICAL);
     whole->Add(body, 1, wxEXPAND);

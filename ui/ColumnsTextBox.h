@@ -6,8 +6,11 @@
 
 #include <string>
 
+// The help asked for is information; a key error or a notice is a warning.
+enum class BoxIcon { Information, Warning };
+
 class ColumnsTextBox : public wxDialog {
 public:
-    // A warning box captioned caption, with an OK button; the text's lines end with "\r\n".
-    ColumnsTextBox(wxWindow* owner, const wxString& caption, const std::string& text);
+    // A box captioned caption with that icon and an OK button; the text's lines end with "\r\n".
+    ColumnsTextBox(wxWindow* owner, const wxString& caption, const std::string& text, BoxIcon icon);
 };

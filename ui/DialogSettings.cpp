@@ -33,17 +33,26 @@ void PlaceHiddenWindow(wxTopLevelWindow& window, const ScreenArea& placement,
         const wxSize minimum = minimumClient();
         return wxSize(std::max(fitted.x, minimum.x), std::max(fitted.y, minimum.y));
     };
+    // wxGTK passes a position on to the window manager only when it differs from the one the
+    // window holds, and a window not shown yet holds 0,0: without the request a window manager
+    // places the window where it likes, and the settings file then gets that place.
+    window.Move(placement.X + 1, placement.Y);
     window.Move(placement.X, placement.Y);
     window.SetClientSize(clientFor());
     // Without a window manager the frame never comes, and the size is right as it is.
     auto frameless = std::make_shared<wxSize>(window.GetSize() - window.GetClientSize());
-    window.Bind(wxEVT_SIZE, [&window, frameless, clientFor](wxSizeEvent& event) {
+    window.Bind(wxEVT_SIZE, [&window, frameless, clientFor, placement](wxSizeEvent& event) {
         event.Skip();
         if (*frameless == wxDefaultSize || window.GetSize() - window.GetClientSize() == *frameless)
             return;
         *frameless = wxDefaultSize;
-        // After the toolkit's own handling of the frame, which keeps the old client size.
-        window.CallAfter([&window, clientFor] { window.SetClientSize(clientFor()); });
+        // After the toolkit's own handling of the frame, which keeps the old client size. The
+        // frame made the window larger than the place was chosen for, and a window manager may
+        // have pushed it back from the screen's edge: it goes back there at its right size.
+        window.CallAfter([&window, clientFor, placement] {
+            window.SetClientSize(clientFor());
+            window.Move(placement.X, placement.Y);
+        });
     });
 }
 

@@ -9,7 +9,7 @@
 #include "ui/ReportMessageBox.h"
 #include "ui/TextConversion.h"
 
-void ShowStartupText(const std::string& text) {
+void ShowStartupText(const std::string& text, BoxIcon icon) {
     const LmState& lm = *LmLib::State();
     if (lm.HasConsole()) {
         const std::string line = text + "\r\n";
@@ -17,7 +17,7 @@ void ShowStartupText(const std::string& text) {
         return;
     }
     // No owner: the main window does not exist yet.
-    ColumnsTextBox(nullptr, ToWx(lm.ProgramFileName), text).ShowModal();
+    ColumnsTextBox(nullptr, ToWx(lm.ProgramFileName), text, icon).ShowModal();
 }
 
 bool CDrevantaApp::OnInit() {
@@ -27,13 +27,14 @@ bool CDrevantaApp::OnInit() {
     CommandLineKeys keys(flags);
     const KeyResult result = StartTester(keys);
     if (result.Outcome != KeyOutcome::Run) {
-        ShowStartupText(result.Text);
+        ShowStartupText(result.Text, result.Outcome == KeyOutcome::Help ? BoxIcon::Information
+                                                                        : BoxIcon::Warning);
         ExitInstance();
         return false;
     }
     // A test mode without a drive: the window opens without starting a test.
     if (!result.Text.empty())
-        ShowStartupText(result.Text);
+        ShowStartupText(result.Text, BoxIcon::Warning);
     RegisterSingleInstance(flags);
 
     auto* dialog = new CDrevantaDlg(flags);

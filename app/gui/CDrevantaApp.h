@@ -4,6 +4,8 @@
 
 #include <wx/app.h>
 
+#include "ui/ColumnsTextBox.h"
+
 // The program: opens the runtime library, reads the command-line keys, applies the
 // single-instance guard, runs the main window modally and closes the library, which ends the
 // process.
@@ -21,4 +23,4 @@ private:
 // Shows a start-up text (the keys' help, a key error with the help, a notice) in an OK box
 // captioned with the program file's name; with a console the text goes to standard output
 // instead, like the library's reports.
-void ShowStartupText(const std::string& text);
+void ShowStartupText(const std::string& text, BoxIcon icon);

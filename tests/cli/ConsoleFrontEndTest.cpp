@@ -508,10 +508,13 @@ TEST_F(ConsoleFrontEnd, MountedDriveIsRefusedWithoutTerminalAndTestedWithUnmount
     EXPECT_THAT(tested.Out, HasSubstr("Completed \"Reading and comparing data\""));
 }
 
+// What to do comes first; the device's own sentence follows.
 TEST_F(ConsoleFrontEnd, DriveThatDoesNotAnswerIsRefusedWithTheDeviceSentence) {
     const CliResult r = RunCli(Dir, {"/Drive:sim:1m,fail=inquiry", "/TestMode:Read"});
     EXPECT_EQ(r.ExitCode, 1);
-    EXPECT_THAT(r.Err, StartsWith("Could not DevIoCtl::GetCaps"));
+    EXPECT_THAT(r.Err, StartsWith("Drive \"sim:1m,fail=inquiry\" cannot be used for the test; "
+                                  "drevanta-cli /List shows the drives that can.\nCould not "
+                                  "DevIoCtl::GetCaps"));
     EXPECT_THAT(r.Out, IsEmpty());
 }
 
@@ -529,7 +532,10 @@ TEST_F(ConsoleFrontEnd, DriveThatCannotBeOpenedIsRefusedWithWhatToChange) {
     for (const auto& c : cases) {
         const CliResult r = RunCli(Dir, {"/Drive:" + c.Drive, "/TestMode:Read"});
         EXPECT_EQ(r.ExitCode, 1) << c.Drive;
-        EXPECT_EQ(r.Err, "Could not open drive \"" + c.Drive + "\" -- " + c.Reason + "\n")
+        EXPECT_EQ(r.Err, "Drive \"" + c.Drive +
+                             "\" cannot be used for the test; drevanta-cli /List shows the drives "
+                             "that can.\nCould not open drive \"" +
+                             c.Drive + "\" -- " + c.Reason + "\n")
             << c.Drive;
         EXPECT_THAT(r.Out, IsEmpty()) << c.Drive;
     }
@@ -589,7 +595,7 @@ std::vector<TerminalLine> TerminalLines(const std::string& bytes) {
 // middle of the test, while a status line is shown (a line for every differing LBN fills it).
 TEST_F(ConsoleFrontEnd, StatusLineFitsTheTerminalAndAnErrorStartsOnALineOfItsOwn) {
     const std::regex logLine(R"(\d{2}:\d{2}:\d{2}\.\d{2} - .*)");
-    const std::string fileError = "Could not WriteFlushCache file";
+    const std::string fileError = "Could not write to the file";
     for (const int columns : {40, 64}) {
         SCOPED_TRACE(columns);
         const CliResult r = clitest::RunCliOnTerminal(

@@ -27,7 +27,7 @@ TEST_F(FileChecks, FileExistsFindsVisibleFilesOnly) {
 
 TEST_F(FileChecks, FileExistsInAMissingDirectoryIsFatal) {
     const std::string name = Dir / "missing/settings.Ini";
-    EXPECT_EXIT(FileExists(name.c_str()), testing::ExitedWithCode(2), "FindFirst");
+    EXPECT_EXIT(FileExists(name.c_str()), testing::ExitedWithCode(2), "Could not open the folder");
 }
 
 TEST_F(FileChecks, CheckFileNameOfTheText) {
@@ -84,7 +84,7 @@ TEST_F(FileChecks, CheckFileNameOfTheFile) {
 TEST_F(FileChecks, CheckFileNameReportsASearchFailureAsItsReason) {
     const std::string name = Dir / "missing/new.log";
     const std::string reason = CheckFileName(name.c_str()).CStr();
-    EXPECT_EQ(0u, reason.rfind("Could not FindFirst while searching the file ", 0));
+    EXPECT_EQ(0u, reason.rfind("Could not open the folder \"", 0));
 }
 
 } // namespace

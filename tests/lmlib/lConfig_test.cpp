@@ -306,7 +306,7 @@ TEST_F(LConfig, MisuseEndsTheProgram) {
     EXPECT_EXIT(config.StoreFile(""), testing::ExitedWithCode(3),
                 "lConfig::StoreFile using empty file nama");
     EXPECT_EXIT(config.ParseFile(Path("missing.Ini")), testing::ExitedWithCode(2),
-                "Could not open file");
+                "Could not open the file");
 }
 
 } // namespace

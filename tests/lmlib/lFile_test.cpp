@@ -42,7 +42,7 @@ protected:
     }
 
     static std::string Expected(const char* what, const lString& name, int code) {
-        return std::string("Could not ") + what + " file \"" + name.CStr() + "\" -- " +
+        return std::string("Could not ") + what + " the file \"" + name.CStr() + "\" -- " +
                LmSysErrText(code).CStr();
     }
 
@@ -225,12 +225,11 @@ TEST_F(LFile, OpenFailuresNameTheirDisposition) {
     } cases[] = {
         {lFile::FmRead, "missing", "open", platform::kErrPathNotFound},
         {lFile::FmOpen, "missing", "open", platform::kErrPathNotFound},
-        {lFile::FmOpenTruncate | lFile::FmWrite, "missing", "open-and-truncate",
-         platform::kErrPathNotFound},
-        {lFile::FmCreateFree | lFile::FmWrite, "exists", "create-free", platform::kErrFileExists},
-        {LogMode, "no/dir.Log", "append", platform::kErrPathNotFound},
+        {lFile::FmOpenTruncate | lFile::FmWrite, "missing", "empty", platform::kErrPathNotFound},
+        {lFile::FmCreateFree | lFile::FmWrite, "exists", "create", platform::kErrFileExists},
+        {LogMode, "no/dir.Log", "append to", platform::kErrPathNotFound},
         {lFile::FmCreate | lFile::FmWrite, "no/dir.Ini", "create", platform::kErrPathNotFound},
-        {lFile::FmOpenOrCreate | lFile::FmWrite, "no/x", "open-or-create",
+        {lFile::FmOpenOrCreate | lFile::FmWrite, "no/x", "open or create",
          platform::kErrPathNotFound},
     };
     for (const auto& c : cases) {
@@ -249,7 +248,7 @@ TEST_F(LFile, LaterFailuresNameTheirStep) {
         lFile f(Path("folder"), ReadMode | lFile::SoftErrors);
         char c;
         EXPECT_EQ(0u, f.Read(&c, 1));
-        EXPECT_EQ(Expected("LoadCache", Path("folder"), EISDIR), f.ErrorText.CStr());
+        EXPECT_EQ(Expected("read", Path("folder"), EISDIR), f.ErrorText.CStr());
     }
     // A folder in the way of the finished file: the data cannot replace it.
     fs::create_directories(Dir / "app.Ini/inside");
@@ -257,7 +256,7 @@ TEST_F(LFile, LaterFailuresNameTheirStep) {
         lFile f(Path("app.Ini"), SettingsWriteMode | lFile::SoftErrors);
         f.WriteLn("x");
         f.Close();
-        EXPECT_EQ(Expected("SetFAttrClose", Path("app.Ini"), EISDIR), f.ErrorText.CStr());
+        EXPECT_EQ(Expected("save", Path("app.Ini"), EISDIR), f.ErrorText.CStr());
     }
     EXPECT_TRUE(fs::is_directory(Dir / "app.Ini"));
     EXPECT_EQ(2, std::distance(fs::directory_iterator(Dir.Path()), fs::directory_iterator()));
@@ -265,7 +264,7 @@ TEST_F(LFile, LaterFailuresNameTheirStep) {
 
 TEST_F(LFile, OpenFailureWithoutSoftErrorsIsFatal) {
     EXPECT_EXIT(lFile(Path("missing"), ReadMode), testing::ExitedWithCode(2),
-                "Could not open file \"");
+                "Could not open the file \"");
 }
 
 TEST_F(LFile, CreatePathMakesTheMissingDirectories) {
@@ -280,7 +279,7 @@ TEST_F(LFile, CreatePathMakesTheMissingDirectories) {
     fs::create_symlink(Dir / "nowhere", Dir / "link");
     lFile f(Path("link/sub/x.log"), ReplaceMode | lFile::FmCreatePath | lFile::SoftErrors);
     EXPECT_FALSE(f.IsOpen());
-    const std::string what = "create path \"" + (Dir / "link/sub") + "\" while file open";
+    const std::string what = "create the folder \"" + (Dir / "link/sub") + "\" for";
     EXPECT_EQ(Expected(what.c_str(), Path("link/sub/x.log"), platform::kErrPathNotFound),
               f.ErrorText.CStr());
 }
@@ -303,7 +302,7 @@ TEST_F(LFile, CreateUniqueFindsTheNextFreeName) {
     lFile exhausted(Path("end.ZZZ"),
                     lFile::FmCreateFree | lFile::FmWrite | lFile::FmUniqueExt | lFile::SoftErrors);
     EXPECT_FALSE(exhausted.IsOpen());
-    EXPECT_EQ(Expected("create unique", Path("end.000"), platform::kErrFileExists),
+    EXPECT_EQ(Expected("find a free numbered name for", Path("end.000"), platform::kErrFileExists),
               exhausted.ErrorText.CStr());
 }
 
@@ -368,9 +367,8 @@ TEST_F(LFile, DeleteOnCloseLeavesNothing) {
 
 TEST_F(LFile, PartialWriteIsReportedAsDiskFull) {
     const lString name = Path("limited");
-    EXPECT_EXIT(
-        FlushUnderSizeLimit(name, Expected("WriteFlushCache", name, platform::kErrDiskFull)),
-        testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(FlushUnderSizeLimit(name, Expected("write to", name, platform::kErrDiskFull)),
+                testing::ExitedWithCode(0), "");
 }
 #endif
 

@@ -70,8 +70,7 @@ TEST_F(LFindFile, MissingDirectoryIsRecordedWithErrorMode) {
     lFindFile find((missing + "/*.log").c_str(), 0, 1);
     EXPECT_FALSE(find.Search());
     EXPECT_EQ(static_cast<std::uint32_t>(platform::kErrPathNotFound), find.LastError);
-    const lString expected = "Could not FindFirst while searching the file " +
-                             lString(missing.c_str()) + "/*\" -- " +
+    const lString expected = "Could not open the folder \"" + lString(missing.c_str()) + "/\" -- " +
                              LmSysErrText(platform::kErrPathNotFound);
     EXPECT_STREQ(expected.CStr(), find.ErrorText.CStr());
     // The failed step is tried again by the next call.
@@ -87,7 +86,7 @@ TEST_F(LFindFile, MissingDirectoryIsFatalWithoutErrorMode) {
             lFindFile find(path.c_str(), 0, 0);
             find.Search();
         },
-        testing::ExitedWithCode(2), "Could not FindFirst while searching the file ");
+        testing::ExitedWithCode(2), "Could not open the folder \"");
 }
 
 TEST_F(LFindFile, UnresolvablePathLeavesTheSearchFinished) {

@@ -78,7 +78,7 @@ TEST_F(LLog, AFileErrorIsRecordedAndTheNextLineOpensTheFileAgain) {
     const std::string name = Dir / "later/run.Log";
     lLog log(name.c_str());
     EXPECT_EQ(static_cast<std::uint32_t>(platform::kErrPathNotFound), log.GetLastError());
-    const lString expected = "Could not append file \"" + lString(name.c_str()) + "\" -- " +
+    const lString expected = "Could not append to the file \"" + lString(name.c_str()) + "\" -- " +
                              LmSysErrText(platform::kErrPathNotFound);
     EXPECT_STREQ(expected.CStr(), log.GetErrorText().CStr());
 

@@ -104,15 +104,33 @@ TEST(CommandLineKeys, DriveForms) {
         {{"/Drive:"}, ""},
         {{"/DRIVE:/dev/disk/by-id/usb-Kingston_DT-0:0"}, "/dev/disk/by-id/usb-Kingston_DT-0:0"},
         {{"/Drive:C:\\Test Dir"}, "C:\\Test Dir"},
-        {{"/XDrive:E:"}, "E:"},                      // containment, not equality
-        {{"/TestMode:drive:"}, "drive:"},            // the drive rule comes first
-        {{"/Drive:a", "/Drive:sim:64m"}, "sim:64m"}, // the later key wins
+        {{"/XDrive:E:"}, "E:"},           // containment, not equality
+        {{"/TestMode:drive:"}, "drive:"}, // the drive rule comes first
     };
     for (const Case& c : cases) {
         Parsed run = Parse(c.Args);
         EXPECT_EQ(run.Result.Outcome, KeyOutcome::Run) << c.Args[0];
         EXPECT_EQ(run.Flags.CmdLineDriveName, c.Name) << c.Args[0];
         EXPECT_EQ(run.Flags.AutoTestMode, 0) << c.Args[0];
+    }
+}
+
+// Which of two drives would be tested is not for the user to guess.
+TEST(CommandLineKeys, SeveralDriveKeysAreAKeyError) {
+    struct Case {
+        std::vector<std::string> Args;
+        std::string Message;
+    } cases[] = {
+        {{"/Drive:a", "/Drive:sim:64m"},
+         "Only one /Drive: key may be given; got /Drive:a and /Drive:sim:64m."},
+        {{"-drive:E:", "/XDrive:F:", "/Drive:G:"},
+         "Only one /Drive: key may be given; got /drive:E: and /XDrive:F:."},
+        {{"/Drive:", "/Drive:E:"}, "Only one /Drive: key may be given; got /Drive: and /Drive:E:."},
+    };
+    for (const Case& c : cases) {
+        Parsed run = Parse(c.Args);
+        EXPECT_EQ(run.Result.Outcome, KeyOutcome::KeyError) << c.Args[1];
+        EXPECT_EQ(run.Result.Text, WithHelp(c.Message)) << c.Args[1];
     }
 }
 

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/artprov.h>
+#include <wx/image.h>
+#include <wx/statbmp.h>
 #include <wx/stattext.h>
 
 #include <set>
@@ -17,7 +20,7 @@ TEST(ColumnsTextBox, KeyTextsStartInOneColumn) {
     int keyLines = 0;
     for (size_t at = help.find("\n\t/"); at != std::string::npos; at = help.find("\n\t/", at + 1))
         ++keyLines;
-    auto* box = new ColumnsTextBox(nullptr, "drevanta", help);
+    auto* box = new ColumnsTextBox(nullptr, "drevanta", help, BoxIcon::Warning);
     PumpEvents();
     std::set<int> textColumns;
     std::set<int> keyColumns;
@@ -42,6 +45,38 @@ TEST(ColumnsTextBox, KeyTextsStartInOneColumn) {
     EXPECT_GT(*textColumns.begin(), *keyColumns.begin());
     box->Destroy();
     PumpEvents();
+}
+
+// Pixels, so that two icons of one size are told apart by what they show.
+std::string PixelsOf(const wxBitmap& bitmap) {
+    const wxImage image = bitmap.ConvertToImage();
+    return {reinterpret_cast<const char*>(image.GetData()),
+            static_cast<size_t>(image.GetWidth()) * image.GetHeight() * 3};
+}
+
+// Help asked for is no warning; a key error is.
+TEST(ColumnsTextBox, ShowsTheIconItIsGiven) {
+    const std::string information =
+        PixelsOf(wxArtProvider::GetBitmap(wxART_INFORMATION, wxART_MESSAGE_BOX));
+    const std::string warning =
+        PixelsOf(wxArtProvider::GetBitmap(wxART_WARNING, wxART_MESSAGE_BOX));
+    ASSERT_NE(information, warning) << "the theme draws both alike";
+    const struct {
+        BoxIcon Icon;
+        const std::string& Pixels;
+    } cases[] = {{BoxIcon::Information, information}, {BoxIcon::Warning, warning}};
+    for (const auto& c : cases) {
+        auto* box = new ColumnsTextBox(nullptr, "drevanta", KeysHelpText(), c.Icon);
+        int icons = 0;
+        for (wxWindow* child : box->GetChildren())
+            if (const auto* icon = dynamic_cast<wxStaticBitmap*>(child)) {
+                ++icons;
+                EXPECT_EQ(PixelsOf(icon->GetBitmap()), c.Pixels) << static_cast<int>(c.Icon);
+            }
+        EXPECT_EQ(icons, 1);
+        box->Destroy();
+        PumpEvents();
+    }
 }
 
 } // namespace

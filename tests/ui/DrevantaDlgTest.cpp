@@ -38,11 +38,15 @@ using namespace std::chrono_literals;
 // A 128 MiB drive with a bad range, a flaky range and one flipped bit: long enough for the
 // timer to tick a few dozen times while the engine sweeps it.
 constexpr const char* FaultyDrive = "sim:128m,bad=1000-1099,flaky=2000-2009x1,flip=5000";
-constexpr const char* EraseQuestion =
-    "This test will erase all existing data on this flash drive/card.\n"
-    "                 Do you want to continue?";
-
 using DialogTest = DialogFixture;
+
+// The questions name the drive as the list shows it.
+wxString SelectedDrive(const CDrevantaDlg& dialog) {
+    return static_cast<wxChoice*>(dialog.FindWindow(IDC_DRIVE_COMBO))->GetStringSelection();
+}
+wxString EraseQuestion(const CDrevantaDlg& dialog) {
+    return ToWxDisplay(EraseDriveWarningText(FromWx(SelectedDrive(dialog)).CStr()));
+}
 
 // The controls a user can work with now, in the window's order, named as the window shows them
 // (the lists and the name box, which have no text of their own, by what they hold).
@@ -154,7 +158,8 @@ TEST_F(DialogTest, StartAsksBeforeErasingAndNoMeansNoTest) {
     AnswerYes = false;
     Click(IDC_START_BUTTON);
     ASSERT_EQ(Asked.size(), 1u);
-    EXPECT_EQ(Asked[0], EraseQuestion);
+    EXPECT_EQ(Asked[0], EraseQuestion(*Dialog));
+    EXPECT_TRUE(Asked[0].Contains("\tsim:8m 8MB, ")) << Asked[0];
     EXPECT_FALSE(Dialog->Run().HasThread());
     EXPECT_EQ(Dialog->GetState(), Ready);
     EXPECT_EQ(LogText(), "");
@@ -192,7 +197,7 @@ TEST_F(DialogTest, MountedPartitionsAreUnmountedOnlyWhenBothQuestionsGetYes) {
     Click(IDC_START_BUTTON);
     ASSERT_EQ(Asked.size(), 2u);
     EXPECT_EQ(Asked[0], unmountQuestion);
-    EXPECT_EQ(Asked[1], EraseQuestion);
+    EXPECT_EQ(Asked[1], EraseQuestion(*Dialog));
     EXPECT_FALSE(Dialog->Run().HasThread());
     EXPECT_EQ(platform::MountedFileSystems(drive), mounted);
 
@@ -266,8 +271,9 @@ TEST_F(DialogTest, DestructiveBoxReachesTheSettingsAndChoosesTheQuestion) {
         Asked.clear();
         Click(IDC_START_BUTTON);
         ASSERT_EQ(Asked.size(), 1u);
-        EXPECT_EQ(Asked[0],
-                  destructive ? wxString(EraseQuestion) : ToWxDisplay(QuickCheckWarningText));
+        EXPECT_EQ(Asked[0], destructive ? EraseQuestion(*Dialog)
+                                        : ToWxDisplay(QuickCheckDriveWarningText(
+                                              FromWx(SelectedDrive(*Dialog)).CStr())));
         ASSERT_TRUE(WaitForTestEnd());
         const TestSettings settings = Dialog->Run().Settings();
         EXPECT_EQ(settings.QuickDestructive, destructive ? 1u : 0u);
@@ -321,14 +327,15 @@ TEST_F(DialogTest, RefreshAfterTheDriveVanishedEmptiesLogAndFields) {
     Click(IDC_REFRESH_BUTTON);
     EXPECT_EQ(LogText(), "");
     EXPECT_EQ(FieldText(IDC_LAST_ERROR), "");
-    EXPECT_EQ(FieldText(IDC_CURRENT_OPERATION), "");
-    // Without the drive nothing can be tested: the list either says so or offers the machine's
-    // other drives, none of them chosen.
+    // Without the drive nothing can be tested: the list either says so, with what to do in the
+    // status field, or offers the machine's other drives, none of them chosen.
     const auto& drives = static_cast<wxChoice&>(Control(IDC_DRIVE_COMBO));
     if (drives.GetCount() == 1 && drives.GetString(0) == NoDriveFoundText) {
         EXPECT_EQ(UsableControls(*Dialog), (Names{"Refresh", "Clear log"}));
         EXPECT_EQ(drives.GetStringSelection(), NoDriveFoundText);
+        EXPECT_TRUE(FieldText(IDC_CURRENT_OPERATION).StartsWith("Plug in"));
     } else {
+        EXPECT_EQ(FieldText(IDC_CURRENT_OPERATION), "");
         EXPECT_EQ(UsableControls(*Dialog), (Names{"drive list", "Refresh", "Clear log"}));
         EXPECT_EQ(drives.GetSelection(), wxNOT_FOUND);
     }
@@ -594,7 +601,18 @@ TEST_F(DialogTest, ALogFileThatCannotBeOpenedStopsTheStart) {
     EXPECT_TRUE(Informed.empty()) << "outside a test the name is only prepared";
     Click(IDC_START_BUTTON);
     ASSERT_EQ(Informed.size(), 1u);
-    EXPECT_NE(Informed[0].Find("nonexistent-drevanta-folder"), wxNOT_FOUND) << Informed[0];
+    // What happened to which file and what to do, then the reason, without the program's own
+    // names for its steps.
+    const wxString& text = Informed[0];
+    EXPECT_TRUE(text.StartsWith("The log file /nonexistent-drevanta-folder/test.Log cannot be "
+                                "written, so nothing is logged to it. Choose another name or "
+                                "folder"))
+        << text;
+    EXPECT_TRUE(text.Contains("\"/nonexistent-drevanta-folder/\" -- No such file or directory"))
+        << text;
+    for (const char* internal : {"FindFirst", "FindNext", "::", "*"})
+        EXPECT_FALSE(text.Contains(internal)) << internal << " in " << text;
+    EXPECT_EQ(text.Freq('"') % 2, 0u) << "a stray quote in " << text;
     EXPECT_FALSE(Dialog->Run().HasThread());
     EXPECT_FALSE(Dialog->LogFileOpen());
     EXPECT_EQ(Dialog->GetState(), Ready);

@@ -33,6 +33,7 @@ struct Start {
     Rect Frame;  // the window with the window manager's frame, as the X server has it
     Rect Stored; // what the program wrote into its settings file
     int ToolkitCriticals = 0;
+    bool Rewritten = false; // the program wrote its settings file
 };
 
 // Starts the window manager when asked, then the program; waits until the window has stopped
@@ -73,6 +74,7 @@ stored=$(for k in WinPosX WinPosY WinWidth WinHeight; do
 done)
 echo "stored" $stored
 echo "criticals $(grep -c Gtk-CRITICAL "$ERRORS")"
+echo "rewritten $(grep -c 'Configuration was stored' "$SETTINGS")"
 )sh";
 
 class WindowManagerPlacement : public ::testing::Test {
@@ -112,6 +114,11 @@ protected:
                 in >> start.Stored.X >> start.Stored.Y >> start.Stored.Width >> start.Stored.Height;
             else if (word == "criticals")
                 in >> start.ToolkitCriticals;
+            else if (word == "rewritten") {
+                int stamps = 0;
+                in >> stamps;
+                start.Rewritten = stamps != 0;
+            }
         }
         if (start.Failure.empty() && start.ScreenWidth == 0)
             start.Failure = "nothing measured: " + run.Output;
@@ -124,22 +131,36 @@ protected:
 TEST_F(WindowManagerPlacement, StoredPlacementIsRestoredWithAndWithoutWindowManager) {
     for (const bool withWindowManager : {false, true}) {
         const char* where = withWindowManager ? "under openbox" : "without window manager";
+        // The screen is 1600 by 1200 (the test command's Xvfb).
         const struct {
             const char* What;
             const char* Settings;
             bool OffScreen;
+            bool Moves; // it cannot open where the file says
+            int X, Y;   // where a window that is not off every screen opens
         } cases[] = {
             {"on the screen", "WinPosX = 150\nWinPosY = 120\nWinWidth = 1000\nWinHeight = 700\n",
-             false},
+             false, false, 150, 120},
+            {"at the origin", "WinPosX = 0\nWinPosY = 0\nWinWidth = 1000\nWinHeight = 700\n", false,
+             false, 0, 0},
+            {"partly off the screen",
+             "WinPosX = 1200\nWinPosY = 900\nWinWidth = 1000\nWinHeight = 700\n", false, true, 600,
+             500},
             {"off every screen",
-             "WinPosX = 100000\nWinPosY = -100000\nWinWidth = 1000\nWinHeight = 700\n", true},
+             "WinPosX = 100000\nWinPosY = -100000\nWinWidth = 1000\nWinHeight = 700\n", true, true,
+             0, 0},
         };
         for (const auto& c : cases) {
             const Start start = Run(withWindowManager, c.Settings);
             ASSERT_EQ(start.Failure, "") << where;
-            EXPECT_EQ(start.Stored, start.Frame) << c.What << ", " << where;
             EXPECT_EQ(start.Frame.Width, 1000) << c.What << ", " << where;
             EXPECT_EQ(start.Frame.Height, 700) << c.What << ", " << where;
+            // A window that opens where the file says leaves the file as it is; one that had to
+            // move may store where it went.
+            if (!c.Moves)
+                EXPECT_FALSE(start.Rewritten) << c.What << ", " << where;
+            if (start.Rewritten)
+                EXPECT_EQ(start.Stored, start.Frame) << c.What << ", " << where;
             if (c.OffScreen) {
                 // At the nearest place on the screen, its top right corner; a window manager
                 // may keep the frame's border on the screen.
@@ -147,8 +168,8 @@ TEST_F(WindowManagerPlacement, StoredPlacementIsRestoredWithAndWithoutWindowMana
                 EXPECT_LE(start.Frame.X + start.Frame.Width, start.ScreenWidth) << where;
                 EXPECT_GE(start.Frame.X + start.Frame.Width, start.ScreenWidth - 8) << where;
             } else {
-                EXPECT_EQ(start.Frame.X, 150) << where;
-                EXPECT_EQ(start.Frame.Y, 120) << where;
+                EXPECT_EQ(start.Frame.X, c.X) << c.What << ", " << where;
+                EXPECT_EQ(start.Frame.Y, c.Y) << c.What << ", " << where;
             }
             EXPECT_EQ(start.ToolkitCriticals, 0) << c.What << ", " << where;
         }

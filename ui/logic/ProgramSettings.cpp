@@ -55,6 +55,7 @@ std::optional<LoadedSettings> ProgramSettings::Load(std::span<const ScreenArea> 
         MConfig = std::make_unique<lConfig>(MTable.data(), lString());
         return std::nullopt;
     }
+    MPosInFile = MSizeInFile = true;
     LoadedSettings loaded;
     loaded.Placement =
         RestoredPlacement({MWinPosX, MWinPosY, MWinWidth, MWinHeight}, screens, minimum);
@@ -70,19 +71,24 @@ void ProgramSettings::Store(const char* key1, const char* key2) {
 }
 
 void ProgramSettings::SaveWindowPos(const WindowState& window) {
-    if (!MConfig || !window.Normal)
+    if (!MConfig || !window.Normal ||
+        (MPosInFile && MWinPosX == window.Rect.X && MWinPosY == window.Rect.Y))
         return;
     MWinPosX = window.Rect.X;
     MWinPosY = window.Rect.Y;
     Store(KeyWinPosX, KeyWinPosY);
+    MPosInFile = true;
 }
 
 void ProgramSettings::SaveWindowSize(const WindowState& window) {
-    if (!MConfig || !window.Normal)
+    const auto width = static_cast<uint32_t>(window.Rect.Width);
+    const auto height = static_cast<uint32_t>(window.Rect.Height);
+    if (!MConfig || !window.Normal || (MSizeInFile && MWinWidth == width && MWinHeight == height))
         return;
-    MWinWidth = static_cast<uint32_t>(window.Rect.Width);
-    MWinHeight = static_cast<uint32_t>(window.Rect.Height);
+    MWinWidth = width;
+    MWinHeight = height;
     Store(KeyWinWidth, KeyWinHeight);
+    MSizeInFile = true;
 }
 
 void ProgramSettings::StoreAtClose(bool logBoxTicked) {

@@ -42,7 +42,8 @@ public:
     std::optional<LoadedSettings> Load(std::span<const ScreenArea> screens,
                                        WindowMinimum minimum = {});
 
-    // After the window has moved, and after it has been resized and laid out.
+    // After the window has moved, and after it has been resized and laid out. A placement the
+    // file already holds is not written again, so opening the window leaves the file alone.
     void SaveWindowPos(const WindowState& window);
     void SaveWindowSize(const WindowState& window);
     // At close: whether the log box is ticked, with the log file name last opened.
@@ -64,6 +65,9 @@ private:
     uint32_t MWinHeight = 0;
     lString MLogFn;
     uint32_t MLogEnable = 0;
+    // Whether the file holds the position and the size above.
+    bool MPosInFile = false;
+    bool MSizeInFile = false;
     std::array<lCfgDef, 7> MTable;
     std::unique_ptr<lConfig> MConfig; // null until loaded, and in multi-instance mode
 };

@@ -64,10 +64,12 @@ ScreenArea RestoredPlacement(const StoredPlacement& stored, std::span<const Scre
                       static_cast<int32_t>(std::min<uint32_t>(width, screen.Width)),
                       static_cast<int32_t>(std::min<uint32_t>(height, screen.Height))};
     const Span64 fitted = SpanOf(placed.X, placed.Y, placed.Width, placed.Height);
-    const bool visible = std::any_of(screens.begin(), screens.end(), [&](const ScreenArea& s) {
-        return OverlapArea(fitted, s) > 0;
+    const bool whole = std::any_of(screens.begin(), screens.end(), [&](const ScreenArea& s) {
+        return OverlapArea(fitted, s) == int64_t{placed.Width} * placed.Height;
     });
-    if (!visible) {
+    // A window partly off the screen hides its buttons (Start and Stop sit at the right edge):
+    // it moves the least that brings all of it onto its screen.
+    if (!whole) {
         placed.X = std::clamp(placed.X, screen.X, screen.X + screen.Width - placed.Width);
         placed.Y = std::clamp(placed.Y, screen.Y, screen.Y + screen.Height - placed.Height);
     }

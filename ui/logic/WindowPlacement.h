@@ -31,8 +31,9 @@ struct WindowMinimum {
     uint32_t Height = MinRestoredHeight;
 };
 
-// The stored placement at least the minimum large; a size larger than the screen the window is
-// on (the one it overlaps most, else the nearest) is cut to that screen, and a window wholly off
-// every screen is moved onto the nearest one. Without screens only the sizes are limited.
+// The stored placement at least the minimum large, kept as it is when it lies wholly on a screen.
+// Otherwise a size larger than the screen the window is on (the one it overlaps most, else the
+// nearest) is cut to that screen, and the window moves the least that puts it wholly on it.
+// Without screens only the sizes are limited.
 ScreenArea RestoredPlacement(const StoredPlacement& stored, std::span<const ScreenArea> screens,
                              WindowMinimum minimum = {});

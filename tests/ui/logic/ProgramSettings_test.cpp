@@ -82,6 +82,30 @@ TEST_F(ProgramSettingsTest, FirstRunWithoutMoveWritesTheWindowLinesCommentedOut)
     EXPECT_TRUE(TakeReports().empty());
 }
 
+// Opening the window where the file puts it is no change; a move or resize is.
+TEST_F(ProgramSettingsTest, OnlyAPlacementTheFileDoesNotHoldRewritesIt) {
+    const std::string content =
+        "WinPosX = 0\r\nWinPosY = 0\r\nWinWidth = 800\r\nWinHeight = 600\r\n";
+    const struct {
+        const char* What;
+        ScreenArea Rect;
+        bool Rewritten;
+    } cases[] = {
+        {"as stored", {0, 0, 800, 600}, false},
+        {"moved", {1, 0, 800, 600}, true},
+        {"resized", {0, 0, 800, 601}, true},
+    };
+    for (const auto& c : cases) {
+        Write(content);
+        ASSERT_TRUE(LoadFile()) << c.What;
+        Settings->SaveWindowPos({c.Rect, true});
+        Settings->SaveWindowSize({c.Rect, true});
+        const std::vector<std::string> lines = Lines();
+        ASSERT_FALSE(lines.empty()) << c.What;
+        EXPECT_EQ(lines[0] == ";", c.Rewritten) << c.What << ": " << lines[0];
+    }
+}
+
 TEST_F(ProgramSettingsTest, MovedResizedWindowAndUsedLogFileAreStoredAndReadBack) {
     LoadFile();
     Settings->SaveWindowPos({{120, 80, 800, 600}, true});
@@ -158,7 +182,7 @@ TEST_F(ProgramSettingsTest, NegativeSizesAreHugeAndFittedToTheScreen) {
     Write("WinWidth = -5\nWinHeight = -1\nWinPosX = 10\nWinPosY = 20\n");
     const std::optional<LoadedSettings> loaded = LoadFile();
     ASSERT_TRUE(loaded);
-    EXPECT_EQ(loaded->Placement, (ScreenArea{10, 20, 1600, 1200}));
+    EXPECT_EQ(loaded->Placement, (ScreenArea{0, 0, 1600, 1200}));
 }
 
 TEST_F(ProgramSettingsTest, MultiInstanceNeitherReadsNorWrites) {
