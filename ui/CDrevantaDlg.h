@@ -29,6 +29,7 @@
 class lLog;
 class legendctrl;
 class mapcontrol;
+class ResultPanel;
 class wxButton;
 class wxCheckBox;
 class wxChoice;
@@ -182,6 +183,7 @@ private:
     wxTextCtrl* LogFileName = nullptr;
     logedit* LogPane = nullptr;
     mapcontrol* MapCtrl = nullptr;
+    ResultPanel* Result = nullptr;
     std::array<legendctrl*, ClusterStateCount> Swatches{};
     wxGUIEventLoop* ModalLoop = nullptr;
 };

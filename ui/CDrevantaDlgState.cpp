@@ -5,6 +5,7 @@
 #include "lmlib/LmReport.h"
 #include "lmlib/lLog.h"
 #include "ui/DialogSettings.h"
+#include "ui/ResultPanel.h"
 #include "ui/TextConversion.h"
 #include "ui/logic/DrevantaDlgIds.h"
 #include "ui/logic/MapGeometry.h"
@@ -100,8 +101,10 @@ void CDrevantaDlg::OnTimer(wxTimerEvent&) {
             PaintedMapChanges = Map.MapChanges();
         }
         lString status;
-        if (HandOver.Take(ShownStatusVersion, status))
+        if (HandOver.Take(ShownStatusVersion, status)) {
             SetField(IDC_CURRENT_OPERATION, status);
+            Result->ShowProgress(ToWxDisplay(status));
+        }
     }
     if (Test.HasThread() && Test.PollEnded())
         OnTestThreadEnded();
@@ -118,6 +121,7 @@ void CDrevantaDlg::OnTestThreadEnded() {
     // repaint: the map shows the whole result, without the marker, from now on.
     MapCtrl->RepaintNow();
     PaintedMapChanges = Map.MapChanges();
+    Result->ShowAnswer(Test.LastAnswer());
     if (CloseWhenTestEnds) {
         FinishClose();
         return;

@@ -8,6 +8,7 @@
 #include "startup/DrivePreparation.h"
 #include "startup/EraseWarning.h"
 #include "startup/UndoFileCommands.h"
+#include "ui/ResultPanel.h"
 #include "ui/TextConversion.h"
 #include "ui/UiThreadCall.h"
 #include "ui/logic/DrevantaDlgIds.h"
@@ -69,6 +70,7 @@ void CDrevantaDlg::OnBnClickedStartButton() {
     ShowErrorCount();
     Timer.Start(TimerPeriodMs);
     EmptyField(IDC_LAST_ERROR);
+    Result->ShowProgress(wxString());
     SetState(Testing);
     SetFocus();
 }
@@ -108,7 +110,7 @@ void CDrevantaDlg::ShowMessage(MessageKind kind, lString text) {
             ShowPendingReports();
         break;
     case MsgVerdict:
-        Pending.SetLastError(std::string_view(text.CStr(), text.Length()));
+        // The result panel answers once the test has ended; the log keeps the detail.
         AppendLogLine(text);
         break;
     }

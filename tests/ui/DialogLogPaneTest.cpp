@@ -5,6 +5,7 @@
 #include "ui/logedit.h"
 #include "ui/logic/DrevantaDlgIds.h"
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -87,8 +88,13 @@ TEST_F(DialogLogPaneTest, AFloodOfErrorLinesNeverWaitsForTheWindowAndAllOfItIsSh
         tail += lines[i] + "\r\n";
     EXPECT_TRUE(pane.EndsWith(tail)) << pane.Right(400);
 
-    // The fields show the verdict, which came after every error line, and the final count.
-    EXPECT_EQ(FieldText(IDC_LAST_ERROR), " " + verdict.substr(verdictAt + 3));
+    // The fields show the last error line, not the verdict that came after it, and the final
+    // count.
+    const auto lastError = std::find_if(lines.rbegin(), lines.rend(), [](const std::string& l) {
+        return l.find(" - ! ") != std::string::npos;
+    });
+    ASSERT_NE(lastError, lines.rend());
+    EXPECT_EQ(FieldText(IDC_LAST_ERROR), " " + lastError->substr(lastError->find(" - ! ") + 5));
     EXPECT_NE(FieldText(IDC_ERROR_COUNT).Find("Comparison: 24576"), wxNOT_FOUND)
         << FieldText(IDC_ERROR_COUNT);
     std::filesystem::remove(file);
