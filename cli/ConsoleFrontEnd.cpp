@@ -7,6 +7,7 @@
 #include "cli/ConsoleText.h"
 #include "cli/EraseConfirmation.h"
 #include "cli/InterruptStop.h"
+#include "engine/PlainAnswer.h"
 #include "engine/TestRun.h"
 #include "lmlib/LmReport.h"
 #include "lmlib/LmState.h"
@@ -203,6 +204,9 @@ uint32_t RunTest(ConsoleOutput& output, ConsoleLog& log, ConsoleTestChoice choic
     // only waits for its end.
     run.Wait();
     output.ClearStatus();
+    // The answer in plain words comes last, after every detail of the log.
+    for (const std::string& line : AnswerLines(run.LastAnswer()))
+        log.Append(line.c_str());
     return ExitCodeOfClass(run.LastClass());
 }
 

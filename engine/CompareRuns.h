@@ -41,6 +41,7 @@ public:
     void Verdict();
     // The LBNs the pass proved the drive stores, when fewer than it claims; else 0.
     uint64_t RealLbns() const { return Tally.RealLbns(); }
+    bool Wraps() const { return Tally.Wraps(); }
 
     void ResetGoodClusters() override { Owner.ResetGoodClusters(); }
     int MarkCluster(uint64_t lbn, uint32_t count, ClusterState state) override {

@@ -23,6 +23,8 @@ public:
     // claims: the proven wrap distance, or the first LBN of data lost up to the drive's end.
     // 0 when they prove no such size.
     uint64_t RealLbns() const;
+    // The addresses were proven to wrap.
+    bool Wraps() const { return ProvenWrap() != 0; }
 
     // "Verdict: " and what the LBNs compared so far tell: how many kept their data and what the
     // others did (a wrap distance, a boundary past which data is lost, counts of damaged LBNs).

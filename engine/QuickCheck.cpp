@@ -5,6 +5,7 @@
 #include "engine/Hms.h"
 #include "engine/KeptUnits.h"
 #include "engine/MbFigure.h"
+#include "engine/PlainAnswer.h"
 #include "engine/QuickCheckPlan.h"
 #include "engine/QuickVerdict.h"
 #include "engine/RetryingDevice.h"
@@ -134,6 +135,8 @@ public:
           Kept(UndoDriveOf(settings, device), settings.LbnSize) {}
 
     TestEnd Execute();
+    // What the check found, for the plain answer.
+    void Tell(AnswerFacts& facts) const;
 
 private:
     // The units are written back through the check's own device, with its retries and marks.
@@ -235,6 +238,8 @@ private:
     std::map<uint64_t, UnitResult> Found;
     std::map<uint64_t, bool> WriteFailed;
     uint64_t Flushed = 0;
+    // The verdict's facts, once the check reached one.
+    QuickVerdictFacts Verdict;
     // The greatest common divisor of the distances noted by NoteOtherLbn.
     uint64_t WrapDistance = 0;
     // The first of this run's LBNs found in the first MiB, and where: (written at, found at).
@@ -740,6 +745,7 @@ TestEnd QuickCheck::WrapVerdict(uint64_t wrap, lString& verdict) {
     facts.FirstBadLbn = wrap;
     facts.WrapLbns = wrap;
     verdict = QuickVerdictLine(facts);
+    Verdict = facts;
     return TestEnd::Counterfeit;
 }
 
@@ -796,9 +802,9 @@ TestEnd QuickCheck::Judge(const std::vector<uint64_t>& lbns, lString& verdict) {
     if (!Unkept.empty())
         Tester.ShowMessage(
             MsgLog, SFormat(UnkeptFormat, static_cast<uint32_t>(Unkept.size()), *Unkept.begin()));
-    const QuickVerdictFacts facts = FactsOf(units, findings, Geometry, cache);
-    verdict = QuickVerdictLine(facts);
-    return QuickVerdictEnd(facts);
+    Verdict = FactsOf(units, findings, Geometry, cache);
+    verdict = QuickVerdictLine(Verdict);
+    return QuickVerdictEnd(Verdict);
 }
 
 TestEnd QuickCheck::Execute() {
@@ -843,12 +849,24 @@ TestEnd QuickCheck::Execute() {
     return Finish(end, verdict);
 }
 
+void QuickCheck::Tell(AnswerFacts& facts) const {
+    facts.UnitsChecked = Verdict.Checked;
+    facts.UnitsFailed = Verdict.Scattered;
+    facts.WrittenBytes = Written;
+    facts.CacheMayHide = Verdict.Cache.BudgetFilled;
+    if (Verdict.Fake) {
+        facts.UsableBytes = Verdict.UsableBytes;
+        facts.Wraps = Verdict.WrapLbns != 0;
+    }
+}
+
 } // namespace
 
 TestEnd RunQuickCheck(TestRun& run, basetestinterface& tester, RetryingDevice& device,
-                      const TestSettings& settings, const TickSource& clock) {
+                      const TestSettings& settings, const TickSource& clock, AnswerFacts& facts) {
     QuickCheck check(run, tester, device, settings, clock);
     const TestEnd end = check.Execute();
+    check.Tell(facts);
     if (device.Lost()) {
         tester.ShowMessage(MsgLog, lString(NoConnectText) + device.ErrText());
         return TestEnd::NoDevice;

@@ -3,6 +3,7 @@
 #include "engine/TestEnd.h"
 #include "engine/TickSource.h"
 
+struct AnswerFacts;
 class RetryingDevice;
 class TestRun;
 class basetestinterface;
@@ -21,5 +22,7 @@ struct TestSettings;
 // at more scattered units than allowed (QuickVerdict.h), NothingWritten for one that took none of
 // the units' writes, Aborted at Stop, StoppedAnswering when the drive went away, Refused for a
 // drive too small to sample or without an undo file, and NoDevice when the device was lost.
+// Fills the quick check's part of facts: units judged and failed, bytes written, the usable size
+// of a fake and whether a cache may have hidden more.
 TestEnd RunQuickCheck(TestRun& run, basetestinterface& tester, RetryingDevice& device,
-                      const TestSettings& settings, const TickSource& clock);
+                      const TestSettings& settings, const TickSource& clock, AnswerFacts& facts);

@@ -1,9 +1,11 @@
 #include "engine/TestThread.h"
 
 #include "engine/AlignedBlock.h"
+#include "engine/BadPlaces.h"
 #include "engine/CompareBlock.h"
 #include "engine/CompareRuns.h"
 #include "engine/PassProgress.h"
+#include "engine/PlainAnswer.h"
 #include "engine/QuickCheck.h"
 #include "engine/RetryingDevice.h"
 #include "engine/StopRequest.h"
@@ -58,12 +60,14 @@ uint32_t PassFlags(uint32_t pass) {
 class TestSweep {
 public:
     TestSweep(TestRun& run, basetestinterface& tester, const TickSource& clock)
-        : Run(run), Stop(run.Stop()), Runs(tester), Tester(Runs), Device(Runs, Stop),
-          QuickDevice(Runs, run.Abandon()), Clock(clock), Progress(clock) {}
+        : Run(run), Stop(run.Stop()), Places(tester), Runs(Places), Tester(Runs),
+          Device(Runs, Stop), QuickDevice(Runs, run.Abandon()), Clock(clock), Progress(clock) {}
 
     TestEnd Execute();
     // What the test found, for its class.
     EndedTest Ended(TestEnd end) const;
+    // What the test found, for its plain answer.
+    AnswerFacts Facts(VerdictClass verdict) const;
 
 private:
     bool Testable() const;
@@ -80,9 +84,12 @@ private:
     void CheckReadBlock();
     // The pass's verdict, after its totals; keeps a smaller size it proved.
     void EndComparison();
+    // The pass ends before the block at lbn.
+    void EndedAt(uint32_t pass, uint64_t lbn);
 
     TestRun& Run;
     const StopRequest& Stop;
+    BadPlaces Places;
     // Every message of the test passes through the comparison's runs, which keep them in order.
     CompareRuns Runs;
     basetestinterface& Tester;
@@ -105,6 +112,11 @@ private:
     PassProgress Progress;
     bool Opened = false;
     bool SmallerSize = false;
+    uint64_t RealLbns = 0;
+    bool Wraps = false;
+    uint32_t EndPass = 0;
+    uint64_t EndLbn = 0;
+    AnswerFacts QuickFacts;
 };
 
 TestEnd TestSweep::Execute() {
@@ -146,6 +158,25 @@ EndedTest TestSweep::Ended(TestEnd end) const {
     return {end, Settings.PassMask, Settings.Infinite != 0, Opened, SmallerSize};
 }
 
+AnswerFacts TestSweep::Facts(VerdictClass verdict) const {
+    AnswerFacts facts = QuickFacts;
+    facts.Class = verdict;
+    facts.PassMask = Settings.PassMask;
+    facts.ClaimedBytes = Settings.LbnCount * Settings.LbnSize;
+    if (SmallerSize) {
+        facts.UsableBytes = RealLbns * Settings.LbnSize;
+        facts.Wraps = Wraps;
+    }
+    if ((Settings.PassMask & (1u << PassQuick)) == 0) {
+        facts.BadPlaces = Places.Count();
+        facts.BadBytes = Places.Lbns() * Settings.LbnSize;
+        facts.OnlyRecovered = Places.OnlyRecovered();
+    }
+    facts.EndPass = EndPass;
+    facts.DoneBytes = EndLbn * Settings.LbnSize;
+    return facts;
+}
+
 // A device the block loop can sweep: it has LBNs, at least one LBN fits a block, the pattern's
 // words divide its LBNs, and every byte offset fits 64 bits (a counterfeit may claim more).
 bool TestSweep::Testable() const {
@@ -174,11 +205,12 @@ TestEnd TestSweep::RunPass(uint32_t pass) {
     if (device.Open(Settings.DriveName, PassFlags(pass), expected) ==
         RetryingDevice::OpenEnd::Failed) {
         Tester.ShowMessage(MsgLog, lString(NoConnectText) + device.ErrText());
+        EndedAt(pass, 0);
         return TestEnd::NoDevice;
     }
     Opened = true;
     if (pass == PassQuick) {
-        const TestEnd end = RunQuickCheck(Run, Tester, QuickDevice, Settings, Clock);
+        const TestEnd end = RunQuickCheck(Run, Tester, QuickDevice, Settings, Clock, QuickFacts);
         QuickDevice.Close();
         return end;
     }
@@ -189,16 +221,19 @@ TestEnd TestSweep::RunPass(uint32_t pass) {
     for (uint64_t lbn = 0; lbn < Settings.LbnCount; lbn += BlockSectors) {
         if (Stop.Raised()) {
             CheckReadBlock();
+            EndedAt(pass, lbn);
             Progress.Aborted(lbn, Settings.DriveText, Run.Counters, Tester);
             EndComparison();
             return TestEnd::Aborted;
         }
         if (MoveBlock(pass, CountAt(lbn), lbn) == RetryingDevice::BlockEnd::Stopped) {
+            EndedAt(pass, lbn);
             Progress.Aborted(lbn, Settings.DriveText, Run.Counters, Tester);
             EndComparison();
             return TestEnd::Aborted;
         }
         if (Device.Lost()) {
+            EndedAt(pass, lbn);
             Tester.ShowMessage(MsgLog, lString(NoConnectText) + Device.ErrText());
             return TestEnd::NoDevice;
         }
@@ -268,7 +303,16 @@ void TestSweep::CheckReadBlock() {
 
 void TestSweep::EndComparison() {
     Runs.Verdict();
-    SmallerSize = SmallerSize || Runs.RealLbns() != 0;
+    if (Runs.RealLbns() != 0) {
+        SmallerSize = true;
+        RealLbns = Runs.RealLbns();
+        Wraps = Runs.Wraps();
+    }
+}
+
+void TestSweep::EndedAt(uint32_t pass, uint64_t lbn) {
+    EndPass = pass;
+    EndLbn = lbn;
 }
 
 } // namespace
@@ -282,6 +326,7 @@ uint32_t TestThread(TestRun& run, basetestinterface& tester, const TickSource& c
     const TestEnd end = sweep.Execute();
     const VerdictClass verdict = ClassOfTest(sweep.Ended(end), run.Counters);
     tester.ShowMessage(MsgLog, SFormat(ResultFormat, VerdictWord(verdict)));
+    run.KeepAnswer(AnswerOf(sweep.Facts(verdict)));
     run.KeepEnd(end, verdict);
     return 0;
 }

@@ -6,6 +6,7 @@
 #include "cli/EraseConfirmation.h"
 #include "engine/TestType.h"
 #include "tests/cli/CliProcess.h"
+#include "tests/support/Environment.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -61,6 +62,9 @@ std::string Quoted(const std::string& text) {
 
 class ConsoleFrontEnd : public testing::Test {
 protected:
+    // A quick check on a drive that goes away leaves an undo file: never in the user's folder.
+    ConsoleFrontEnd() { SetEnvironment(StateFolderVariable, Dir.Path().string().c_str()); }
+
     testsupport::TempDir Dir;
 };
 
@@ -85,7 +89,8 @@ TEST_F(ConsoleFrontEnd, FullTestOfAGoodDriveCompletesBothPassesWithStampedLinesA
     std::istringstream out(r.Out);
     for (std::string line; std::getline(out, line);)
         EXPECT_TRUE(std::regex_match(line, stamped)) << line;
-    EXPECT_EQ(lines.size(), 10u);
+    // The plain answer's headline, sentence and next step follow the result.
+    EXPECT_EQ(lines.size(), 13u);
 }
 
 TEST_F(ConsoleFrontEnd, CounterfeitDriveGivesARunPerLapAVerdictAndExitCode10) {
@@ -169,7 +174,7 @@ TEST_F(ConsoleFrontEnd, CtrlCStopsAnInfiniteTestWithTheAbortReportAndAnExitCodeO
     ExpectInOrder(lines, {R"(Aborted "Reading test data" for drive sim:64m 64MB.*)",
                           R"(Tested total \d+\.\d{3}MB in .*)",
                           Quoted("Total read errors: Fatal=0, Recoverable=0")});
-    EXPECT_EQ(lines.back(), "Result: good.");
+    EXPECT_GE(Find(lines, Quoted("Result: good.")), 0);
 
     // Stopped once the bad block, the first one read, has been reported.
     const CliResult errors = RunCli(Dir, {"/Drive:sim:64m,bad=0-0", "/TestMode:Read", "/Infinite"},
@@ -180,14 +185,14 @@ TEST_F(ConsoleFrontEnd, CtrlCStopsAnInfiniteTestWithTheAbortReportAndAnExitCodeO
                                       Quoted("Result: failing.")});
 }
 
-// An aborted pass logs the same totals as a completed one: the class, last, tells them apart.
-TEST_F(ConsoleFrontEnd, ExitCodeAndLastLineNameTheClassOfHowTheTestEnded) {
+// An aborted pass logs the same totals as a completed one: the class tells them apart.
+TEST_F(ConsoleFrontEnd, ExitCodeAndResultLineNameTheClassOfHowTheTestEnded) {
     struct Case {
         std::string Drive;
         std::string InterruptAt; // Ctrl+C once the output holds this, or none
         int ExitCode;
-        std::string EndLine;  // how the pass ended
-        std::string LastLine; // the log's last line
+        std::string EndLine;    // how the pass ended
+        std::string ResultLine; // the class, before the plain answer
     } const cases[] = {
         {"sim:64m", "", 0, R"(Completed "Reading test data" for drive sim:64m 64MB.*)",
          "Result: good\\."},
@@ -209,7 +214,81 @@ TEST_F(ConsoleFrontEnd, ExitCodeAndLastLineNameTheClassOfHowTheTestEnded) {
         const auto lines = r.LogLines();
         ASSERT_FALSE(lines.empty());
         EXPECT_GE(Find(lines, c.EndLine), 0);
-        EXPECT_TRUE(std::regex_match(lines.back(), std::regex(c.LastLine))) << lines.back();
+        EXPECT_GE(Find(lines, c.ResultLine), 0);
+    }
+}
+
+// Every test ends with the same few lines in plain words, last: the headline, a sentence or two
+// and the next step; a buyer reads the answer without knowing what an LBN is.
+TEST_F(ConsoleFrontEnd, EveryTestEndsWithItsPlainAnswer) {
+    struct Case {
+        std::string Drive;
+        std::string Mode;
+        std::string InterruptAt; // Ctrl+C once the output holds this, or none
+        int ExitCode;
+        std::string Headline;
+        std::string Sentence; // the first line after the headline
+    } const cases[] = {
+        {"sim:64m", "Quick", "", 0,
+         R"(Good: all 67\.1 MB stored and read back correctly at \d+ places, with [\d.]+ MiB written\.)",
+         "The quick check samples the drive; the full test checks every byte."},
+        {"sim:64m", "Full", "", 0, R"(Good: all 67\.1 MB stored and read back correctly\.)",
+         "Every byte was written with the test pattern and read back unchanged."},
+        {"sim:256m,real=64m", "Quick", "", 10,
+         R"(Fake: this drive says 268\.4 MB but stores 67\.1 MB \(64 MiB\)\.)",
+         "Past the first 67.1 MB it writes over its own start, so files written there destroy "
+         "others."},
+        {"sim:256m,real=64m", "Full", "", 10,
+         R"(Fake: this drive says 268\.4 MB but stores 67\.1 MB \(64 MiB\)\.)",
+         "Past the first 67.1 MB it writes over its own start, so files written there destroy "
+         "others."},
+        {"sim:256m,real=64m,lost=zeros", "Quick", "", 10,
+         R"(Fake: this drive says 268\.4 MB but stores 67\.1 MB \(64 MiB\)\.)",
+         "Files written past the first 67.1 MB are lost."},
+        {"sim:256m,real=64m,lost=ff", "Full", "", 10,
+         R"(Fake: this drive says 268\.4 MB but stores 67\.1 MB \(64 MiB\)\.)",
+         "Files written past the first 67.1 MB are lost."},
+        // Two blocks of 64 KiB hold the bad LBNs.
+        {"sim:64m,bad=1000-1099", "Full", "", 11,
+         R"(Failing: 131\.1 kB at 1 place could not be read back\.)",
+         "Files stored there are damaged or lost."},
+        {"sim:64m,flaky=2000-2009x1", "Read", "", 11,
+         R"(Failing: 65\.5 kB at 1 place could be read only after retries\.)",
+         "The drive still holds that data, but it is wearing out."},
+        {"sim:64m,unburned=5", "Quick", "", 11,
+         R"(Failing: \d+ of \d+ places checked did not keep their data\.)",
+         "Files stored at such places are damaged or lost."},
+        {"sim:256m,vanish=2m", "Quick", "", 12,
+         R"(Stopped answering: the drive stopped responding during the quick check\.)",
+         "It was unplugged, lost power, or fails under load; a fake drive may stop where its real "
+         "memory ends."},
+        {"sim:64m,vanish=16m", "Full", "", 12,
+         R"(Stopped answering: the drive stopped responding when reading back began\.)",
+         "It was unplugged, lost power, or fails under load; a fake drive may stop where its real "
+         "memory ends."},
+        {"sim:100k", "Quick", "", 13, R"(Inconclusive: the drive could not be tested\.)",
+         "The lines above say why: it could not be opened, took none of the test's writes (a "
+         "write-protected card), or its size cannot be tested."},
+        {"sim:1g,speed=100", "Quick", R"(Started "Quick check")", 14,
+         R"(Stopped by you before the quick check reached its verdict\.)",
+         "The drive was not judged."},
+        {"sim:64m,slow=10", "Full", R"(Started "Writing test data")", 14,
+         R"(Stopped by you after writing [\d.]+ [kM]B of 67\.1 MB\.)",
+         "No write failed, but nothing was read back yet, so the data was not checked."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Drive + " " + c.Mode);
+        const CliResult r = RunCli(
+            Dir, {"/Drive:" + c.Drive, "/TestMode:" + c.Mode, "/NoWriteWarning"}, c.InterruptAt);
+        EXPECT_EQ(r.ExitCode, c.ExitCode) << r.Err;
+        const auto lines = r.LogLines();
+        const int result = Find(lines, "Result: .*");
+        ASSERT_GE(result, 0);
+        ASSERT_GE(lines.size(), static_cast<std::size_t>(result) + 4);
+        EXPECT_TRUE(std::regex_match(lines[result + 1], std::regex(c.Headline)))
+            << lines[result + 1];
+        EXPECT_EQ(lines[result + 2], c.Sentence);
+        EXPECT_THAT(lines.back(), StartsWith("Next: "));
     }
 }
 
