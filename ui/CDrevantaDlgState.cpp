@@ -1,6 +1,7 @@
 // The main dialog's states, its timer and its close sequence.
 #include "ui/CDrevantaDlg.h"
 
+#include "engine/PlainAnswer.h"
 #include "engine/TestType.h"
 #include "lmlib/LmReport.h"
 #include "lmlib/lLog.h"
@@ -113,6 +114,10 @@ void CDrevantaDlg::OnTimer(wxTimerEvent&) {
 void CDrevantaDlg::OnTestThreadEnded() {
     // The thread's last lines are shown before anything the end of the test brings.
     ShowPendingReports();
+    // The answer in plain words closes the log and the log file, as in the console.
+    const PlainAnswer answer = Test.LastAnswer();
+    for (const std::string& line : AnswerLines(answer))
+        AppendLogLine(line.c_str());
     CloseLogFile();
     Timer.Stop();
     Grant.reset();
@@ -121,7 +126,7 @@ void CDrevantaDlg::OnTestThreadEnded() {
     // repaint: the map shows the whole result, without the marker, from now on.
     MapCtrl->RepaintNow();
     PaintedMapChanges = Map.MapChanges();
-    Result->ShowAnswer(Test.LastAnswer());
+    Result->ShowAnswer(answer);
     if (CloseWhenTestEnds) {
         FinishClose();
         return;

@@ -73,9 +73,13 @@ class ResultPanelTest : public DialogFixture {
 protected:
     ResultPanel& Panel() const { return static_cast<ResultPanel&>(Control(IDC_RESULT_PANEL)); }
 
-    // A rectangle of a control in the client area of the window.
+    // A control's rectangle in the client area of the window, from the places the window gave it
+    // (the display moves it a little later).
     wxRect InClient(const wxWindow& w) const {
-        return wxRect(Dialog->ClientPanel()->ScreenToClient(w.GetScreenPosition()), w.GetSize());
+        wxRect r = w.GetRect();
+        for (const wxWindow* p = w.GetParent(); p != Dialog->ClientPanel(); p = p->GetParent())
+            r.Offset(p->GetPosition());
+        return r;
     }
 
     // The panel, its texts, the map and the log pane are whole inside the client area, and each
