@@ -36,7 +36,7 @@ wxColour ClassColour(VerdictClass verdict) {
     case VerdictClass::StoppedAnswering:
         return {0xD8, 0x6A, 0x00};
     case VerdictClass::Inconclusive:
-        return {0x61, 0x61, 0x61};
+        return {0x5F, 0x63, 0x68};
     case VerdictClass::Stopped:
         break;
     }

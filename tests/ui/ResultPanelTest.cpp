@@ -3,6 +3,7 @@
 #include "DialogFixture.h"
 
 #include "device/lDirIo.h"
+#include "engine/PlainAnswer.h"
 #include "engine/TestType.h"
 #include "tests/ui/WxTestHelpers.h"
 #include "ui/ResultPanel.h"
@@ -11,6 +12,7 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <wx/choice.h>
 #include <wx/stattext.h>
@@ -145,6 +147,18 @@ TEST_P(VerdictPanel, ShowsTheAnswerInItsClassColourWholeOnScreen) {
     EXPECT_FALSE(answer.NextStep.empty());
     const wxColour colour = Panel().Headline().GetForegroundColour();
     EXPECT_TRUE(c.Colour(colour)) << colour.GetAsString(wxC2S_HTML_SYNTAX);
+    // The log ends with the same answer, once.
+    const std::vector<std::string> lines = AnswerLines(answer);
+    wxArrayString log = wxSplit(LogText(), '\n');
+    while (!log.empty() && log.Last().empty())
+        log.RemoveAt(log.size() - 1);
+    ASSERT_GE(log.size(), lines.size());
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const wxString shown = log[log.size() - lines.size() + i].Trim();
+        EXPECT_EQ(shown.AfterFirst('-').Mid(1), wxString::FromUTF8(lines[i]));
+    }
+    EXPECT_EQ(LogText().Find(wxString::FromUTF8(answer.Headline)),
+              LogText().rfind(wxString::FromUTF8(answer.Headline)));
     // The verdict is the panel's, the last error field keeps the last error.
     EXPECT_FALSE(FieldText(IDC_LAST_ERROR).Contains("Verdict")) << FieldText(IDC_LAST_ERROR);
 
@@ -155,18 +169,20 @@ TEST_P(VerdictPanel, ShowsTheAnswerInItsClassColourWholeOnScreen) {
 
 INSTANTIATE_TEST_SUITE_P(
     Drives, VerdictPanel,
-    ::testing::Values(VerdictCase{"Good", "sim:64m", TestWriteReadCompare, VerdictClass::Good,
-                                  "Good", Green},
-                      VerdictCase{"Fake", "sim:256m,real=64m", TestWriteReadCompare,
-                                  VerdictClass::Fake, "Fake", Red},
-                      VerdictCase{"Failing", "sim:64m,bad=1000-1100", TestWriteReadCompare,
-                                  VerdictClass::Failing, "Failing", RedOrange},
-                      VerdictCase{"StoppedAnswering", "sim:64m,vanish=8m", TestWriteReadCompare,
-                                  VerdictClass::StoppedAnswering, "Stopped answering", Orange},
-                      VerdictCase{"Inconclusive", "sim:64m", TestRead, VerdictClass::Inconclusive,
-                                  "Inconclusive", Grey, false, true},
-                      VerdictCase{"Stopped", "sim:64m,slow=1", TestRead, VerdictClass::Stopped,
-                                  "Stopped", BlueGrey, true}),
+    ::testing::Values(
+        VerdictCase{"Good", "sim:64m", TestWriteReadCompare, VerdictClass::Good, "Good", Green},
+        VerdictCase{"Fake", "sim:256m,real=64m", TestWriteReadCompare, VerdictClass::Fake, "Fake",
+                    Red},
+        VerdictCase{"FakeByTheQuickCheck", "sim:128000000000,real=8g", TestQuick,
+                    VerdictClass::Fake, "Fake: this drive says 128.0 GB but stores 8.6 GB", Red},
+        VerdictCase{"Failing", "sim:64m,bad=1000-1100", TestWriteReadCompare, VerdictClass::Failing,
+                    "Failing", RedOrange},
+        VerdictCase{"StoppedAnswering", "sim:64m,vanish=8m", TestWriteReadCompare,
+                    VerdictClass::StoppedAnswering, "Stopped answering", Orange},
+        VerdictCase{"Inconclusive", "sim:64m", TestRead, VerdictClass::Inconclusive, "Inconclusive",
+                    Grey, false, true},
+        VerdictCase{"Stopped", "sim:64m,slow=1", TestRead, VerdictClass::Stopped, "Stopped",
+                    BlueGrey, true}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 // Before a test the panel holds one line of grey hint, during it "Testing…" with what the
