@@ -1,26 +1,15 @@
 #include "engine/PlainAnswer.h"
 
+#include "engine/SizeText.h"
 #include "engine/TestPass.h"
 
 #include <cstdio>
 
 namespace {
 
-constexpr uint64_t KiB = 1024;
-constexpr uint64_t MiB = KiB * KiB;
-constexpr uint64_t GiB = MiB * KiB;
-
 template <typename... Args> std::string Format(const char* format, Args... args) {
     char text[256];
     std::snprintf(text, sizeof text, format, args...);
-    return text;
-}
-
-// One decimal, without a trailing ".0": "8", "7.5".
-std::string Figure(double value) {
-    std::string text = Format("%.1f", value);
-    if (text.size() > 2 && text.compare(text.size() - 2, 2, ".0") == 0)
-        text.resize(text.size() - 2);
     return text;
 }
 
@@ -52,27 +41,27 @@ const char* DoneVerb(uint32_t pass) {
 }
 
 std::string Stored(const AnswerFacts& facts) {
-    return DecimalSize(facts.UsableBytes);
+    return DecimalSizeText(facts.UsableBytes);
 }
 
 std::string BadSentence(const AnswerFacts& facts) {
     if (facts.OnlyRecovered)
         return Format("%s at %s could be %s only after retries.",
-                      DecimalSize(facts.BadBytes).c_str(), Places(facts.BadPlaces).c_str(),
+                      DecimalSizeText(facts.BadBytes).c_str(), Places(facts.BadPlaces).c_str(),
                       LostVerb(facts));
-    return Format("%s at %s could not be %s.", DecimalSize(facts.BadBytes).c_str(),
+    return Format("%s at %s could not be %s.", DecimalSizeText(facts.BadBytes).c_str(),
                   Places(facts.BadPlaces).c_str(), LostVerb(facts));
 }
 
 PlainAnswer Good(const AnswerFacts& facts) {
-    const std::string claimed = DecimalSize(facts.ClaimedBytes);
+    const std::string claimed = DecimalSizeText(facts.ClaimedBytes);
     if (Has(facts, PassQuick)) {
         PlainAnswer answer{VerdictClass::Good,
                            Format("Good: all %s stored and read back correctly at %llu places, "
                                   "with %s written.",
                                   claimed.c_str(),
                                   static_cast<unsigned long long>(facts.UnitsChecked),
-                                  BinarySize(facts.WrittenBytes).c_str()),
+                                  BinarySizeText(facts.WrittenBytes).c_str()),
                            {"The quick check samples the drive; the full test checks every byte."},
                            "Next: use the drive; to be sure, run \"Write, read and compare\" (it "
                            "erases the drive)."};
@@ -101,8 +90,8 @@ PlainAnswer Fake(const AnswerFacts& facts) {
     const std::string stored = Stored(facts);
     return {VerdictClass::Fake,
             Format("Fake: this drive says %s but stores %s (%s).",
-                   DecimalSize(facts.ClaimedBytes).c_str(), stored.c_str(),
-                   BinarySize(facts.UsableBytes).c_str()),
+                   DecimalSizeText(facts.ClaimedBytes).c_str(), stored.c_str(),
+                   BinarySizeText(facts.UsableBytes).c_str()),
             {facts.Wraps ? Format("Past the first %s it writes over its own start, so files "
                                   "written there destroy others.",
                                   stored.c_str())
@@ -144,8 +133,8 @@ PlainAnswer StoppedAnswering(const AnswerFacts& facts) {
     else
         answer.Headline =
             Format("Stopped answering: the drive stopped responding after %s %s of %s.",
-                   DoneVerb(facts.EndPass), DecimalSize(facts.DoneBytes).c_str(),
-                   DecimalSize(facts.ClaimedBytes).c_str());
+                   DoneVerb(facts.EndPass), DecimalSizeText(facts.DoneBytes).c_str(),
+                   DecimalSizeText(facts.ClaimedBytes).c_str());
     return answer;
 }
 
@@ -167,8 +156,8 @@ PlainAnswer Stopped(const AnswerFacts& facts) {
                 "Next: run the quick check again to its end; it takes about a minute."};
     PlainAnswer answer{VerdictClass::Stopped,
                        Format("Stopped by you after %s %s of %s.", DoneVerb(facts.EndPass),
-                              DecimalSize(facts.DoneBytes).c_str(),
-                              DecimalSize(facts.ClaimedBytes).c_str()),
+                              DecimalSizeText(facts.DoneBytes).c_str(),
+                              DecimalSizeText(facts.ClaimedBytes).c_str()),
                        {},
                        next};
     if (facts.UsableBytes != 0)
@@ -210,22 +199,4 @@ std::vector<std::string> AnswerLines(const PlainAnswer& answer) {
     lines.insert(lines.end(), answer.Sentences.begin(), answer.Sentences.end());
     lines.push_back(answer.NextStep);
     return lines;
-}
-
-std::string DecimalSize(uint64_t bytes) {
-    const auto value = static_cast<double>(bytes);
-    if (bytes >= 1000000000)
-        return Format("%.1f GB", value / 1e9);
-    if (bytes >= 1000000)
-        return Format("%.1f MB", value / 1e6);
-    return Format("%.1f kB", value / 1e3);
-}
-
-std::string BinarySize(uint64_t bytes) {
-    const auto value = static_cast<double>(bytes);
-    if (bytes >= GiB)
-        return Figure(value / static_cast<double>(GiB)) + " GiB";
-    if (bytes >= MiB)
-        return Figure(value / static_cast<double>(MiB)) + " MiB";
-    return Figure(value / static_cast<double>(KiB)) + " KiB";
 }

@@ -50,7 +50,3 @@ PlainAnswer AnswerOf(const AnswerFacts& facts);
 
 // The answer as the lines a log gets: headline, sentences, next step.
 std::vector<std::string> AnswerLines(const PlainAnswer& answer);
-
-// "64.0 GB" (decimal, as on the packaging; MB below a GB) and "8 GiB", "7.5 GiB", "256 MiB".
-std::string DecimalSize(uint64_t bytes);
-std::string BinarySize(uint64_t bytes);

@@ -7,6 +7,7 @@
 #include "engine/MbFigure.h"
 #include "engine/PlainAnswer.h"
 #include "engine/QuickCheckPlan.h"
+#include "engine/QuickProgress.h"
 #include "engine/QuickVerdict.h"
 #include "engine/RetryingDevice.h"
 #include "engine/StopRequest.h"
@@ -65,27 +66,19 @@ constexpr const char* VolumeFormat = "The quick check wrote %S and read %S in %q
 constexpr const char* CompletedFormat = "Completed \"%s\" for drive %S in %qu:%02u:%02u";
 constexpr const char* AbortedFormat = "Aborted \"%s\" for drive %S after %qu:%02u:%02u";
 constexpr const char* NoConnectText = "Can't connect to device: ";
-constexpr const char* StatusFormat = " %s, %S, %qu:%02u:%02u elapsed";
+constexpr const char* StatusFormat = " %s, %S,";
 constexpr const char* NoBuffersText = "RunQuickCheck(): Could not allocate the buffers.";
 
 constexpr uint64_t MiB = uint64_t{1} << 20;
-constexpr uint64_t FirstFlushBytes = 4 * MiB;
-// The flush goes up to the budget, which rules out a fake cache of that size, and one doubling
-// step past where the units failed, so at most twice the budget.
-constexpr uint32_t FlushBlockBytes = 65536;
 // Commands in a row that fail before the check asks whether the drive is still there.
 constexpr uint32_t FailuresBeforeProbe = 4;
-// The units written first, re-read after each flush step.
-constexpr std::size_t WatchedUnits = 16;
 constexpr uint32_t RefineRoundUnits = 32;
 
 // The refinement stops when its next round would pass this budget. The budget and the costs
-// are counted in bytes moved, a command counting as CommandCostBytes, never in measured time:
+// are counted in bytes moved, a command counting as QuickCommandCostBytes, never in measured time:
 // a decision taken on the clock or the drive's speed could end two runs of the same drive at
 // different rounds and give two verdict lines. 1.2e9 is about a minute at 20 MB/s.
 constexpr uint64_t CostBudget = 1200000000;
-// About a millisecond of a USB 2.0 stick's command overhead at 20 MB/s.
-constexpr uint64_t CommandCostBytes = 20000;
 
 constexpr uint32_t StatusTicks = 100; // the status line changes at most once a second
 
@@ -175,6 +168,12 @@ private:
     // where they fit on the drive, else the distance itself, which this run's own words proved.
     uint64_t ProvenWrap();
     void Status(const char* phase, const lString& detail, bool force = false);
+    // The last status again with the figures of now, once a second: the clock keeps running
+    // through a long flush step.
+    void Tick();
+    uint64_t WorkDone() const { return Written + Read + Commands * QuickCommandCostBytes; }
+    // The unit at lbn shows state on the map unless it shows it already.
+    void MarkUnit(uint64_t lbn, ClusterState state);
     lString Count(std::size_t done, std::size_t all) const;
 
     // The wrap check: the size at which the addresses wrap, 0 when none was found.
@@ -229,6 +228,14 @@ private:
     uint32_t Start = 0;
     uint32_t LastStatus = 0;
     const char* LastPhase = nullptr;
+    lString LastDetail;
+    // The work the check plans, in the units of QuickProgress.h; it grows with each refinement
+    // round and follows what the flush really moved once it is over.
+    uint64_t Planned = 0;
+    // What the flush adds to the plan.
+    uint64_t FlushPlanned = 0;
+    // The state each sampled unit shows on the map: marked as it is judged, once per state.
+    std::map<uint64_t, ClusterState> Shown;
     AlignedBlock Unit;
     AlignedBlock Flush;
     std::vector<unsigned char> Scratch;
@@ -282,7 +289,9 @@ Io QuickCheck::Move(bool write, AlignedBlock& buffer, uint32_t count, uint64_t l
     (write ? Written : Read) += bytes;
     ++Commands;
     Device.Begin(write, buffer, count, lbn);
-    switch (Device.Finish()) {
+    const RetryingDevice::BlockEnd end = Device.Finish();
+    Tick();
+    switch (end) {
     case RetryingDevice::BlockEnd::Moved:
         Failures = 0;
         return Io::Done;
@@ -302,10 +311,24 @@ void QuickCheck::Status(const char* phase, const lString& detail, bool force) {
     if (!force && phase == LastPhase && now - LastStatus < StatusTicks)
         return;
     LastPhase = phase;
+    LastDetail = detail;
     LastStatus = now;
-    const Hms spent(now - Start);
-    Tester.ShowMessage(MsgStatus, SFormat(StatusFormat, phase, &detail, spent.Hours, spent.Minutes,
-                                          spent.Seconds));
+    Tester.ShowMessage(MsgStatus,
+                       SFormat(StatusFormat, phase, &detail) +
+                           QuickProgressFigures(Planned, WorkDone(), Written + Read, now - Start));
+}
+
+void QuickCheck::Tick() {
+    if (LastPhase != nullptr && Clock() - LastStatus >= StatusTicks)
+        Status(LastPhase, lString(LastDetail), true);
+}
+
+void QuickCheck::MarkUnit(uint64_t lbn, ClusterState state) {
+    const auto shown = Shown.find(lbn);
+    if (shown != Shown.end() && shown->second == state)
+        return;
+    Shown[lbn] = state;
+    Tester.MarkCluster(lbn, Geometry.UnitLbns(), state);
 }
 
 lString QuickCheck::Count(std::size_t done, std::size_t all) const {
@@ -425,7 +448,8 @@ void QuickCheck::WriteUnits(const std::vector<uint64_t>& lbns) {
 void QuickCheck::KeepFirstMiB() {
     const uint32_t unitLbns = Geometry.UnitLbns();
     const uint64_t end = Geometry.LbnOfUnit(Geometry.FirstUnit());
-    const uint64_t blockLbns = std::max<uint64_t>(unitLbns, FlushBlockBytes / Geometry.LbnSize);
+    const uint64_t blockLbns =
+        std::max<uint64_t>(unitLbns, QuickFlushBlockBytes / Geometry.LbnSize);
     for (uint64_t lbn = 0; lbn < end && !Stopping(); lbn += blockLbns) {
         const auto count = static_cast<uint32_t>(std::min(blockLbns, end - lbn));
         if (Move(false, Flush, count, lbn) != Io::Done)
@@ -441,7 +465,8 @@ void QuickCheck::KeepFirstMiB() {
 void QuickCheck::CheckFirstMiB() {
     const uint32_t unitLbns = Geometry.UnitLbns();
     const uint64_t end = Geometry.LbnOfUnit(Geometry.FirstUnit());
-    const uint64_t blockLbns = std::max<uint64_t>(unitLbns, FlushBlockBytes / Geometry.LbnSize);
+    const uint64_t blockLbns =
+        std::max<uint64_t>(unitLbns, QuickFlushBlockBytes / Geometry.LbnSize);
     for (uint64_t lbn = 0; lbn < end && !Halted && !Gone; lbn += blockLbns) {
         const auto count = static_cast<uint32_t>(std::min(blockLbns, end - lbn));
         if (Move(false, Flush, count, lbn) != Io::Done)
@@ -501,11 +526,14 @@ void QuickCheck::ReadUnits(const std::vector<uint64_t>& lbns, const char* phase)
         if (result.State == UnitState::OtherLbn)
             NoteOtherLbn(result.FirstBadLbn, result.Source);
         Found[lbns[i]] = result;
+        // A unit that could not be written keeps the write error it was marked with.
+        if (result.State != UnitState::WriteError)
+            MarkUnit(lbns[i], Failed(result) ? ClusterState::CompareError : ClusterState::Good);
     }
 }
 
 bool QuickCheck::FlushRegion(uint64_t low, uint64_t high) {
-    const uint32_t blockLbns = std::max<uint32_t>(1, FlushBlockBytes / Geometry.LbnSize);
+    const uint32_t blockLbns = std::max<uint32_t>(1, QuickFlushBlockBytes / Geometry.LbnSize);
     // Every unit written so far: the sample, the refinement's and the wrap references.
     std::vector<uint64_t> units;
     units.reserve(WriteFailed.size());
@@ -541,7 +569,7 @@ bool QuickCheck::FlushStep() {
     if (Geometry.LbnCount <= lowest + flushedLbns)
         return false;
     const uint64_t high = Geometry.LbnCount - flushedLbns;
-    const uint64_t step = (Flushed == 0 ? FirstFlushBytes : Flushed) / size;
+    const uint64_t step = (Flushed == 0 ? QuickFirstFlushBytes : Flushed) / size;
     const uint64_t low = high - std::min(high - lowest, step);
     Status("Flushing the cache", SFormat("%qu MiB", (Flushed + (high - low) * size) / MiB), true);
     if (!FlushRegion(low, high))
@@ -562,7 +590,7 @@ bool QuickCheck::WatchedFail(const std::vector<uint64_t>& watched) {
 
 CacheFinding QuickCheck::DefeatCache(const std::vector<uint64_t>& lbns) {
     // The units written first: the highest ones.
-    const std::size_t first = lbns.size() > WatchedUnits ? lbns.size() - WatchedUnits : 0;
+    const std::size_t first = lbns.size() > QuickWatchedUnits ? lbns.size() - QuickWatchedUnits : 0;
     const std::vector<uint64_t> watched(lbns.begin() + static_cast<std::ptrdiff_t>(first),
                                         lbns.end());
     CacheFinding cache;
@@ -603,11 +631,11 @@ CacheFinding QuickCheck::DefeatCache(const std::vector<uint64_t>& lbns) {
 uint64_t QuickCheck::RoundCost(std::size_t units, const CacheFinding& cache) const {
     // Keeping, writing, reading and writing back each unit; the flush again when a cache was seen.
     const uint64_t unitMoves = Keep ? 4 : 2;
-    uint64_t cost = units * unitMoves * (Geometry.UnitBytes() + CommandCostBytes);
+    uint64_t cost = units * unitMoves * (Geometry.UnitBytes() + QuickCommandCostBytes);
     if (cache.Seen == CacheFinding::Between) {
         const uint64_t flushMoves = Keep ? 2 : 1;
-        const uint64_t blocks = (Flushed + FlushBlockBytes - 1) / FlushBlockBytes;
-        cost += flushMoves * (Flushed + blocks * CommandCostBytes);
+        const uint64_t blocks = (Flushed + QuickFlushBlockBytes - 1) / QuickFlushBlockBytes;
+        cost += flushMoves * (Flushed + blocks * QuickCommandCostBytes);
     }
     return cost;
 }
@@ -623,11 +651,12 @@ void QuickCheck::Refine(const CacheFinding& cache) {
         const uint64_t low = units[findings.LastGood].Lbn;
         const uint64_t high = units[findings.Boundary].Lbn;
         const std::vector<uint64_t> lbns = RefineUnits(low, high, Geometry, RefineRoundUnits);
-        const uint64_t spent = Written + Read + Commands * CommandCostBytes;
+        const uint64_t spent = WorkDone();
         if (lbns.empty() || spent + RoundCost(lbns.size(), cache) > CostBudget)
             return;
         Tester.ShowMessage(MsgLog,
                            SFormat(RefineFormat, low, high, static_cast<uint32_t>(lbns.size())));
+        Planned += RoundCost(lbns.size(), cache);
         WriteUnits(lbns);
         if (cache.Seen == CacheFinding::Between) {
             // The same regions again: at least as much as pushed the units out before.
@@ -734,9 +763,8 @@ TestEnd QuickCheck::WrapVerdict(uint64_t wrap, lString& verdict) {
     if (reference + wrap < Geometry.LbnCount)
         Tester.MarkCluster(reference + wrap, Geometry.UnitLbns(), ClusterState::CompareError);
     for (const auto& [lbn, unit] : Found)
-        Tester.MarkCluster(lbn, Geometry.UnitLbns(),
-                           Failed(unit) || lbn >= wrap ? ClusterState::CompareError
-                                                       : ClusterState::Good);
+        MarkUnit(lbn,
+                 Failed(unit) || lbn >= wrap ? ClusterState::CompareError : ClusterState::Good);
     QuickVerdictFacts facts;
     facts.Fake = true;
     facts.UsableBytes = wrap * Geometry.LbnSize;
@@ -771,8 +799,15 @@ TestEnd QuickCheck::Judge(const std::vector<uint64_t>& lbns, lString& verdict) {
         Tester.ShowMessage(MsgLog, lString(NothingWrittenText));
         return TestEnd::NothingWritten;
     }
-    if (!Stopping())
+    if (!Stopping()) {
+        const uint64_t before = WorkDone();
         cache = DefeatCache(lbns);
+        // A flush cut short leaves less to do; one that moved more than planned leaves the plan
+        // as it is, so the share shown never goes back.
+        const uint64_t flushed = WorkDone() - before;
+        if (flushed < FlushPlanned)
+            Planned -= std::min(Planned, FlushPlanned - flushed);
+    }
     if (!Stopping()) {
         // A unit that failed stays failed; reading it again could only wait on one that stalls.
         std::vector<uint64_t> kept;
@@ -793,11 +828,9 @@ TestEnd QuickCheck::Judge(const std::vector<uint64_t>& lbns, lString& verdict) {
 
     std::vector<UnitResult> units = Results();
     const QuickFindings findings = JudgeUnits(units);
-    // A unit that could not be written keeps the write error it was marked with.
     for (const UnitResult& unit : units)
         if (unit.State != UnitState::WriteError)
-            Tester.MarkCluster(unit.Lbn, Geometry.UnitLbns(),
-                               Failed(unit) ? ClusterState::CompareError : ClusterState::Good);
+            MarkUnit(unit.Lbn, Failed(unit) ? ClusterState::CompareError : ClusterState::Good);
     LogFailingUnits(units);
     if (!Unkept.empty())
         Tester.ShowMessage(
@@ -816,7 +849,7 @@ TestEnd QuickCheck::Execute() {
     const GoodMarksOff marks(Device);
     Start = Clock();
     Unit = AlignedBlock(Geometry.UnitBytes());
-    Flush = AlignedBlock(std::max<std::size_t>(FlushBlockBytes, Geometry.UnitBytes()));
+    Flush = AlignedBlock(std::max<std::size_t>(QuickFlushBlockBytes, Geometry.UnitBytes()));
     if (!Unit.Data() || !Flush.Data())
         LmInternal(NoBuffersText);
     Scratch.resize(Geometry.UnitBytes());
@@ -826,11 +859,15 @@ TestEnd QuickCheck::Execute() {
         Salt = entropy();
 
     const std::vector<uint64_t> lbns = QuickPositions(Geometry);
+    const std::size_t candidates = WrapCandidates(Geometry).size();
+    Planned = QuickPlannedWork(Geometry, lbns.size(), candidates, Budget, Keep);
+    FlushPlanned = Planned - QuickPlannedWork(Geometry, lbns.size(), candidates, 0, Keep);
     Tester.ShowMessage(MsgLog,
                        SFormat(PlanFormat, static_cast<uint32_t>(lbns.size()),
                                static_cast<uint32_t>(Geometry.UnitBytes()), Budget / MiB,
                                Keep ? "the drive's data kept" : "the drive's data not kept"));
     // The first MiB is kept even when the units are not: it holds the partition table.
+    Status("Keeping the data", lString("the first MiB"), true);
     KeepFirstMiB();
     lString verdict;
     TestEnd end = TestEnd::None;

@@ -56,6 +56,13 @@ LbnRange FlushBlockBelow(uint64_t top, uint64_t low, uint32_t blockLbns, uint32_
 // failed it goes one doubling step further, up to twice that.
 inline constexpr uint64_t QuickFlushBytes = uint64_t{512} << 20;
 inline constexpr uint64_t QuickThoroughFlushBytes = uint64_t{4096} << 20;
+// The flush moves blocks of this size, in steps that double from the first. It goes up to the
+// budget, which rules out a fake cache of that size, and one doubling step past where the units
+// failed, so at most twice the budget.
+inline constexpr uint32_t QuickFlushBlockBytes = 65536;
+inline constexpr uint64_t QuickFirstFlushBytes = uint64_t{4} << 20;
+// The units written first, re-read after each flush step.
+inline constexpr uint32_t QuickWatchedUnits = 16;
 
 // The reference units of the wrap check: at 1 MiB and 1 MiB + 12 KiB.
 inline constexpr uint64_t WrapReferenceBytes[2] = {QuickKeptBytes,

@@ -72,6 +72,9 @@ public:
     // The block-size text for the map on the screen: that of the test it shows, else that of the
     // selected drive, else none.
     void UpdateBlockSize();
+    // The guidance that follows the choices: the test type's description, the quick check's
+    // box in words and the whole text of the chosen drive's entry as its tool tip.
+    void UpdateGuidance();
 
     // The log pane and the log file.
     bool AppendLogLine(const lString& text);

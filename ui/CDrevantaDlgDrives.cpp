@@ -1,6 +1,7 @@
 // The main dialog's drive list.
 #include "ui/CDrevantaDlg.h"
 
+#include "engine/SizeText.h"
 #include "ui/TextConversion.h"
 
 #include <wx/choice.h>
@@ -52,7 +53,8 @@ int CDrevantaDlg::RefreshDriveList() {
 
     int reselect = wxNOT_FOUND;
     for (DriveListEntry& entry : found) {
-        const int position = DriveList->Append(ToWx(entry.Text));
+        const int position = DriveList->Append(
+            ToWx(DriveListShownText(entry.Text.CStr(), entry.LbnCount * entry.LbnSize)));
         if (hadSelection && reselect == wxNOT_FOUND && SameDrive(entry, previous))
             reselect = position;
         Drives.push_back(std::move(entry));

@@ -1,6 +1,7 @@
 // The main dialog's log pane and log file.
 #include "ui/CDrevantaDlg.h"
 
+#include "engine/TestTypeGuide.h"
 #include "lmlib/FileChecks.h"
 #include "lmlib/FileNames.h"
 #include "lmlib/LmHelpers.h"
@@ -10,6 +11,7 @@
 #include "ui/logedit.h"
 #include "ui/logic/DrevantaDlgIds.h"
 #include "ui/logic/ProgramFilesBase.h"
+#include "ui/mapcontrol.h"
 
 #include <wx/checkbox.h>
 #include <wx/filedlg.h>
@@ -52,7 +54,8 @@ void CDrevantaDlg::ShowPendingReports() {
     if (batch.LastError)
         SetField(IDC_LAST_ERROR, " " + lString(batch.LastError->c_str()));
     if (batch.ErrorCount)
-        SetField(IDC_ERROR_COUNT, " " + lString(batch.ErrorCount->c_str()));
+        SetField(IDC_ERROR_COUNT, " " + lString(batch.ErrorCount->c_str()) +
+                                      (MapCtrl->IsSampled() ? QuickCountsSuffix : ""));
     ReportLogFileError();
 }
 

@@ -3,6 +3,7 @@
 
 #include "engine/PlainAnswer.h"
 #include "engine/TestType.h"
+#include "engine/TestTypeGuide.h"
 #include "lmlib/LmReport.h"
 #include "lmlib/lLog.h"
 #include "ui/DialogSettings.h"
@@ -59,10 +60,33 @@ void CDrevantaDlg::SetState(MainState state) {
     State = state;
     if (state == NoTestType || state == Ready)
         UpdateBlockSize();
+    UpdateGuidance();
+}
+
+void CDrevantaDlg::UpdateGuidance() {
+    const int drive = DriveList->GetSelection();
+    const bool chosen = drive != wxNOT_FOUND && static_cast<size_t>(drive) < Drives.size() &&
+                        State != NoDrive && State != NoDriveSelected;
+    const int type = TestTypeList->GetSelection();
+    if (chosen) {
+        const DriveListEntry& entry = Drives[static_cast<size_t>(drive)];
+        SetField(IDC_TEST_TYPE_DESCRIPTION,
+                 TestTypeGuide(type, entry.LbnCount, entry.LbnSize).c_str());
+        DriveList->SetToolTip(ToWx(entry.Text));
+    } else {
+        EmptyField(IDC_TEST_TYPE_DESCRIPTION);
+        DriveList->UnsetToolTip();
+    }
+    if (chosen && type == TestQuick)
+        SetField(IDC_DESTRUCTIVE_NOTE, DestructiveNoteText);
+    else
+        EmptyField(IDC_DESTRUCTIVE_NOTE);
 }
 
 void CDrevantaDlg::ClearMap() {
     Map.Clear();
+    MapCtrl->SetSampled(false);
+    EmptyField(IDC_MAP_NOTE);
     MapCtrl->RepaintNow();
     EmptyField(IDC_BLOCK_SIZE);
 }

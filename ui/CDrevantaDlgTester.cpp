@@ -4,6 +4,7 @@
 #include "engine/ClusterMarking.h"
 #include "engine/DriveSize.h"
 #include "engine/TestType.h"
+#include "engine/TestTypeGuide.h"
 #include "lmlib/LmReport.h"
 #include "startup/DrivePreparation.h"
 #include "startup/EraseWarning.h"
@@ -64,6 +65,10 @@ void CDrevantaDlg::OnBnClickedStartButton() {
         LmInternal("OnBnClickedStartButton(): Log file already open.");
     if (WriteLogCheck->GetValue() && !OpenLogFile())
         return;
+    // The quick check's map and counts show sampled units from the first figure on.
+    const bool sampled = (TestTypePassMask(static_cast<uint32_t>(type)) & (1u << PassQuick)) != 0;
+    MapCtrl->SetSampled(sampled);
+    SetField(IDC_MAP_NOTE, sampled ? QuickMapNoteText : "");
     // The banner comes before any line of the new thread.
     ShowMessage(MsgLog, NewTestBanner);
     Test.Start(*this);
@@ -132,7 +137,8 @@ TestSettings& CDrevantaDlg::GetSettings(TestSettings& settings) {
         drive = DriveList->GetSelection();
         if (drive == wxNOT_FOUND)
             return;
-        settings.DriveText = FromWx(DriveList->GetString(drive));
+        // The entry's own text: the list shows its size as packaging does.
+        settings.DriveText = Drives.at(static_cast<size_t>(drive)).Text;
         settings.DriveName = DriveNameOf(drive);
         settings.DriveIdentity = Drives.at(static_cast<size_t>(drive)).Identity;
     });

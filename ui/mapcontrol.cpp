@@ -51,11 +51,22 @@ void mapcontrol::DrawMap(wxDC& dc, const wxRect& area) const {
         return;
     const uint64_t perColumn = MapGeometry::ClustersPerColumn(clusters, columns);
     dc.SetPen(*wxTRANSPARENT_PEN);
+    const int height = area.height - 2;
     for (uint32_t i = 0; i < columns; ++i) {
         const uint64_t first = MapGeometry::FirstCluster(clusters, i, columns);
-        dc.SetBrush(wxBrush(StateColour(reader.Worst(first, first + perColumn))));
-        dc.DrawRectangle(area.x + 1 + MapGeometry::ColumnPitch * static_cast<int>(i), area.y + 1,
-                         MapGeometry::BarWidth, area.height - 2);
+        const int x = area.x + 1 + MapGeometry::ColumnPitch * static_cast<int>(i);
+        if (!Sampled || height <= 0) {
+            dc.SetBrush(wxBrush(StateColour(reader.Worst(first, first + perColumn))));
+            dc.DrawRectangle(x, area.y + 1, MapGeometry::BarWidth, height);
+            continue;
+        }
+        const auto rows = static_cast<uint32_t>(height);
+        for (uint32_t row = 0; row < rows; ++row) {
+            const uint64_t from = MapGeometry::CellFirstCluster(first, perColumn, row, rows);
+            const uint64_t to = MapGeometry::CellFirstCluster(first, perColumn, row + 1, rows);
+            dc.SetBrush(wxBrush(StateColour(reader.Worst(from, to))));
+            dc.DrawRectangle(x, area.y + 1 + static_cast<int>(row), MapGeometry::BarWidth, 1);
+        }
     }
     const int64_t marker = MapGeometry::MarkerColumn(Map.CurCluster(), clusters, columns);
     if (marker < 0)

@@ -18,6 +18,10 @@ public:
     void DrawMap(wxDC& dc, const wxRect& area) const;
     // Invalidates without erasing and repaints at once.
     void RepaintNow();
+    // A sampled map (the quick check's) shows each pixel row of a bar as a cell of its own
+    // stretch, so the places between the sampled units stay untested.
+    void SetSampled(bool sampled) { Sampled = sampled; }
+    bool IsSampled() const { return Sampled; }
 
 private:
     void OnPaint(wxPaintEvent& event);
@@ -25,4 +29,5 @@ private:
     wxColour Background;
     wxColour MarkerColour;
     const CluStt& Map;
+    bool Sampled = false;
 };

@@ -250,7 +250,7 @@ TEST_F(ConsoleFrontEnd, EveryTestEndsWithItsPlainAnswer) {
          "Files written past the first 67.1 MB are lost."},
         // Two blocks of 64 KiB hold the bad LBNs.
         {"sim:64m,bad=1000-1099", "Full", "", 11,
-         R"(Failing: 131\.1 kB at 1 place could not be read back\.)",
+         R"(Failing: 131\.0 kB at 1 place could not be read back\.)",
          "Files stored there are damaged or lost."},
         {"sim:64m,flaky=2000-2009x1", "Read", "", 11,
          R"(Failing: 65\.5 kB at 1 place could be read only after retries\.)",

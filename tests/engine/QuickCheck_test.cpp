@@ -7,9 +7,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <random>
+#include <set>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -348,10 +353,12 @@ TEST(QuickCheck, AUnitThatCannotBeKeptIsNeitherWrittenNorJudged) {
 TEST(QuickCheck, StopDuringTheWriteBackIsAnsweredAndChangesNothing) {
     EngineRun e("sim:64m");
     const std::vector<unsigned char> data = Fill(e.Drive, 64 * MiB);
+    // Once at each point: the status line comes again, with the clock, while a unit is written.
+    std::set<std::string> pressed;
     e.Tester.OnEvent = [&](const std::string& event) {
         for (const char* at : {"status: Writing the kept data back, 10 of ",
                                "status: Writing the kept data back, 20 of "})
-            if (event.rfind(at, 0) == 0)
+            if (event.rfind(at, 0) == 0 && pressed.insert(at).second)
                 e.Run.RequestStop();
     };
     RunQuick(e);
@@ -443,3 +450,72 @@ TEST(QuickCheck, DrivesTooSmallToSampleAreRefusedUntouched) {
 }
 
 } // namespace
+
+namespace {
+
+// The figures of a status line: its percentage and elapsed seconds; -1 for one without them.
+std::pair<int, int> StatusFigures(const std::string& line) {
+    const std::size_t percent = line.find("%, ");
+    const std::size_t elapsed = line.find(" elapsed");
+    if (percent == std::string::npos || elapsed == std::string::npos)
+        return {-1, -1};
+    const std::size_t start = line.rfind(' ', percent) + 1;
+    const std::size_t clock = line.rfind(' ', elapsed - 1) + 1;
+    unsigned h = 0, m = 0, s = 0;
+    if (std::sscanf(line.c_str() + clock, "%u:%u:%u", &h, &m, &s) != 3)
+        return {-1, -1};
+    return {std::stoi(line.substr(start, percent - start)),
+            static_cast<int>(h * 3600 + m * 60 + s)};
+}
+
+} // namespace
+
+// Someone watching the check sees it move: every status line has the share of the planned work
+// done and the clock, the share only grows and ends near the whole, and a flush step of many
+// commands shows the clock running rather than one line for the whole step.
+TEST(QuickCheck, TheStatusShowsOverallProgressAndARunningClock) {
+    for (const bool destructive : {false, true}) {
+        SCOPED_TRACE(destructive ? "destructive" : "data kept");
+        EngineRun e("sim:1g");
+        RunQuick(e, destructive);
+        const std::vector<std::string> lines = e.Tester.MessagesOf(MsgStatus);
+        ASSERT_FALSE(lines.empty());
+        int last = 0;
+        std::map<std::string, int> flushLines;
+        for (const std::string& line : lines) {
+            const auto [percent, seconds] = StatusFigures(line);
+            ASSERT_GE(percent, last) << line;
+            ASSERT_LE(percent, 99) << line;
+            ASSERT_GE(seconds, 0) << line;
+            last = percent;
+            if (line.rfind(" Flushing the cache, ", 0) == 0)
+                ++flushLines[line.substr(0, line.find(',', 21))];
+        }
+        EXPECT_GE(last, 90) << lines.back();
+        EXPECT_NE(lines.back().find(" remaining"), std::string::npos) << lines.back();
+        ASSERT_FALSE(flushLines.empty());
+        for (const auto& [step, count] : flushLines)
+            EXPECT_GT(count, 1) << step;
+    }
+}
+
+// The map fills as the check goes: each sampled unit is marked when it is first read back, long
+// before the verdict, and a unit that fails later still counts once as a comparison error.
+TEST(QuickCheck, UnitsAreMarkedAsTheyAreJudged) {
+    EngineRun e("sim:2g,real=1g,lost=zeros,cache=64m");
+    std::size_t goodBeforeFlush = 0;
+    bool flushed = false;
+    e.Tester.OnEvent = [&](const std::string& event) {
+        flushed = flushed || event.rfind("Cache flush: ", 0) == 0;
+        if (!flushed && event.rfind("mark Go ", 0) == 0)
+            ++goodBeforeFlush;
+    };
+    RunQuick(e);
+    const TestSettings s = e.Run.Settings();
+    const std::vector<uint64_t> units = QuickPositions({s.LbnCount, s.LbnSize});
+    EXPECT_GE(goodBeforeFlush, units.size()) << "the cache held every unit until the flush";
+    uint64_t failing = 0;
+    for (uint64_t lbn : units)
+        failing += lbn * s.LbnSize >= (uint64_t{1} << 30) ? 1 : 0;
+    EXPECT_EQ(e.Run.Counters.Count(ClusterState::CompareError), failing);
+}

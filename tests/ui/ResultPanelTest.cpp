@@ -174,7 +174,7 @@ INSTANTIATE_TEST_SUITE_P(
         VerdictCase{"Fake", "sim:256m,real=64m", TestWriteReadCompare, VerdictClass::Fake, "Fake",
                     Red},
         VerdictCase{"FakeByTheQuickCheck", "sim:128000000000,real=8g", TestQuick,
-                    VerdictClass::Fake, "Fake: this drive says 128.0 GB but stores 8.6 GB", Red},
+                    VerdictClass::Fake, "Fake: this drive says 128.0 GB but stores 8.5 GB", Red},
         VerdictCase{"Failing", "sim:64m,bad=1000-1100", TestWriteReadCompare, VerdictClass::Failing,
                     "Failing", RedOrange},
         VerdictCase{"StoppedAnswering", "sim:64m,vanish=8m", TestWriteReadCompare,

@@ -21,6 +21,9 @@ inline constexpr int IDC_INFINITE_CHECK = 1024;
 inline constexpr int IDC_DESTRUCTIVE_CHECK = 1063; // quick check only
 inline constexpr int IDC_START_BUTTON = 1004;
 inline constexpr int IDC_STOP_BUTTON = 1013;
+// What the selected test type answers, how long it takes and whether it erases the drive
+inline constexpr int IDC_TEST_TYPE_DESCRIPTION = 1064;
+inline constexpr int IDC_DESTRUCTIVE_NOTE = 1065; // "Destructive" in words, for the quick check
 // Log file and log pane
 inline constexpr int IDC_WRITE_LOG_CHECK = 1025;
 inline constexpr int IDC_LOG_FILE_EDIT = 1026;
@@ -61,6 +64,7 @@ inline constexpr int IDC_COMPARE_ERROR_SWATCH = 1059;
 inline constexpr int IDC_WRITE_RECOVERABLE_SWATCH = 1060;
 inline constexpr int IDC_WRITE_FATAL_SWATCH = 1061;
 inline constexpr int IDC_BLOCK_SIZE = 1062;
+inline constexpr int IDC_MAP_NOTE = 1066; // what a sampled (quick check) map leaves untested
 // The answer of the last test, above the device map
 inline constexpr int IDC_RESULT_PANEL = 1070;
 
@@ -89,7 +93,7 @@ struct DlgControl {
     bool Hidden;
 };
 
-inline constexpr std::array<DlgControl, 47> DrevantaDlgTemplate{{
+inline constexpr std::array<DlgControl, 50> DrevantaDlgTemplate{{
     {IDC_DRIVE_LABEL, DlgControlKind::Label, "Select flash &drive/card:", 7, 7, 78, 10, false},
     {IDC_DRIVE_COMBO, DlgControlKind::DropList, "", 7, 16, 224, 337, false},
     {IDC_REFRESH_BUTTON, DlgControlKind::Button, "Re&fresh", 235, 15, 50, 14, false},
@@ -99,6 +103,8 @@ inline constexpr std::array<DlgControl, 47> DrevantaDlgTemplate{{
     {IDC_DESTRUCTIVE_CHECK, DlgControlKind::CheckBox, "Dest&ructive", 352, 30, 56, 10, false},
     {IDC_START_BUTTON, DlgControlKind::Button, "&Start test", 421, 7, 50, 14, false},
     {IDC_STOP_BUTTON, DlgControlKind::Button, "S&top test", 421, 25, 50, 14, false},
+    {IDC_TEST_TYPE_DESCRIPTION, DlgControlKind::Label, "", 7, 42, 256, 8, false},
+    {IDC_DESTRUCTIVE_NOTE, DlgControlKind::Label, "", 267, 42, 204, 8, false},
     {IDC_WRITE_LOG_CHECK, DlgControlKind::CheckBox, "Write &log file", 7, 49, 56, 10, false},
     {IDC_LOG_FILE_EDIT, DlgControlKind::Edit, "", 68, 47, 349, 14, false},
     {IDC_BROWSE_BUTTON, DlgControlKind::Button, "&Browse...", 421, 47, 50, 14, false},
@@ -140,4 +146,5 @@ inline constexpr std::array<DlgControl, 47> DrevantaDlgTemplate{{
     {IDC_WRITE_RECOVERABLE_SWATCH, DlgControlKind::Field, "Wr", 320, 275, 8, 8, false},
     {IDC_WRITE_FATAL_SWATCH, DlgControlKind::Field, "Wu", 320, 287, 8, 8, false},
     {IDC_BLOCK_SIZE, DlgControlKind::Label, "Block size: XXMB", 340, 287, 62, 8, false},
+    {IDC_MAP_NOTE, DlgControlKind::Label, "", 11, 298, 225, 8, false},
 }};

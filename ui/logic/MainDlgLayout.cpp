@@ -54,7 +54,14 @@ std::vector<LayoutEntry> MainDlgLayoutMap() {
         FitControl(IDC_STOP_BUTTON),
         EndGroup(),
         EndGroup(),
-        Spacer(-8),
+        Spacer(-4),
+        // What the chosen test does, and the quick check's box in words.
+        BeginHGroup(FitSize),
+        RestControl(IDC_TEST_TYPE_DESCRIPTION),
+        Spacer(-4),
+        FitControl(IDC_DESTRUCTIVE_NOTE),
+        EndGroup(),
+        Spacer(-6),
         // Log file.
         BeginHGroup(FitSize),
         FitControl(IDC_WRITE_LOG_CHECK),
@@ -101,8 +108,9 @@ std::vector<LayoutEntry> MainDlgLayoutMap() {
     LegendPair(m, FitControl(IDC_COMPARE_ERROR_SWATCH), RestFiller());
     m.insert(m.end(), {EndGroup(), Spacer(-4)});
     // The bottom line.
-    m.insert(m.end(), {BeginHGroup(FitSize), RestFiller(), FitControl(IDC_PROMO_LEAD),
-                       FitControl(IDC_PROMO_LINK), FitControl(IDC_PROMO_TAIL), EndGroup()});
+    m.insert(m.end(), {BeginHGroup(FitSize), FitControl(IDC_MAP_NOTE), RestFiller(),
+                       FitControl(IDC_PROMO_LEAD), FitControl(IDC_PROMO_LINK),
+                       FitControl(IDC_PROMO_TAIL), EndGroup()});
     m.insert(m.end(), {EndGroup(), EndLayoutMap()});
     return m;
 }
@@ -131,6 +139,9 @@ int MainDlgMinSizes::KindOf(int32_t controlId) {
     case IDC_UNTESTED_LABEL:
     case IDC_GOOD_LABEL:
     case IDC_PROMO_LEAD:
+    case IDC_TEST_TYPE_DESCRIPTION:
+    case IDC_DESTRUCTIVE_NOTE:
+    case IDC_MAP_NOTE:
         return FieldSizes;
     case IDC_DRIVE_COMBO:
         return DriveListSizes;

@@ -21,6 +21,10 @@ int64_t MarkerColumn(int64_t curCluster, uint64_t clusters, uint32_t columns) {
     return column < columns ? static_cast<int64_t>(column) : -1;
 }
 
+uint64_t CellFirstCluster(uint64_t first, uint64_t perColumn, uint32_t row, uint32_t rows) {
+    return first + perColumn * row / rows;
+}
+
 std::string BlockSizeText(uint64_t lbnCount, uint32_t lbnSize, uint32_t columns) {
     if (columns == 0)
         return {};
@@ -29,7 +33,10 @@ std::string BlockSizeText(uint64_t lbnCount, uint32_t lbnSize, uint32_t columns)
         return "Block size: " + std::to_string(bytes) + "B";
     if (bytes < 1048576)
         return "Block size: " + std::to_string(bytes / 1024) + "KB";
-    return "Block size: " + std::to_string(bytes / 1048576) + "MB";
+    if (bytes < 1073741824)
+        return "Block size: " + std::to_string(bytes / 1048576) + "MB";
+    const uint64_t tenths = bytes / (1073741824 / 10);
+    return "Block size: " + std::to_string(tenths / 10) + "." + std::to_string(tenths % 10) + "GB";
 }
 
 } // namespace MapGeometry

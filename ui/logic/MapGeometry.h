@@ -18,7 +18,11 @@ uint64_t FirstCluster(uint64_t clusters, uint32_t column, uint32_t columns);
 uint64_t ClustersPerColumn(uint64_t clusters, uint32_t columns);
 // Column carrying the marker for curCluster, or -1 when there is none (-1, or beyond the strip).
 int64_t MarkerColumn(int64_t curCluster, uint64_t clusters, uint32_t columns);
-// "Block size: %uB|KB|MB": the device bytes one column stands for; empty without columns.
+// The first cluster of row `row` of `rows` of a column whose stretch starts at `first` and holds
+// perColumn clusters: a sampled map shows each row of a bar as a cell of its own.
+uint64_t CellFirstCluster(uint64_t first, uint64_t perColumn, uint32_t row, uint32_t rows);
+// "Block size: %uB|KB|MB", or "%u.%uGB" from a GiB on, where four digits of MB do not fit the
+// label: the device bytes one column stands for; empty without columns.
 std::string BlockSizeText(uint64_t lbnCount, uint32_t lbnSize, uint32_t columns);
 
 } // namespace MapGeometry
