@@ -12,7 +12,7 @@ enum MessageKind : uint32_t {
     MsgStatus = 1,     // the next "Current operation" text
     MsgError = 3,      // an error: logged with "! " and shown as the last error
     MsgErrorCount = 4, // the new error-count text
-    MsgVerdict = 5,    // what a compare pass found: logged, and shown as the last error
+    MsgVerdict = 5,    // what a compare pass found: logged
 };
 
 // Everything the test thread needs from its owner and everything it reports passes through

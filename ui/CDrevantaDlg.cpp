@@ -11,6 +11,7 @@
 #include "ui/CStaticLink.h"
 #include "ui/DialogSettings.h"
 #include "ui/ProgramIcon.h"
+#include "ui/ResultPanel.h"
 #include "ui/TemplateCheckBox.h"
 #include "ui/TextConversion.h"
 #include "ui/legendctrl.h"
@@ -146,6 +147,10 @@ void CDrevantaDlg::CreateControls() {
             break;
         case DlgControlKind::LogPane:
             control = LogPane = new logedit(Panel, c.Id, at, size);
+            break;
+        case DlgControlKind::ResultPanel:
+            control = Result = new ResultPanel(Panel, c.Id, at, size);
+            Result->SetRelayout([this] { LayoutControls(); });
             break;
         }
         if (c.Hidden)
@@ -336,6 +341,7 @@ void CDrevantaDlg::OnBnClickedClearLogButton() {
 void CDrevantaDlg::OnCbnSelchangeDriveCombo() {
     TestTypeList->SetSelection(wxNOT_FOUND);
     ClearMap();
+    Result->ShowHint();
     EmptyField(IDC_LAST_ERROR);
     EmptyField(IDC_SPEED);
     EmptyField(IDC_CURRENT_OPERATION);

@@ -30,6 +30,7 @@
 class lLog;
 class legendctrl;
 class mapcontrol;
+class ResultPanel;
 class wxButton;
 class wxCheckBox;
 class wxChoice;
@@ -198,6 +199,7 @@ private:
     wxTextCtrl* LogFileName = nullptr;
     logedit* LogPane = nullptr;
     mapcontrol* MapCtrl = nullptr;
+    ResultPanel* Result = nullptr;
     std::array<legendctrl*, ClusterStateCount> Swatches{};
     wxGUIEventLoop* ModalLoop = nullptr;
     std::unique_ptr<platform::DriveWatch> Watch;

@@ -1,11 +1,13 @@
 // The main dialog's states, its timer and its close sequence.
 #include "ui/CDrevantaDlg.h"
 
+#include "engine/PlainAnswer.h"
 #include "engine/TestType.h"
 #include "engine/TestTypeGuide.h"
 #include "lmlib/LmReport.h"
 #include "lmlib/lLog.h"
 #include "ui/DialogSettings.h"
+#include "ui/ResultPanel.h"
 #include "ui/TextConversion.h"
 #include "ui/logic/DrevantaDlgIds.h"
 #include "ui/logic/MapGeometry.h"
@@ -129,8 +131,10 @@ void CDrevantaDlg::OnTimer(wxTimerEvent&) {
             PaintedMapChanges = Map.MapChanges();
         }
         lString status;
-        if (HandOver.Take(ShownStatusVersion, status))
+        if (HandOver.Take(ShownStatusVersion, status)) {
             SetField(IDC_CURRENT_OPERATION, status);
+            Result->ShowProgress(ToWxDisplay(status));
+        }
     }
     if (Test.HasThread() && Test.PollEnded())
         OnTestThreadEnded();
@@ -139,6 +143,10 @@ void CDrevantaDlg::OnTimer(wxTimerEvent&) {
 void CDrevantaDlg::OnTestThreadEnded() {
     // The thread's last lines are shown before anything the end of the test brings.
     ShowPendingReports();
+    // The answer in plain words closes the log and the log file, as in the console.
+    const PlainAnswer answer = Test.LastAnswer();
+    for (const std::string& line : AnswerLines(answer))
+        AppendLogLine(line.c_str());
     CloseLogFile();
     Timer.Stop();
     Grant.reset();
@@ -147,6 +155,7 @@ void CDrevantaDlg::OnTestThreadEnded() {
     // repaint: the map shows the whole result, without the marker, from now on.
     MapCtrl->RepaintNow();
     PaintedMapChanges = Map.MapChanges();
+    Result->ShowAnswer(answer);
     if (CloseWhenTestEnds) {
         FinishClose();
         return;

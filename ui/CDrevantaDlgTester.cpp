@@ -9,6 +9,7 @@
 #include "startup/DrivePreparation.h"
 #include "startup/EraseWarning.h"
 #include "startup/UndoFileCommands.h"
+#include "ui/ResultPanel.h"
 #include "ui/TextConversion.h"
 #include "ui/UiThreadCall.h"
 #include "ui/logic/DrevantaDlgIds.h"
@@ -81,6 +82,7 @@ void CDrevantaDlg::OnBnClickedStartButton() {
     ShowErrorCount();
     Timer.Start(TimerPeriodMs);
     EmptyField(IDC_LAST_ERROR);
+    Result->ShowProgress(wxString());
     SetState(Testing);
     SetFocus();
 }
@@ -120,7 +122,7 @@ void CDrevantaDlg::ShowMessage(MessageKind kind, lString text) {
             ShowPendingReports();
         break;
     case MsgVerdict:
-        Pending.SetLastError(std::string_view(text.CStr(), text.Length()));
+        // The result panel answers once the test has ended; the log keeps the detail.
         AppendLogLine(text);
         break;
     }

@@ -5,6 +5,7 @@
 #include "engine/ClusterState.h"
 #include "engine/TestType.h"
 #include "tests/ui/EventWaits.h"
+#include "ui/ResultPanel.h"
 #include "ui/logic/DrevantaDlgIds.h"
 #include "ui/mapcontrol.h"
 
@@ -142,8 +143,10 @@ TEST_F(DialogGuidanceTest, AQuickCheckOfASlowDriveCanBeWatched) {
     EXPECT_TRUE(Fits(Control(IDC_MAP_NOTE))) << FieldText(IDC_MAP_NOTE);
     EXPECT_TRUE(FieldText(IDC_ERROR_COUNT).EndsWith(" (in sampled units)"))
         << FieldText(IDC_ERROR_COUNT);
-    EXPECT_TRUE(FieldText(IDC_LAST_ERROR).StartsWith(" Verdict: good, "))
-        << FieldText(IDC_LAST_ERROR);
+    // The answer is the result panel's; the last error field keeps only errors.
+    EXPECT_EQ(static_cast<ResultPanel&>(Control(IDC_RESULT_PANEL)).ShownClass(),
+              VerdictClass::Good);
+    EXPECT_EQ(FieldText(IDC_LAST_ERROR), "");
 }
 
 } // namespace

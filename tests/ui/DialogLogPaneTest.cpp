@@ -1,10 +1,12 @@
 // The report lines of a test on their way into the main dialog's log pane and log file.
 #include "DialogFixture.h"
 
+#include "engine/PlainAnswer.h"
 #include "engine/TestType.h"
 #include "ui/logedit.h"
 #include "ui/logic/DrevantaDlgIds.h"
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -71,13 +73,19 @@ TEST_F(DialogLogPaneTest, AFloodOfErrorLinesNeverWaitsForTheWindowAndAllOfItIsSh
     ASSERT_TRUE(WaitForTestEnd());
     const std::vector<std::string> lines = StampedLines(ReadFile(file));
     ASSERT_GT(lines.size(), 24576U);
-    // The totals, then the verdict close the pass, and the class the test.
-    EXPECT_NE(lines[lines.size() - 3].find("Comparsion=24576"), std::string::npos)
-        << lines[lines.size() - 3];
-    const std::string& verdict = lines[lines.size() - 2];
-    const size_t verdictAt = verdict.find(" - Verdict: ");
-    ASSERT_NE(verdictAt, std::string::npos) << verdict;
-    EXPECT_NE(lines.back().find(" - Result: fake."), std::string::npos) << lines.back();
+    // The totals, then the verdict close the pass, the class the test, and the answer in plain
+    // words the log.
+    const std::vector<std::string> answer = AnswerLines(Dialog->Run().LastAnswer());
+    ASSERT_GT(lines.size(), answer.size() + 3);
+    const size_t result = lines.size() - answer.size() - 1;
+    EXPECT_NE(lines[result - 2].find("Comparsion=24576"), std::string::npos) << lines[result - 2];
+    const std::string& verdict = lines[result - 1];
+    ASSERT_NE(verdict.find(" - Verdict: "), std::string::npos) << verdict;
+    EXPECT_NE(lines[result].find(" - Result: fake."), std::string::npos) << lines[result];
+    ASSERT_FALSE(answer.empty());
+    EXPECT_EQ(answer.front().rfind("Fake: ", 0), 0u) << answer.front();
+    for (size_t i = 0; i < answer.size(); ++i)
+        EXPECT_EQ(lines[result + 1 + i].substr(lines[result + 1 + i].find(" - ") + 3), answer[i]);
     // The pane ends with the file's last lines, in the same order, and holds no more than it
     // keeps.
     const wxString pane = LogText();
@@ -87,8 +95,13 @@ TEST_F(DialogLogPaneTest, AFloodOfErrorLinesNeverWaitsForTheWindowAndAllOfItIsSh
         tail += lines[i] + "\r\n";
     EXPECT_TRUE(pane.EndsWith(tail)) << pane.Right(400);
 
-    // The fields show the verdict, which came after every error line, and the final count.
-    EXPECT_EQ(FieldText(IDC_LAST_ERROR), " " + verdict.substr(verdictAt + 3));
+    // The fields show the last error line, not the verdict that came after it, and the final
+    // count.
+    const auto lastError = std::find_if(lines.rbegin(), lines.rend(), [](const std::string& l) {
+        return l.find(" - ! ") != std::string::npos;
+    });
+    ASSERT_NE(lastError, lines.rend());
+    EXPECT_EQ(FieldText(IDC_LAST_ERROR), " " + lastError->substr(lastError->find(" - ! ") + 5));
     EXPECT_NE(FieldText(IDC_ERROR_COUNT).Find("Comparison: 24576"), wxNOT_FOUND)
         << FieldText(IDC_ERROR_COUNT);
     std::filesystem::remove(file);

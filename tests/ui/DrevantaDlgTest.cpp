@@ -375,11 +375,12 @@ TEST_F(DialogTest, FullTestOnAFaultyDriveShowsEveryFailure) {
     EXPECT_NE(log.Find("Completed"), wxNOT_FOUND);
     EXPECT_TRUE(log.EndsWith("\r\n") || log.EndsWith("\n"));
 
-    // The compare pass ends with its verdict, in the log and as the last error.
-    const wxString verdict = FieldText(IDC_LAST_ERROR);
-    EXPECT_TRUE(verdict.StartsWith(" Verdict: ")) << verdict;
-    EXPECT_TRUE(verdict.EndsWith(" kept their data; 1 LBN has a few bits changed.")) << verdict;
-    EXPECT_NE(log.Find(" -" + verdict + "\r\n"), wxNOT_FOUND) << verdict;
+    // The compare pass ends with its verdict in the log; the last error stays the last error
+    // line (the result panel gives the answer).
+    EXPECT_NE(log.Find(" kept their data; 1 LBN has a few bits changed.\r\n"), wxNOT_FOUND);
+    const wxString lastError = FieldText(IDC_LAST_ERROR);
+    EXPECT_FALSE(lastError.Contains("Verdict")) << lastError;
+    EXPECT_NE(log.Find(" - !" + lastError + "\r\n"), wxNOT_FOUND) << lastError;
     EXPECT_TRUE(FieldText(IDC_ERROR_COUNT).StartsWith(" Read Fatal/Recoverable: "));
     EXPECT_EQ(FieldText(IDC_ERROR_COUNT).Find("Write Fatal/Recoverable: 0/0"), wxNOT_FOUND);
     EXPECT_EQ(FieldText(IDC_ERROR_COUNT).Find("Comparison: 0"), wxNOT_FOUND);

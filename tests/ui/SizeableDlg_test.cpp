@@ -50,6 +50,9 @@ public:
                 w = new wxStaticText(panel, c.Id, c.Text, pos, size,
                                      wxST_NO_AUTORESIZE | wxBORDER_SUNKEN);
                 break;
+            case DlgControlKind::ResultPanel:
+                w = new wxWindow(panel, c.Id, pos, size);
+                break;
             }
             if (c.Hidden)
                 w->Hide();

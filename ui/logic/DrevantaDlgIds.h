@@ -65,6 +65,8 @@ inline constexpr int IDC_WRITE_RECOVERABLE_SWATCH = 1060;
 inline constexpr int IDC_WRITE_FATAL_SWATCH = 1061;
 inline constexpr int IDC_BLOCK_SIZE = 1062;
 inline constexpr int IDC_MAP_NOTE = 1066; // what a sampled (quick check) map leaves untested
+// The answer of the last test, above the device map
+inline constexpr int IDC_RESULT_PANEL = 1070;
 
 // Menu bar and system-menu commands (the toolkit takes menu ids below 0x7FFF only).
 inline constexpr int ID_ABOUT_COMMAND = 30771;
@@ -78,8 +80,9 @@ enum class DlgControlKind : uint8_t {
     DropList, // drop-down list
     Button,   // push button
     CheckBox,
-    Edit,    // single-line edit field
-    LogPane, // multi-line read-only edit with a vertical scroll bar
+    Edit,        // single-line edit field
+    LogPane,     // multi-line read-only edit with a vertical scroll bar
+    ResultPanel, // the answer of the last test: headline, sentences and next step
 };
 
 struct DlgControl {
@@ -90,7 +93,7 @@ struct DlgControl {
     bool Hidden;
 };
 
-inline constexpr std::array<DlgControl, 49> DrevantaDlgTemplate{{
+inline constexpr std::array<DlgControl, 50> DrevantaDlgTemplate{{
     {IDC_DRIVE_LABEL, DlgControlKind::Label, "Select flash &drive/card:", 7, 7, 78, 10, false},
     {IDC_DRIVE_COMBO, DlgControlKind::DropList, "", 7, 16, 224, 337, false},
     {IDC_REFRESH_BUTTON, DlgControlKind::Button, "Re&fresh", 235, 15, 50, 14, false},
@@ -106,19 +109,20 @@ inline constexpr std::array<DlgControl, 49> DrevantaDlgTemplate{{
     {IDC_LOG_FILE_EDIT, DlgControlKind::Edit, "", 68, 47, 349, 14, false},
     {IDC_BROWSE_BUTTON, DlgControlKind::Button, "&Browse...", 421, 47, 50, 14, false},
     {IDC_LOG_LABEL, DlgControlKind::Label, "L&og:", 11, 64, 15, 10, false},
-    {IDC_LOG_EDIT, DlgControlKind::LogPane, "", 7, 74, 464, 115, false},
-    {IDC_CLEAR_LOG_BUTTON, DlgControlKind::Button, "&Clear log", 421, 192, 50, 14, false},
-    {IDC_CURRENT_OPERATION_LABEL, DlgControlKind::Label, "Current operation:", 11, 210, 61, 8,
+    {IDC_LOG_EDIT, DlgControlKind::LogPane, "", 7, 74, 464, 69, false},
+    {IDC_CLEAR_LOG_BUTTON, DlgControlKind::Button, "&Clear log", 421, 146, 50, 14, false},
+    {IDC_CURRENT_OPERATION_LABEL, DlgControlKind::Label, "Current operation:", 11, 164, 61, 8,
      false},
-    {IDC_CURRENT_OPERATION, DlgControlKind::Field, "", 75, 209, 396, 10, false},
-    {IDC_COMMON_STATE_LABEL, DlgControlKind::Label, "Common state:", 11, 223, 50, 8, true},
-    {IDC_COMMON_STATE, DlgControlKind::Field, "", 75, 222, 396, 10, true},
-    {IDC_LAST_ERROR_LABEL, DlgControlKind::Label, "Last error:", 11, 236, 35, 8, false},
-    {IDC_LAST_ERROR, DlgControlKind::Field, "", 75, 235, 396, 10, false},
-    {IDC_ERROR_COUNT, DlgControlKind::Field, "", 75, 248, 396, 10, false},
-    {IDC_ERROR_COUNT_LABEL, DlgControlKind::Label, "Error count:", 11, 249, 53, 8, false},
-    {IDC_SPEED, DlgControlKind::Field, "", 75, 196, 158, 10, true},
-    {IDC_SPEED_LABEL, DlgControlKind::Label, "Current speed:", 11, 197, 50, 8, true},
+    {IDC_CURRENT_OPERATION, DlgControlKind::Field, "", 75, 163, 396, 10, false},
+    {IDC_COMMON_STATE_LABEL, DlgControlKind::Label, "Common state:", 11, 177, 50, 8, true},
+    {IDC_COMMON_STATE, DlgControlKind::Field, "", 75, 176, 396, 10, true},
+    {IDC_LAST_ERROR_LABEL, DlgControlKind::Label, "Last error:", 11, 190, 35, 8, false},
+    {IDC_LAST_ERROR, DlgControlKind::Field, "", 75, 189, 396, 10, false},
+    {IDC_ERROR_COUNT, DlgControlKind::Field, "", 75, 202, 396, 10, false},
+    {IDC_ERROR_COUNT_LABEL, DlgControlKind::Label, "Error count:", 11, 203, 53, 8, false},
+    {IDC_SPEED, DlgControlKind::Field, "", 75, 150, 158, 10, true},
+    {IDC_SPEED_LABEL, DlgControlKind::Label, "Current speed:", 11, 151, 50, 8, true},
+    {IDC_RESULT_PANEL, DlgControlKind::ResultPanel, "", 7, 215, 464, 42, false},
     {IDC_MAP, DlgControlKind::Field, "Static", 75, 261, 396, 10, false},
     {IDC_MAP_LABEL, DlgControlKind::Label, "Device map:", 11, 262, 53, 8, false},
     {IDC_PROMO_LEAD, DlgControlKind::Label, "Usage and keys:", 240, 298, 68, 8, false},

@@ -89,6 +89,8 @@ std::vector<LayoutEntry> MainDlgLayoutMap() {
     m.push_back(Spacer(-4));
     StatusRow(m, IDC_ERROR_COUNT_LABEL, IDC_ERROR_COUNT);
     m.push_back(Spacer(-4));
+    // The answer of the last test, across the whole width, right above the map it explains.
+    m.insert(m.end(), {FitControl(IDC_RESULT_PANEL), Spacer(-4)});
     StatusRow(m, IDC_MAP_LABEL, IDC_MAP);
     m.push_back(Spacer(-4));
     // Legend.

@@ -68,7 +68,8 @@ protected:
 const int32_t Buttons[] = {IDC_START_BUTTON, IDC_STOP_BUTTON, IDC_REFRESH_BUTTON, IDC_BROWSE_BUTTON,
                            IDC_CLEAR_LOG_BUTTON};
 const int32_t StretchingFields[] = {IDC_LOG_FILE_EDIT, IDC_LOG_EDIT,    IDC_CURRENT_OPERATION,
-                                    IDC_LAST_ERROR,    IDC_ERROR_COUNT, IDC_MAP};
+                                    IDC_LAST_ERROR,    IDC_ERROR_COUNT, IDC_MAP,
+                                    IDC_RESULT_PANEL};
 const int32_t LabelColumn[] = {IDC_CURRENT_OPERATION_LABEL, IDC_LAST_ERROR_LABEL,
                                IDC_ERROR_COUNT_LABEL, IDC_MAP_LABEL, IDC_LEGEND_LABEL};
 
@@ -118,6 +119,22 @@ TEST_F(MainDlgLayoutTest, DestructiveBoxSitsBesideInfiniteUnderTheTestTypeList) 
         EXPECT_EQ(box.Width(), Initial(IDC_DESTRUCTIVE_CHECK).Width());
         EXPECT_LE(box.Right, list.Right);
         EXPECT_LT(box.Right, Rect(IDC_START_BUTTON).Left);
+    }
+}
+
+// The answer of a test spans the window between the margins, under the status rows and right
+// above the map it explains, at the template size and at the minimum.
+TEST_F(MainDlgLayoutTest, ResultPanelSpansTheWidthRightAboveTheMap) {
+    const LayoutSize minimum = WinMgr.RootSizes().Minimum;
+    for (const LayoutSize size : {LayoutSize{TemplateClient.Width(), TemplateClient.Height()},
+                                  LayoutSize{minimum.Width, minimum.Height}}) {
+        Resize(size.Width, size.Height);
+        const LayoutRect panel = Rect(IDC_RESULT_PANEL);
+        EXPECT_EQ(panel.Left, 12);
+        EXPECT_EQ(panel.Right, size.Width - 12);
+        EXPECT_GE(panel.Top, Rect(IDC_ERROR_COUNT).Bottom);
+        EXPECT_LE(panel.Bottom, Rect(IDC_MAP).Top);
+        EXPECT_LE(Rect(IDC_MAP).Top - panel.Bottom, 4);
     }
 }
 
