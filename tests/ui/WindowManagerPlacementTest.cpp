@@ -157,10 +157,12 @@ TEST_F(WindowManagerPlacement, StoredPlacementIsRestoredWithAndWithoutWindowMana
             EXPECT_EQ(start.Frame.Height, 700) << c.What << ", " << where;
             // A window that opens where the file says leaves the file as it is; one that had to
             // move may store where it went.
-            if (!c.Moves)
+            if (!c.Moves) {
                 EXPECT_FALSE(start.Rewritten) << c.What << ", " << where;
-            if (start.Rewritten)
+            }
+            if (start.Rewritten) {
                 EXPECT_EQ(start.Stored, start.Frame) << c.What << ", " << where;
+            }
             if (c.OffScreen) {
                 // At the nearest place on the screen, its top right corner; a window manager
                 // may keep the frame's border on the screen.
