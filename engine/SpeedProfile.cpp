@@ -148,7 +148,12 @@ SpeedSummary Summarize(const std::vector<double>& speeds,
     summary.Minimum = *low;
     summary.Maximum = *high;
     summary.Slowest = static_cast<uint32_t>(low - speeds.begin());
-    const std::vector<RegionRun> zones = RunsBelow(summary.Median / 2, speeds, regionBytes);
+    std::vector<RegionRun> zones = RunsBelow(summary.Median / 2, speeds, regionBytes);
+    zones.erase(std::remove_if(zones.begin(), zones.end(),
+                               [](const RegionRun& run) {
+                                   return run.Last - run.First + 1 < SlowZoneRegions;
+                               }),
+                zones.end());
     summary.SlowZones = static_cast<uint32_t>(zones.size());
     if (!zones.empty())
         summary.SlowestZone = *std::min_element(

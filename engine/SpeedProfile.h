@@ -64,6 +64,8 @@ struct RegionRun {
     double Speed = 0;
 };
 
+inline constexpr uint32_t SlowZoneRegions = 2;
+
 // What a pass's speeds say: the figures of its one summary line.
 struct SpeedSummary {
     double Median = 0;
@@ -71,7 +73,8 @@ struct SpeedSummary {
     double Maximum = 0;
     // The region of the minimum.
     uint32_t Slowest = 0;
-    // Slow zones: runs of regions slower than half the median. The slowest of them by its speed.
+    // Slow zones: runs of at least SlowZoneRegions regions slower than half the median, so that one
+    // command the system held up does not make one. The slowest of them by its speed.
     uint32_t SlowZones = 0;
     RegionRun SlowestZone;
 };

@@ -18,10 +18,10 @@ std::string Speed(double mbps) {
     return mbps < 100 ? Printed("%.1f MB/s", mbps) : Printed("%.0f MB/s", mbps);
 }
 
-// A size in decimal GB, to two decimals below 10 GB.
+// A size in decimal GB, finer than a region of the drive: three decimals below 1 GB, two below 10.
 std::string Gigabytes(uint64_t bytes) {
     const double gb = static_cast<double>(bytes) / BytesPerGB;
-    return gb < 10 ? Printed("%.2f", gb) : Printed("%.1f", gb);
+    return gb < 1 ? Printed("%.3f", gb) : gb < 10 ? Printed("%.2f", gb) : Printed("%.1f", gb);
 }
 
 // "61.0-63.0 % (GB 39.0-40.3)": from the start of the first region to the end of the last.

@@ -13,6 +13,7 @@ namespace {
 constexpr std::uint32_t kStoreLbnSizeForZero = 512;
 // Far beyond the command time-out: a medium that has stopped answering.
 constexpr std::chrono::minutes kStallTime{1};
+constexpr std::chrono::milliseconds kShortestWait{2};
 
 bool AnyOverlaps(const std::vector<LbnRange>& ranges, const scsi::BlockTransfer& t) {
     return std::any_of(ranges.begin(), ranges.end(),
@@ -259,7 +260,11 @@ SimDisk::Clock::time_point SimDisk::Finish(const scsi::BlockTransfer& t) {
 }
 
 void SimDisk::WaitUntil(Clock::time_point finish) {
-    std::this_thread::sleep_until(finish);
+    // Fast transfers return at once and a later one waits for them all, so that a wake-up late
+    // by more than a transfer takes does not slow every transfer: the rate holds over every few
+    // milliseconds, and a pass's speed changes where the drive's do.
+    if (finish - Clock::now() >= kShortestWait)
+        std::this_thread::sleep_until(finish);
     const Clock::duration late = Clock::now() - finish;
     if (late > Clock::duration::zero()) {
         std::lock_guard lock(Mutex);

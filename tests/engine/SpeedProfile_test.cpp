@@ -117,19 +117,21 @@ TEST(SpeedSummary, NamesTheSlowZoneWithinOneRegion) {
     const std::string line = SpeedSummaryLine("Writing", profile).CStr();
     EXPECT_EQ(line.rfind("Writing: median 41.9 MB/s, minimum 8.4 MB/s at 5", 0), 0u) << line;
     const std::string zone =
-        ", maximum 41.9 MB/s; slow zone 50.0-62.5 % (GB 0.54-0.67) at 8.4 MB/s";
+        ", maximum 41.9 MB/s; slow zone 50.0-62.5 % (GB 0.537-0.671) at 8.4 MB/s";
     EXPECT_EQ(line.substr(line.size() - std::min(line.size(), zone.size())), zone) << line;
 }
 
 TEST(SpeedSummary, OfTwoSlowZonesNamesTheSlowerAndCountsBoth) {
     std::vector<double> speeds(100, 40);
     speeds[10] = speeds[11] = 15;
-    speeds[70] = 5;
+    speeds[70] = speeds[71] = 5;
+    // One region alone is no zone, however slow: one command the system held up.
+    speeds[90] = 1;
     const SpeedSummary s = Summarize(speeds, std::vector<uint64_t>(100, 1000000));
     EXPECT_EQ(s.SlowZones, 2u);
     EXPECT_EQ(s.SlowestZone.First, 70u);
-    EXPECT_EQ(s.SlowestZone.Last, 70u);
-    EXPECT_EQ(s.Slowest, 70u);
+    EXPECT_EQ(s.SlowestZone.Last, 71u);
+    EXPECT_EQ(s.Slowest, 90u);
 }
 
 TEST(SpeedSummary, ADriveWithoutSlowZoneSaysSo) {
@@ -148,7 +150,7 @@ TEST(SpeedFall, AfterABurstGivesBothSpeedsAndWhereItFell) {
     EXPECT_NEAR(fall->Before, 400 * MiB / 1e6, 0.1);
     EXPECT_NEAR(fall->After, 100 * MiB / 1e6, 0.1);
     EXPECT_EQ(std::string(SpeedFallLine("Writing", profile)->CStr()),
-              "Writing fell from 419 MB/s to 105 MB/s after the first 0.27 GB");
+              "Writing fell from 419 MB/s to 105 MB/s after the first 0.268 GB");
 }
 
 struct NoFallCase {
@@ -209,14 +211,14 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ClassCase{"SlowDrive", SpeedClass::V30, [](uint64_t) { return 25.0; },
                   "Does not keep V30: 100.0 % of the drive writes slower than 30 MB/s, longest at "
-                  "0.0-100.0 % (GB 0.00-1.07) at 26.2 MB/s"},
+                  "0.0-100.0 % (GB 0.000-1.07) at 26.2 MB/s"},
         ClassCase{"FastDrive", SpeedClass::V30, [](uint64_t) { return 60.0; },
                   "Keeps V30: every part of the drive writes at 30 MB/s or faster (slowest 62.9 "
                   "MB/s)"},
         // 8 MiB/s is 8.4 MB/s: below V10's 10 in the zone, an eighth of the drive.
         ClassCase{"SlowZone", SpeedClass::V10, SlowZoneDrive,
                   "Does not keep V10: 12.5 % of the drive writes slower than 10 MB/s, longest at "
-                  "50.0-62.5 % (GB 0.54-0.67) at 8.4 MB/s"}),
+                  "50.0-62.5 % (GB 0.537-0.671) at 8.4 MB/s"}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST(UsbLink, SaysWhatASlowLinkHidesAndNothingWhenUnknown) {
