@@ -303,6 +303,7 @@ uint32_t RunConsoleFrontEnd() {
     choice.AllErrorLines = flags.AllErrorLines != 0;
     choice.QuickDestructive = options.Destructive;
     choice.QuickThorough = flags.QuickThorough != 0;
+    choice.ClaimedClass = static_cast<SpeedClass>(flags.ClaimedClass);
     choice.DriveName = drive->DriveName;
     choice.DriveText = drive->Text;
     choice.DriveIdentity = drive->Identity;

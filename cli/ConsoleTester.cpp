@@ -46,6 +46,7 @@ TestSettings& ConsoleTester::GetSettings(TestSettings& settings) {
     settings.AllErrorLines = Choice.AllErrorLines ? 1 : 0;
     settings.QuickDestructive = Choice.QuickDestructive ? 1 : 0;
     settings.QuickThorough = Choice.QuickThorough ? 1 : 0;
+    settings.ClaimedClass = Choice.ClaimedClass;
     settings.DriveText = Choice.DriveText;
     settings.DriveName = Choice.DriveName;
     settings.DriveIdentity = Choice.DriveIdentity;

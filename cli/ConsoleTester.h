@@ -13,9 +13,10 @@ struct ConsoleTestChoice {
     bool AllErrorLines = false; // a log line for every differing LBN
     bool QuickDestructive = false;
     bool QuickThorough = false;
-    lString DriveName;          // what the device object opens
-    lString DriveText;          // the drive-list entry, for "for drive %s"
-    uint64_t DriveIdentity = 0; // the device the drive list found
+    SpeedClass ClaimedClass = SpeedClass::None; // checked after the write pass
+    lString DriveName;                          // what the device object opens
+    lString DriveText;                          // the drive-list entry, for "for drive %s"
+    uint64_t DriveIdentity = 0;                 // the device the drive list found
 };
 
 // The console's side of the engine's interface: log lines and errors go to the console log,

@@ -63,6 +63,7 @@ RetryingDevice::BlockEnd RetryingDevice::Finish() {
     uint32_t failures = 0;
     lString lastError;
     bool cut = false;
+    Took = std::chrono::nanoseconds{0};
     for (;;) {
         const Attempt attempt = failures == 0 && !ReopenDue ? Complete() : Retry();
         if (attempt == Attempt::Stopped) {
@@ -124,6 +125,7 @@ RetryingDevice::Attempt RetryingDevice::Complete() {
         ReopenDue = Worker.LeftBehind();
         return Ended(wait);
     }
+    Took += Worker.HeadTime();
     return Worker.HeadSucceeded() ? Attempt::Moved : Attempt::Failed;
 }
 

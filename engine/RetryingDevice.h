@@ -5,6 +5,7 @@
 #include "engine/TransferWorker.h"
 #include "lmlib/lString.h"
 
+#include <chrono>
 #include <cstdint>
 
 class basetestinterface;
@@ -59,6 +60,8 @@ public:
     void Begin(bool write, AlignedBlock& buffer, uint32_t count, uint64_t lbn);
     // Finishes the oldest block queued.
     BlockEnd Finish();
+    // The time the device took over every attempt of the block Finish ended last that returned.
+    std::chrono::nanoseconds BlockTime() const { return Took; }
     // The drive's INQUIRY text (vendor, product, revision, serial); only while no block is queued.
     lString InquiryText();
 
@@ -90,4 +93,5 @@ private:
     // A failed attempt was left behind: the device is opened again once it has returned.
     bool ReopenDue = false;
     bool MarkGood = true;
+    std::chrono::nanoseconds Took{0};
 };

@@ -2,6 +2,7 @@
 
 #include "engine/ErrorCounters.h"
 #include "engine/PlainAnswer.h"
+#include "engine/SpeedTrace.h"
 #include "engine/StopRequest.h"
 #include "engine/TestEnd.h"
 #include "engine/TestSettings.h"
@@ -84,6 +85,8 @@ public:
     void KeepAnswer(PlainAnswer answer);
 
     ErrorCounters Counters;
+    // The speeds of the passes over the whole drive, which a front-end may read at any time.
+    SpeedTrace Speeds;
 
 private:
     platform::Thread Thread;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/SpeedProfile.h"
 #include "lmlib/lString.h"
 
 #include <cstdint>
@@ -21,4 +22,6 @@ struct TestSettings {
     uint32_t QuickDestructive = 0;
     // Quick check only. 1: the cache flush may reach 1 GiB instead of 512 MiB.
     uint32_t QuickThorough = 0;
+    // The speed class the drive claims, checked after the write pass; None: no check.
+    SpeedClass ClaimedClass = SpeedClass::None;
 };

@@ -8,6 +8,7 @@
 #include "engine/PlainAnswer.h"
 #include "engine/QuickCheck.h"
 #include "engine/RetryingDevice.h"
+#include "engine/SpeedReport.h"
 #include "engine/StopRequest.h"
 #include "engine/TestEnd.h"
 #include "engine/TestPattern.h"
@@ -18,6 +19,7 @@
 #include "lmlib/LmReport.h"
 #include "lmlib/SFormat.h"
 #include "platform/threads.h"
+#include "platform/usb_link.h"
 
 #include <limits>
 
@@ -86,6 +88,8 @@ private:
     void EndComparison();
     // The pass ends before the block at lbn.
     void EndedAt(uint32_t pass, uint64_t lbn);
+    // After a pass over the whole drive: its speeds, and for a write pass the class it claims.
+    void ReportSpeeds(uint32_t pass);
 
     TestRun& Run;
     const StopRequest& Stop;
@@ -216,6 +220,10 @@ TestEnd TestSweep::RunPass(uint32_t pass) {
     }
     if (pass == PassWrite)
         Unwritten.Clear();
+    if (const std::optional<lString> link =
+            UsbLinkLine(platform::UsbLinkMbps(Settings.DriveName.CStr())))
+        Tester.ShowMessage(MsgLog, *link);
+    Run.Speeds.Begin(pass, Settings.LbnCount, Settings.LbnSize);
     Progress.Begin(pass, Settings.LbnCount, Settings.LbnSize);
     Runs.Begin(Settings);
     for (uint64_t lbn = 0; lbn < Settings.LbnCount; lbn += BlockSectors) {
@@ -241,6 +249,8 @@ TestEnd TestSweep::RunPass(uint32_t pass) {
             Progress.Update(lbn, Tester);
     }
     CheckReadBlock();
+    // Before "Completed", so the pass's totals and verdict stay its last lines.
+    ReportSpeeds(pass);
     Progress.Completed(Settings.DriveText, Run.Counters, Tester);
     EndComparison();
     Device.Close();
@@ -278,6 +288,8 @@ RetryingDevice::BlockEnd TestSweep::MoveBlock(uint32_t pass, uint32_t count, uin
         Device.Begin(write, buffer, CountAt(queued), queued);
     }
     const RetryingDevice::BlockEnd end = Device.Finish();
+    if (end != RetryingDevice::BlockEnd::Stopped)
+        Run.Speeds.Add(lbn, count, Device.BlockTime());
     if (write && end == RetryingDevice::BlockEnd::Fatal)
         Unwritten.Add(lbn, count);
     if (pass == PassCompare && end == RetryingDevice::BlockEnd::Moved && !Unwritten.Holds(lbn)) {
@@ -313,6 +325,18 @@ void TestSweep::EndComparison() {
 void TestSweep::EndedAt(uint32_t pass, uint64_t lbn) {
     EndPass = pass;
     EndLbn = lbn;
+}
+
+void TestSweep::ReportSpeeds(uint32_t pass) {
+    const SpeedProfile profile = Run.Speeds.Current();
+    if (!profile.Complete())
+        return;
+    const char* verb = pass == PassWrite ? "Writing" : "Reading";
+    Tester.ShowMessage(MsgLog, SpeedSummaryLine(verb, profile));
+    if (const std::optional<lString> fall = SpeedFallLine(verb, profile))
+        Tester.ShowMessage(MsgLog, *fall);
+    if (pass == PassWrite && Settings.ClaimedClass != SpeedClass::None)
+        Tester.ShowMessage(MsgLog, SpeedClassLine(Settings.ClaimedClass, profile));
 }
 
 } // namespace

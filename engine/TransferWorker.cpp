@@ -34,6 +34,8 @@ struct Transfer {
     // Set when it starts to run; until then the time a waiter gives it.
     Clock::time_point Deadline;
     bool Succeeded = false;
+    // How long the device took over the last attempt.
+    Clock::duration Took{};
 };
 
 } // namespace
@@ -239,6 +241,11 @@ bool TransferWorker::HeadSucceeded() const {
     return State->At(0).Succeeded;
 }
 
+std::chrono::nanoseconds TransferWorker::HeadTime() const {
+    std::lock_guard<std::mutex> hold(State->Lock);
+    return State->At(0).Took;
+}
+
 void TransferWorker::DropHead() {
     {
         std::lock_guard<std::mutex> hold(State->Lock);
@@ -290,10 +297,12 @@ void TransferWorker::Serve(const std::shared_ptr<Shared>& state) {
         const std::uint32_t count = t.Count;
         const std::uint64_t lbn = t.Lbn;
         hold.unlock();
+        const Clock::time_point started = Clock::now();
         if (write)
             device.Write(data, count, lbn);
         else
             device.Read(data, count, lbn);
+        const Clock::duration took = Clock::now() - started;
         const bool succeeded = device.ErrCode == 0;
         hold.lock();
         bool wake = true;
@@ -305,6 +314,7 @@ void TransferWorker::Serve(const std::shared_ptr<Shared>& state) {
         } else {
             t.Now = Step::Returned;
             t.Succeeded = succeeded;
+            t.Took = took;
             s.Running = -1;
             wake = s.WakeDue();
         }

@@ -4,6 +4,7 @@
 #include "engine/AlignedBlock.h"
 #include "platform/threads.h"
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 
@@ -60,6 +61,8 @@ public:
     Wait FinishHead();
     // Whether the head's last attempt succeeded; after FinishHead returned Done.
     bool HeadSucceeded() const;
+    // How long the device took over the head's last attempt; after FinishHead returned Done.
+    std::chrono::nanoseconds HeadTime() const;
     // Takes the head off the queue: the next transfer becomes the head.
     void DropHead();
     // Takes every transfer off the queue; one that runs is waited for, or left behind.

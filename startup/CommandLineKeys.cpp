@@ -1,5 +1,6 @@
 #include "startup/CommandLineKeys.h"
 
+#include "engine/SpeedProfile.h"
 #include "engine/TestType.h"
 #include "startup/KeysHelp.h"
 
@@ -7,6 +8,7 @@ namespace {
 
 constexpr std::string_view DriveKey = "drive:";
 constexpr std::string_view TestModeKey = "testmode:";
+constexpr std::string_view ClassKey = "class:";
 
 // Only A-Z change, whatever the locale: keys are plain ASCII words.
 std::string LowerAscii(std::string_view text) {
@@ -133,6 +135,14 @@ KeyResult CommandLineKeys::ApplyCommonKey(std::string_view raw, const std::strin
         Flags.NoWriteWarning = 1;
     } else if (key == "allerrorlines") {
         Flags.AllErrorLines = 1;
+    } else if (key.compare(0, ClassKey.size(), ClassKey) == 0) {
+        const std::string name = key.substr(ClassKey.size());
+        const SpeedClass claimed = SpeedClassNamed(name);
+        if (claimed == SpeedClass::None)
+            return HelpResult(KeyOutcome::KeyError,
+                              "Undefined speed class \"" + name +
+                                  "\".\r\nAvailable classes: " + SpeedClassNames() + ".");
+        Flags.ClaimedClass = static_cast<int32_t>(claimed);
     } else if (key.find(DriveKey) != std::string::npos) {
         // Containment, not equality: /XDrive:E: and /TestMode:drive: are drive keys too.
         // A second one would leave the user unsure which drive is tested.
@@ -186,6 +196,26 @@ KeyResult CommandLineKeys::CheckTestKeys() const {
                           "\" applies to a test that /TestMode: starts, and none was given.");
 }
 
+KeyResult CommandLineKeys::CheckClassKey() const {
+    if (Flags.ClaimedClass == 0)
+        return {};
+    const std::string key =
+        "\"/Class:" + std::string(SpeedClassName(static_cast<SpeedClass>(Flags.ClaimedClass))) +
+        "\"";
+    if (Flags.AutoTestMode == 0)
+        return HelpResult(KeyOutcome::KeyError,
+                          "The key " + key +
+                              " applies to a test that /TestMode: starts, and none was given.");
+    const TestTypeRow& row = TestTypeRows[Flags.AutoTestMode - 1];
+    if ((row.PassMask & (1u << PassWrite)) == 0)
+        return HelpResult(KeyOutcome::KeyError,
+                          "The key " + key +
+                              " checks the speed of a write pass over the whole "
+                              "drive, and test mode \"" +
+                              row.ModeWord + "\" has none.");
+    return {};
+}
+
 KeyResult CommandLineKeys::CheckCommandKey() const {
     if (CommandKey.empty())
         return {};
@@ -210,6 +240,8 @@ KeyResult CommandLineKeys::ApplyAll(const std::vector<std::string>& arguments) {
     KeyResult check = CheckQuickCheckKeys();
     if (check.Outcome == KeyOutcome::Run)
         check = CheckTestKeys();
+    if (check.Outcome == KeyOutcome::Run)
+        check = CheckClassKey();
     if (check.Outcome == KeyOutcome::Run)
         check = CheckCommandKey();
     return check.Outcome == KeyOutcome::Run ? CheckAutoTestDrive() : check;

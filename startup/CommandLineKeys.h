@@ -77,6 +77,9 @@ private:
     KeyResult CheckQuickCheckKeys() const;
     // After the last argument: a key of a test without a test mode is an error.
     KeyResult CheckTestKeys() const;
+    // After the last argument: a claimed speed class without a test that writes the whole drive is
+    // an error.
+    KeyResult CheckClassKey() const;
     // After the last argument: a command without a drive or beside a test mode is an error.
     KeyResult CheckCommandKey() const;
     KeyResult HelpResult(KeyOutcome outcome, std::string_view message) const;

@@ -1,5 +1,6 @@
 #include "startup/KeysHelp.h"
 
+#include "engine/SpeedProfile.h"
 #include "engine/TestType.h"
 
 const std::string& KeysHelpText() {
@@ -15,6 +16,9 @@ const std::string& KeysHelpText() {
         "\t/NoWriteWarning\t- No erase data confirmation;\r\n"
         "\t/AllErrorLines\t\t- A log line for every LBN that differs, not one per run;\r\n"
         "\t/Thorough\t\t- Quick check: rule out a fake cache of up to 4 GiB, not 512 MiB;\r\n"
+        "\t/Class:<class>\t\t- Check the write speed the drive claims: " +
+        SpeedClassNames() +
+        ";\r\n"
         "\t/Help\t\t\t- Show this message.";
     return text;
 }

@@ -12,6 +12,8 @@ struct StartupFlags {
     int32_t NoWriteWarning = 0;
     int32_t AllErrorLines = 0; // a log line for every differing LBN
     int32_t QuickThorough = 0; // /Thorough: the quick check rules out a larger cache
+    // /Class: the SpeedClass the drive claims, checked after the write pass; 0: none.
+    int32_t ClaimedClass = 0;
     // 0: no test starts by itself; otherwise the TestType of the /TestMode: word + 1.
     int32_t AutoTestMode = 0;
     // Keeps the case it was typed in: Linux device paths are case-sensitive.

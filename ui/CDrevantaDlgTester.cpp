@@ -141,6 +141,7 @@ TestSettings& CDrevantaDlg::GetSettings(TestSettings& settings) {
         settings.AllErrorLines = Flags.AllErrorLines != 0 ? 1 : 0;
         settings.QuickDestructive = DestructiveCheck->GetValue() ? 1 : 0;
         settings.QuickThorough = Flags.QuickThorough != 0 ? 1 : 0;
+        settings.ClaimedClass = static_cast<SpeedClass>(Flags.ClaimedClass);
         drive = DriveList->GetSelection();
         if (drive == wxNOT_FOUND)
             return;

@@ -13,6 +13,7 @@ namespace {
 constexpr std::uint32_t kStoreLbnSizeForZero = 512;
 // Far beyond the command time-out: a medium that has stopped answering.
 constexpr std::chrono::minutes kStallTime{1};
+constexpr std::chrono::milliseconds kShortestWait{2};
 
 bool AnyOverlaps(const std::vector<LbnRange>& ranges, const scsi::BlockTransfer& t) {
     return std::any_of(ranges.begin(), ranges.end(),
@@ -137,7 +138,7 @@ ScsiResult SimDisk::Transfer(const scsi::BlockTransfer& t, std::uint8_t* buffer)
     // Other handles on the disk go on meanwhile, as other commands reach a real drive.
     if (AnyOverlaps(Spec.Stall, t))
         std::this_thread::sleep_for(kStallTime);
-    if (Spec.SpeedMiBps == 0)
+    if (!Paced())
         return Serve(t, buffer);
     // The simulator's own work is done within the time the transfer takes, not on top of it.
     const Clock::time_point finish = Finish(t);
@@ -228,12 +229,30 @@ void SimDisk::Keep(std::uint64_t offset, const std::uint8_t* from, std::uint64_t
     }
 }
 
+bool SimDisk::Paced() const {
+    return Spec.SpeedMiBps != 0 || !Spec.Zones.empty() || Spec.BurstBytes != 0;
+}
+
+double SimDisk::LbnSeconds(std::uint64_t lbn, bool write) {
+    std::uint32_t mibps = Spec.SpeedMiBps;
+    const auto zone = std::find_if(Spec.Zones.begin(), Spec.Zones.end(),
+                                   [lbn](const SpeedZone& z) { return z.Range.Overlaps(lbn, 1); });
+    if (zone != Spec.Zones.end()) {
+        mibps = zone->MiBps;
+    } else if (write && WrittenBytes < Spec.BurstBytes) {
+        mibps = Spec.BurstMiBps;
+        WrittenBytes += StoreLbnSize;
+    }
+    return mibps == 0 ? 0 : StoreLbnSize / (static_cast<double>(mibps) * (1u << 20));
+}
+
 SimDisk::Clock::time_point SimDisk::Finish(const scsi::BlockTransfer& t) {
-    const double seconds = static_cast<double>(t.Count) * StoreLbnSize /
-                           (static_cast<double>(Spec.SpeedMiBps) * (1u << 20));
+    std::lock_guard lock(Mutex);
+    double seconds = 0;
+    for (std::uint64_t lbn = t.Lbn; lbn < t.Lbn + t.Count; ++lbn)
+        seconds += LbnSeconds(lbn, t.Write);
     const auto takes =
         std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
-    std::lock_guard lock(Mutex);
     const Clock::duration madeUp = std::min(Overslept, takes);
     Overslept -= madeUp;
     BusyUntil = std::max(BusyUntil, Clock::now()) + takes - madeUp;
@@ -241,7 +260,11 @@ SimDisk::Clock::time_point SimDisk::Finish(const scsi::BlockTransfer& t) {
 }
 
 void SimDisk::WaitUntil(Clock::time_point finish) {
-    std::this_thread::sleep_until(finish);
+    // Fast transfers return at once and a later one waits for them all, so that a wake-up late
+    // by more than a transfer takes does not slow every transfer: the rate holds over every few
+    // milliseconds, and a pass's speed changes where the drive's do.
+    if (finish - Clock::now() >= kShortestWait)
+        std::this_thread::sleep_until(finish);
     const Clock::duration late = Clock::now() - finish;
     if (late > Clock::duration::zero()) {
         std::lock_guard lock(Mutex);

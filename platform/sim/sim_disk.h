@@ -58,6 +58,11 @@ private:
     // wait overran (a busy machine wakes the thread late) is taken off the next ones, so a long
     // run keeps the rate; time the drive stood idle is not.
     Clock::time_point Finish(const scsi::BlockTransfer& transfer);
+    // Whether any transfer takes time.
+    bool Paced() const;
+    // Seconds one LBN at lbn takes; a write outside the zones counts towards the burst. Under
+    // Mutex.
+    double LbnSeconds(std::uint64_t lbn, bool write);
     void WaitUntil(Clock::time_point finish);
 
     const std::uint64_t DiskNumber;
@@ -74,7 +79,8 @@ private:
     Clock::duration Overslept{};
     std::vector<std::vector<std::uint32_t>> FlakyAttempts, FlakyReadAttempts, FlakyWriteAttempts;
     std::uint64_t MovedBytes = 0;
-    bool Unplugged = false; // vanished: every command and open fails from now on
+    std::uint64_t WrittenBytes = 0; // for the burst; counted as the writes are timed
+    bool Unplugged = false;         // vanished: every command and open fails from now on
     bool Locked = false;
     std::vector<std::string> Mounted;
 };

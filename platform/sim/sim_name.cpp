@@ -123,6 +123,49 @@ std::optional<CommandFault> Fault(std::string_view text, std::string& why) {
     return fault;
 }
 
+std::optional<std::uint32_t> Speed(std::string_view text, std::string& why) {
+    auto speed = Number(text);
+    if (!speed || *speed == 0 || *speed > kMaxSpeedMiBps) {
+        why = "a speed is a number of MiB/s from 1 to " + std::to_string(kMaxSpeedMiBps);
+        return std::nullopt;
+    }
+    return static_cast<std::uint32_t>(*speed);
+}
+
+// A range, ":" and its speed.
+std::optional<SpeedZone> Zone(std::string_view text, std::string& why) {
+    const auto colon = text.find(':');
+    if (colon == std::string_view::npos) {
+        why = "a zone is a range, ':' and its speed";
+        return std::nullopt;
+    }
+    auto range = Range(text.substr(0, colon), why);
+    if (!range)
+        return std::nullopt;
+    auto speed = Speed(text.substr(colon + 1), why);
+    if (!speed)
+        return std::nullopt;
+    return SpeedZone{*range, *speed};
+}
+
+// A size, ":" and the speed of the bytes written first.
+bool Burst(SimSpec& spec, std::string_view text, std::string& why) {
+    const auto colon = text.find(':');
+    if (colon == std::string_view::npos) {
+        why = "a burst is a size, ':' and its speed";
+        return false;
+    }
+    auto size = Size(text.substr(0, colon), why);
+    if (!size)
+        return false;
+    auto speed = Speed(text.substr(colon + 1), why);
+    if (!speed)
+        return false;
+    spec.BurstBytes = *size;
+    spec.BurstMiBps = *speed;
+    return true;
+}
+
 template <typename T> bool Append(std::vector<T>& list, std::optional<T> item) {
     if (item)
         list.push_back(*item);
@@ -159,6 +202,10 @@ bool Option(SimSpec& spec, std::string_view key, std::string_view value, std::st
         return Append(spec.BadWrite, Range(value, why));
     if (key == "stall")
         return Append(spec.Stall, Range(value, why));
+    if (key == "zone")
+        return Append(spec.Zones, Zone(value, why));
+    if (key == "burst")
+        return Burst(spec, value, why);
     if (key == "flaky")
         return Append(spec.Flaky, Flaky(value, why));
     if (key == "flakyread")

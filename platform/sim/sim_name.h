@@ -25,6 +25,12 @@ struct FlakyRange {
     std::uint32_t Failures = 0;
 };
 
+// LBNs that move at a speed of their own.
+struct SpeedZone {
+    LbnRange Range;
+    std::uint32_t MiBps = 0;
+};
+
 enum class Command { Inquiry, Capacity, Read, Write, Close };
 enum class FaultKind { Status, Transport, System };
 
@@ -60,6 +66,11 @@ struct SimSpec {
     std::uint32_t SlowMs = 0;
     // Transfer rate of READ and WRITE in MiB/s; 0 = as fast as memory.
     std::uint32_t SpeedMiBps = 0;
+    // Ranges at a speed of their own, in place of SpeedMiBps; the first listed wins.
+    std::vector<SpeedZone> Zones;
+    // The first BurstBytes written after the disk was made move at BurstMiBps (outside the zones).
+    std::uint64_t BurstBytes = 0;
+    std::uint32_t BurstMiBps = 0;
     std::vector<CommandFault> Faults;
     // Where its file systems are mounted until unmounted; the paths keep their case.
     std::vector<std::string> Mounted;

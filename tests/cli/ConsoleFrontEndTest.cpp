@@ -667,4 +667,67 @@ TEST_F(ConsoleFrontEnd, DumbTerminalGetsTheLiveLineWithoutEscapeSequences) {
     EXPECT_THAT(stray, IsEmpty()) << stray.size() << " stray, the first: " << stray[0];
 }
 
+// The speeds of every region of a pass over the whole drive. These drives run in real time.
+class ConsoleSpeeds : public ConsoleFrontEnd {
+protected:
+    std::vector<std::string> Test(const std::string& drive, const char* mode,
+                                  std::vector<std::string> keys = {}) {
+        std::vector<std::string> args = {"/Drive:" + drive, std::string("/TestMode:") + mode,
+                                         "/NoWriteWarning"};
+        args.insert(args.end(), keys.begin(), keys.end());
+        const CliResult r = RunCli(Dir, args);
+        EXPECT_EQ(r.ExitCode, 0) << r.Err;
+        return r.LogLines();
+    }
+};
+
+// 256 MiB at 40 MiB/s whose LBNs from 50 % to 62.5 % of the drive move at 8: the slow zone is
+// named within one region (half a per cent) in both passes. The proportions of 1 GiB with this
+// zone at 1048576-1310719, in a quarter of the time.
+TEST_F(ConsoleSpeeds, SlowZoneIsNamedForWritingAndReading) {
+    const auto lines = Test("sim:256m,speed=40,zone=262144-327679:8", "Full");
+    const std::string zone =
+        R"(; slow zone (49\.5|50\.0|50\.5)-(62\.0|62\.5|63\.0) % \(GB 0\.1[0-9]{2}-0\.1[0-9]{2}\) at [0-9.]+ MB/s)";
+    ExpectInOrder(lines, {R"(Writing: median 4[0-9]\.[0-9] MB/s, minimum .*)" + zone,
+                          R"(Completed "Writing test data" for drive .*)",
+                          R"(Reading: median 4[0-9]\.[0-9] MB/s, minimum .*)" + zone,
+                          R"(Completed "Reading and comparing data" for drive .*)"});
+    EXPECT_EQ(CountMatching(lines, ".* fell from .*"), 0);
+}
+
+// The first 64 MiB of 256 written at 100 MiB/s, the rest at 25: the fall is named within one
+// region (1.3 MB) and both speeds within 10 %. A quarter of the drive at four times the speed, as
+// a burst of 256m at 400 on 1g, at speeds a busy test machine keeps.
+TEST_F(ConsoleSpeeds, FallAfterABurstGivesWhereAndBothSpeeds) {
+    const auto lines = Test("sim:256m,speed=25,burst=64m:100", "Write");
+    const std::regex fall(
+        R"(Writing fell from ([0-9.]+) MB/s to ([0-9.]+) MB/s after the first ([0-9.]+) GB)");
+    std::smatch m;
+    const auto line = std::find_if(lines.begin(), lines.end(), [&](const std::string& l) {
+        return std::regex_match(l, m, fall);
+    });
+    ASSERT_NE(line, lines.end()) << testing::PrintToString(lines);
+    EXPECT_NEAR(std::stod(m[1]), 100 * 1.048576, 10 * 1.048576);
+    EXPECT_NEAR(std::stod(m[2]), 25 * 1.048576, 2.5 * 1.048576);
+    EXPECT_NEAR(std::stod(m[3]), 0.067108864, 0.0014);
+}
+
+TEST_F(ConsoleSpeeds, ClaimedClassIsCheckedOverTheWholeDrive) {
+    const struct {
+        const char* Drive;
+        const char* Line;
+    } cases[] = {
+        {"sim:512m,speed=25",
+         R"(Does not keep V30: 100\.0 % of the drive writes slower than 30 MB/s, longest at 0\.0-100\.0 % .*)"},
+        {"sim:512m,speed=60",
+         R"(Keeps V30: every part of the drive writes at 30 MB/s or faster \(slowest [0-9.]+ MB/s\))"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Drive);
+        const auto lines = Test(c.Drive, "Write", {"/Class:v30"});
+        ExpectInOrder(lines, {R"(Writing: median .*)", c.Line,
+                              R"(Completed "Writing test data" for drive .*)"});
+    }
+}
+
 } // namespace

@@ -443,7 +443,8 @@ TEST(TestThread, BlockLoopAllocatesNothing) {
         e.Execute();
         return AllocationCount() - before;
     };
-    EXPECT_EQ(allocationsOf("sim:8m"), allocationsOf("sim:24m"));
+    // Drives too small for a speed profile: the lines that sum one up vary with the timing.
+    EXPECT_EQ(allocationsOf("sim:2m"), allocationsOf("sim:6m"));
 }
 
 TEST(TestThread, UnsupportedGeometryIsRefusedBeforeAnyPass) {

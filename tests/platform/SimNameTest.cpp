@@ -51,6 +51,19 @@ TEST(SimSpec, RepeatedRangesAccumulate) {
     EXPECT_EQ(spec->Bad[1].First, 7u);
 }
 
+TEST(SimSpec, SpeedZonesRepeatAndABurstHasASizeAndASpeed) {
+    auto spec = ParseSimSpec("sim:1g,Zone=1048576-1310719:8,zone=5:1,BURST=256m:400");
+    ASSERT_TRUE(spec);
+    ASSERT_EQ(spec->Zones.size(), 2u);
+    EXPECT_EQ(spec->Zones[0].Range.First, 1048576u);
+    EXPECT_EQ(spec->Zones[0].Range.Last, 1310719u);
+    EXPECT_EQ(spec->Zones[0].MiBps, 8u);
+    EXPECT_EQ(spec->Zones[1].Range.First, 5u);
+    EXPECT_EQ(spec->Zones[1].Range.Last, 5u);
+    EXPECT_EQ(spec->BurstBytes, 256u << 20);
+    EXPECT_EQ(spec->BurstMiBps, 400u);
+}
+
 TEST(SimSpec, SizesWithoutSuffixAreBytes) {
     auto spec = ParseSimSpec("sim:1000000");
     ASSERT_TRUE(spec);
@@ -103,6 +116,14 @@ TEST(SimSpec, RefusalNamesTheWrongPart) {
         {"sim:64m,cache=1m", "cache= needs real="},
         {"sim:8g,real=1g,cache=5g", "cache=5g: the cache holds at most 4g"},
         {"sim:64m,speed=0", "speed=0: the value is a number from 1 to 100000"},
+        {"sim:64m,zone=1-2", "zone=1-2: a zone is a range, ':' and its speed"},
+        {"sim:64m,zone=9-2:5", "zone=9-2:5: range end 2 is below its start 9"},
+        {"sim:64m,zone=1-2:0", "zone=1-2:0: a speed is a number of MiB/s from 1 to 100000"},
+        {"sim:64m,burst=1m", "burst=1m: a burst is a size, ':' and its speed"},
+        {"sim:64m,burst=1x:5",
+         "burst=1x:5: a size is a number of bytes with an optional k, m, g or t"},
+        {"sim:64m,burst=1m:100001",
+         "burst=1m:100001: a speed is a number of MiB/s from 1 to 100000"},
         {"sim:64m,unburned=1001", "unburned=1001: the value is a number from 0 to 1000"},
         {"sim:100", "the size is smaller than one LBN of 512 bytes"},
         {"sim:64m,flip=x", "flip=x: flip takes one LBN"},

@@ -1,4 +1,5 @@
 #include "startup/CommandLineKeys.h"
+#include "engine/SpeedProfile.h"
 #include "engine/TestType.h"
 #include "startup/KeysHelp.h"
 
@@ -61,6 +62,8 @@ TEST(CommandLineKeys, HelpTextOfTheTestModes) {
               "\t/NoWriteWarning\t- No erase data confirmation;\r\n"
               "\t/AllErrorLines\t\t- A log line for every LBN that differs, not one per run;\r\n"
               "\t/Thorough\t\t- Quick check: rule out a fake cache of up to 4 GiB, not 512 MiB;\r\n"
+              "\t/Class:<class>\t\t- Check the write speed the drive claims: C10, U1, U3, V10, "
+              "V30, V60, V90;\r\n"
               "\t/Help\t\t\t- Show this message.");
 }
 
@@ -279,6 +282,47 @@ TEST(CommandLineKeys, QuickCheckKeysGoOnlyWithTheQuickCheck) {
         } else {
             EXPECT_EQ(result.Outcome, KeyOutcome::KeyError);
             EXPECT_EQ(result.Text, c.Error + "\r\n\r\nConsole keys");
+        }
+    }
+}
+
+// A claimed speed class is checked after a write pass over the whole drive: an unknown class or
+// a test without such a pass is refused with a sentence.
+TEST(CommandLineKeys, ClassGoesWithATestThatWritesTheWholeDrive) {
+    const struct {
+        std::vector<std::string> Args;
+        int32_t Class;     // the SpeedClass kept when accepted
+        std::string Error; // empty: accepted
+    } cases[] = {
+        {{"/Class:v30", "/Drive:E:", "/TestMode:Write"}, static_cast<int32_t>(SpeedClass::V30), ""},
+        {{"/TestMode:Full", "-CLASS:C10", "/Drive:E:"}, static_cast<int32_t>(SpeedClass::C10), ""},
+        {{"/Class:V31", "/Drive:E:", "/TestMode:Write"},
+         0,
+         "Undefined speed class \"v31\".\r\nAvailable classes: C10, U1, U3, V10, V30, V60, V90."},
+        {{"/Class:", "/Drive:E:", "/TestMode:Write"},
+         0,
+         "Undefined speed class \"\".\r\nAvailable classes: C10, U1, U3, V10, V30, V60, V90."},
+        {{"/Class:U3", "/Drive:E:"},
+         0,
+         "The key \"/Class:U3\" applies to a test that /TestMode: starts, and none was given."},
+        {{"/Class:U3", "/Drive:E:", "/TestMode:Read"},
+         0,
+         "The key \"/Class:U3\" checks the speed of a write pass over the whole drive, and test "
+         "mode \"Read\" has none."},
+        {{"/Class:V90", "/Drive:E:", "/TestMode:Quick"},
+         0,
+         "The key \"/Class:V90\" checks the speed of a write pass over the whole drive, and test "
+         "mode \"Quick\" has none."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.Args));
+        const Parsed run = Parse(c.Args);
+        if (c.Error.empty()) {
+            EXPECT_EQ(run.Result.Outcome, KeyOutcome::Run);
+            EXPECT_EQ(run.Flags.ClaimedClass, c.Class);
+        } else {
+            EXPECT_EQ(run.Result.Outcome, KeyOutcome::KeyError);
+            EXPECT_EQ(run.Result.Text, WithHelp(c.Error));
         }
     }
 }
