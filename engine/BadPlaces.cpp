@@ -12,6 +12,9 @@ void BadPlaces::Note(uint64_t lbn, uint32_t count, ClusterState state) {
         return;
     Lost =
         Lost || (state != ClusterState::ReadRecoverable && state != ClusterState::WriteRecoverable);
+    const bool write = state == ClusterState::WriteFatal || state == ClusterState::WriteRecoverable;
+    Writes = Writes || write;
+    Reads = Reads || !write;
     uint64_t first = lbn;
     uint64_t end = lbn + count;
     // Merges every range that touches [first, end).

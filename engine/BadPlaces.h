@@ -19,6 +19,8 @@ public:
     uint64_t Lbns() const { return ErrorLbns; }
     // Every error was one a retry recovered.
     bool OnlyRecovered() const { return !Lost; }
+    // Every error was one of writing: nothing failed to be read or read back differently.
+    bool OnlyWrites() const { return Writes && !Reads; }
 
     void ResetGoodClusters() override { Owner.ResetGoodClusters(); }
     int MarkCluster(uint64_t lbn, uint32_t count, ClusterState state) override {
@@ -48,4 +50,6 @@ private:
     uint64_t Places = 0;
     uint64_t ErrorLbns = 0;
     bool Lost = false;
+    bool Writes = false;
+    bool Reads = false;
 };

@@ -24,6 +24,8 @@ bool Has(const AnswerFacts& facts, uint32_t pass) {
 
 // What the test's last pass does to the data, for "could not be ..." and "after ...".
 const char* LostVerb(const AnswerFacts& facts) {
+    if (facts.OnlyWrites)
+        return "written";
     if (Has(facts, PassCompare))
         return "read back";
     return Has(facts, PassWrite) ? "written" : "read";
@@ -141,7 +143,7 @@ PlainAnswer StoppedAnswering(const AnswerFacts& facts) {
 PlainAnswer Inconclusive() {
     return {VerdictClass::Inconclusive,
             "Inconclusive: the drive could not be tested.",
-            {"The lines above say why: it could not be opened, took none of the test's writes "
+            {"The log says why: it could not be opened, took none of the test's writes "
              "(a write-protected card), or its size cannot be tested."},
             "Next: check that the drive is plugged in, not write-protected and not used by "
             "another program, then try again."};

@@ -34,6 +34,8 @@ struct AnswerFacts {
     uint64_t BadBytes = 0;
     // Every error found was recovered by a retry: no data was lost.
     bool OnlyRecovered = false;
+    // Every error found was one of writing.
+    bool OnlyWrites = false;
     // The quick check: units judged, units that failed, bytes it wrote, and whether a write
     // cache may have hidden more than its flush reached.
     uint64_t UnitsChecked = 0;

@@ -175,6 +175,7 @@ AnswerFacts TestSweep::Facts(VerdictClass verdict) const {
         facts.BadPlaces = Places.Count();
         facts.BadBytes = Places.Lbns() * Settings.LbnSize;
         facts.OnlyRecovered = Places.OnlyRecovered();
+        facts.OnlyWrites = Places.OnlyWrites();
     }
     facts.EndPass = EndPass;
     facts.DoneBytes = EndLbn * Settings.LbnSize;

@@ -252,6 +252,9 @@ TEST_F(ConsoleFrontEnd, EveryTestEndsWithItsPlainAnswer) {
         {"sim:64m,bad=1000-1099", "Full", "", 11,
          R"(Failing: 131\.0 kB at 1 place could not be read back\.)",
          "Files stored there are damaged or lost."},
+        {"sim:64m,badwrite=1000-1099", "Full", "", 11,
+         R"(Failing: 131\.0 kB at 1 place could not be written\.)",
+         "Files stored there are damaged or lost."},
         {"sim:64m,flaky=2000-2009x1", "Read", "", 11,
          R"(Failing: 65\.5 kB at 1 place could be read only after retries\.)",
          "The drive still holds that data, but it is wearing out."},
@@ -267,7 +270,7 @@ TEST_F(ConsoleFrontEnd, EveryTestEndsWithItsPlainAnswer) {
          "It was unplugged, lost power, or fails under load; a fake drive may stop where its real "
          "memory ends."},
         {"sim:100k", "Quick", "", 13, R"(Inconclusive: the drive could not be tested\.)",
-         "The lines above say why: it could not be opened, took none of the test's writes (a "
+         "The log says why: it could not be opened, took none of the test's writes (a "
          "write-protected card), or its size cannot be tested."},
         {"sim:1g,speed=100", "Quick", R"(Started "Quick check")", 14,
          R"(Stopped by you before the quick check reached its verdict\.)",

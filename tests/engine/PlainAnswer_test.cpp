@@ -41,6 +41,7 @@ TEST(BadPlaces, MarksOfTheSamePlaceCountOnceAndTouchingBlocksMerge) {
     EXPECT_EQ(places.Count(), 2u);
     EXPECT_EQ(places.Lbns(), 256u + 384u);
     EXPECT_FALSE(places.OnlyRecovered());
+    EXPECT_FALSE(places.OnlyWrites());
     // Everything reached the owner, each differing LBN of the runs as a mark of its own.
     EXPECT_EQ(owner.Marks.size(), 5u + 3u + 128u);
 
@@ -50,6 +51,11 @@ TEST(BadPlaces, MarksOfTheSamePlaceCountOnceAndTouchingBlocksMerge) {
     EXPECT_EQ(retried.Count(), 1u);
     EXPECT_EQ(retried.Lbns(), 128u);
     EXPECT_TRUE(retried.OnlyRecovered());
+    EXPECT_FALSE(retried.OnlyWrites());
+
+    BadPlaces unwritten(owner);
+    unwritten.MarkCluster(2000, 128, ClusterState::WriteFatal);
+    EXPECT_TRUE(unwritten.OnlyWrites());
 }
 
 } // namespace
