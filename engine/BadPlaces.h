@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <map>
-#include <utility>
 
 // Where a test found errors, for its plain answer: the LBN ranges marked with an error state,
 // merged where they touch, and the LBNs they count. It stands between the test thread and the
@@ -32,9 +31,7 @@ public:
         Note(lbn, count, state);
         return Owner.MarkClusterTimes(lbn, count, state, times);
     }
-    void ShowMessage(MessageKind kind, lString text) override {
-        Owner.ShowMessage(kind, std::move(text));
-    }
+    void ShowMessage(MessageKind kind, lString text) override { Owner.ShowMessage(kind, text); }
     int PassStarted(TestPass pass) override { return Owner.PassStarted(pass); }
     TestSettings& GetSettings(TestSettings& settings) override {
         return Owner.GetSettings(settings);

@@ -3,6 +3,7 @@
 #include "engine/CluStt.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <string>
 
 namespace {
@@ -117,11 +118,12 @@ double MedianOf(std::vector<double> speeds) {
     if (speeds.empty())
         return 0;
     const size_t middle = speeds.size() / 2;
-    std::nth_element(speeds.begin(), speeds.begin() + middle, speeds.end());
+    const auto middleAt = speeds.begin() + static_cast<std::ptrdiff_t>(middle);
+    std::nth_element(speeds.begin(), middleAt, speeds.end());
     if (speeds.size() % 2 != 0)
         return speeds[middle];
     const double upper = speeds[middle];
-    return (*std::max_element(speeds.begin(), speeds.begin() + middle) + upper) / 2;
+    return (*std::max_element(speeds.begin(), middleAt) + upper) / 2;
 }
 
 double RunSpeed(const std::vector<double>& speeds, const std::vector<uint64_t>& regionBytes,

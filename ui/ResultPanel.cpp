@@ -230,7 +230,8 @@ void ResultPanel::DrawIcon(wxDC& dc, const wxRect& box) const {
     case VerdictClass::Inconclusive:
         break;
     }
-    dc.SetFont(GetFont().Bold().Scaled(static_cast<float>(r) / GetCharHeight()));
+    dc.SetFont(
+        GetFont().Bold().Scaled(static_cast<float>(r) / static_cast<float>(GetCharHeight())));
     dc.SetTextForeground(*wxWHITE);
     const wxString mark = *Shown == VerdictClass::Inconclusive ? "?" : "!";
     const wxSize extent = dc.GetTextExtent(mark);
