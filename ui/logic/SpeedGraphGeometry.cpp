@@ -20,6 +20,17 @@ Axis RoundAxis(double most, int maxTicks) {
     return {std::ceil(most / step - 1e-9) * step, step};
 }
 
+double ScaleSpeed(std::vector<double> speeds) {
+    speeds.erase(std::remove_if(speeds.begin(), speeds.end(), [](double s) { return !(s > 0); }),
+                 speeds.end());
+    if (speeds.empty())
+        return 0;
+    const auto kept =
+        speeds.begin() + static_cast<std::ptrdiff_t>(speeds.size() - 1 - speeds.size() / 50);
+    std::nth_element(speeds.begin(), kept, speeds.end());
+    return *kept;
+}
+
 std::vector<double> Ticks(const Axis& axis, double end) {
     std::vector<double> ticks;
     if (!(axis.Step > 0))

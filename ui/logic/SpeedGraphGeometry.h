@@ -16,6 +16,10 @@ struct Axis {
 // The smallest step of 1, 2 or 5 times a power of ten that cuts 0..most into at most maxTicks
 // steps; an axis of one step when most or maxTicks is not positive.
 Axis RoundAxis(double most, int maxTicks);
+// The speed the axis must reach: the fastest of the measured (positive) speeds but for the
+// fastest fiftieth, so that a region or two a cache answered does not flatten the rest; 0 when
+// nothing is measured.
+double ScaleSpeed(std::vector<double> speeds);
 // The values of the ticks from 0 to at most end, in steps of axis.Step.
 std::vector<double> Ticks(const Axis& axis, double end);
 // A tick's label with as many decimals as the step needs ("0.25", "40").

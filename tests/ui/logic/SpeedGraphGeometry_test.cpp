@@ -34,6 +34,21 @@ TEST(SpeedGraphAxis, EndsOnTheRoundStepAboveTheFastestWithinTheTicksThatFit) {
     }
 }
 
+TEST(SpeedGraphAxis, ScaleLeavesOutTheFastestFiftiethAndWhatIsNotMeasured) {
+    // 100 regions at 20 MB/s, one the cache answered at 6000 and one not measured yet.
+    std::vector<double> speeds(100, 20.0);
+    speeds[0] = 6000;
+    speeds.push_back(0);
+    EXPECT_DOUBLE_EQ(ScaleSpeed(speeds), 20);
+    // A fast start of a tenth of the drive is kept.
+    for (size_t r = 0; r < 10; ++r)
+        speeds[r] = 90;
+    EXPECT_DOUBLE_EQ(ScaleSpeed(speeds), 90);
+    // Of a few regions measured at the start of a pass the fastest counts.
+    EXPECT_DOUBLE_EQ(ScaleSpeed({30, 45, 0, 0}), 45);
+    EXPECT_DOUBLE_EQ(ScaleSpeed({0, 0}), 0);
+}
+
 TEST(SpeedGraphAxis, TicksStopAtTheEndAndLabelsHaveTheDecimalsOfTheStep) {
     EXPECT_EQ(Ticks({250, 50}, 250), (std::vector<double>{0, 50, 100, 150, 200, 250}));
     // A drive of 0.067 GB gets ticks up to 0.06, not up to the axis top.
