@@ -71,13 +71,20 @@ void SpeedGraph::OnPaint(wxPaintEvent&) {
     screen.Blit(0, 0, client.x, client.y, &memory, 0, 0);
 }
 
+Axis SpeedGraph::SpeedAxis(int plotHeight) const {
+    std::vector<double> all = View.Write;
+    all.insert(all.end(), View.Read.begin(), View.Read.end());
+    return RoundAxis(ScaleSpeed(std::move(all)), TicksFitting(plotHeight, 2 * GetCharHeight()));
+}
+
 wxRect SpeedGraph::PlotArea(const wxRect& area) const {
     const int line = GetCharHeight();
-    // Left: the widest speed label; below: the position labels and then the legend's row.
-    const int left = GetTextExtent("0000").x + Gap;
-    wxRect plot(area.x + left, area.y + line / 2 + Gap, area.width - left - Gap - 1, 0);
-    plot.height = area.GetBottom() - 2 * line - 2 * Gap - plot.y;
-    return plot;
+    // Below: the position labels and then the legend's row; left: the widest speed label.
+    const int top = area.y + line / 2 + Gap;
+    const int height = area.GetBottom() - 2 * line - 2 * Gap - top;
+    const Axis axis = SpeedAxis(height);
+    const int left = GetTextExtent(TickText(axis.Top, axis.Step)).x + 2 * Gap;
+    return {area.x + left, top, area.width - left - Gap - 1, height};
 }
 
 void SpeedGraph::Draw(wxDC& dc, const wxRect& area) const {
@@ -92,11 +99,8 @@ void SpeedGraph::Draw(wxDC& dc, const wxRect& area) const {
         dc.DrawText(Sampled ? SampledHint : WholeDriveHint, area.x + Gap, area.y + Gap);
         return;
     }
-    std::vector<double> all = View.Write;
-    all.insert(all.end(), View.Read.begin(), View.Read.end());
-    const double fastest = ScaleSpeed(std::move(all));
     const int line = GetCharHeight();
-    const Axis speedAxis = RoundAxis(fastest, TicksFitting(plot.height, 2 * line));
+    const Axis speedAxis = SpeedAxis(plot.height);
     const double driveGB = static_cast<double>(DriveBytes) / BytesPerGB;
     const int labelWidth = GetTextExtent("0.00 GB").x;
     const Axis gbAxis = RoundAxis(driveGB, TicksFitting(plot.width, 2 * labelWidth));

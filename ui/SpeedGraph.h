@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/SpeedTrace.h"
+#include "ui/logic/SpeedGraphGeometry.h"
 
 #include <cstdint>
 
@@ -31,6 +32,8 @@ public:
 
 private:
     void OnPaint(wxPaintEvent& event);
+    // The speed axis of a plot that high.
+    SpeedGraphGeometry::Axis SpeedAxis(int plotHeight) const;
     void DrawLegend(wxDC& dc, const wxRect& area) const;
     void DrawLine(wxDC& dc, const wxRect& plot, const std::vector<double>& speeds,
                   double axisTop) const;
