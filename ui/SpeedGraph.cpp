@@ -132,10 +132,13 @@ void SpeedGraph::Draw(wxDC& dc, const wxRect& area) const {
     dc.DrawLine(plot.x, plot.y, plot.x, plot.GetBottom() + 1);
     dc.DrawLine(plot.x, plot.GetBottom() + 1, plot.GetRight() + 1, plot.GetBottom() + 1);
 
-    dc.DrawText("MB/s", plot.x + Gap, plot.y);
-
     DrawLine(dc, plot, View.Write, speedAxis.Top);
     DrawLine(dc, plot, View.Read, speedAxis.Top);
+    // The unit on a patch of its own, over the lines, so that they never hide it.
+    dc.SetBackgroundMode(wxBRUSHSTYLE_SOLID);
+    dc.SetTextBackground(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW));
+    dc.DrawText(" MB/s ", plot.x + 1, plot.y + 1);
+    dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
     DrawLegend(dc, wxRect(area.x + Gap, labelsY + line, area.width - 2 * Gap, line));
 }
 
