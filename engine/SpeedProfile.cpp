@@ -140,6 +140,17 @@ double RunSpeed(const std::vector<double>& speeds, const std::vector<uint64_t>& 
     return seconds > 0 ? bytes / BytesPerMB / seconds : 0;
 }
 
+std::vector<RegionRun> SlowZonesOf(const std::vector<double>& speeds,
+                                   const std::vector<uint64_t>& regionBytes, double median) {
+    std::vector<RegionRun> zones = RunsBelow(median / 2, speeds, regionBytes);
+    zones.erase(std::remove_if(zones.begin(), zones.end(),
+                               [](const RegionRun& run) {
+                                   return run.Last - run.First + 1 < SlowZoneRegions;
+                               }),
+                zones.end());
+    return zones;
+}
+
 SpeedSummary Summarize(const std::vector<double>& speeds,
                        const std::vector<uint64_t>& regionBytes) {
     SpeedSummary summary;
@@ -150,12 +161,7 @@ SpeedSummary Summarize(const std::vector<double>& speeds,
     summary.Minimum = *low;
     summary.Maximum = *high;
     summary.Slowest = static_cast<uint32_t>(low - speeds.begin());
-    std::vector<RegionRun> zones = RunsBelow(summary.Median / 2, speeds, regionBytes);
-    zones.erase(std::remove_if(zones.begin(), zones.end(),
-                               [](const RegionRun& run) {
-                                   return run.Last - run.First + 1 < SlowZoneRegions;
-                               }),
-                zones.end());
+    const std::vector<RegionRun> zones = SlowZonesOf(speeds, regionBytes, summary.Median);
     summary.SlowZones = static_cast<uint32_t>(zones.size());
     if (!zones.empty())
         summary.SlowestZone = *std::min_element(

@@ -84,6 +84,9 @@ double MedianOf(std::vector<double> speeds);
 // The speed of a run of regions: its bytes over its time, from the per-region speeds and sizes.
 double RunSpeed(const std::vector<double>& speeds, const std::vector<uint64_t>& regionBytes,
                 uint32_t first, uint32_t last);
+// The slow zones of the speeds whose median is median, in drive order.
+std::vector<RegionRun> SlowZonesOf(const std::vector<double>& speeds,
+                                   const std::vector<uint64_t>& regionBytes, double median);
 SpeedSummary Summarize(const std::vector<double>& speeds, const std::vector<uint64_t>& regionBytes);
 
 // A drive that is fast for its first regions and slow for the rest: the regions before

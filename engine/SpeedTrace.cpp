@@ -9,6 +9,14 @@ void SpeedTrace::Begin(uint32_t pass, uint64_t lbnCount, uint32_t lbnSize) {
     Measured->Begin(lbnCount, lbnSize);
 }
 
+void SpeedTrace::Clear() {
+    const std::lock_guard<std::mutex> hold(Lock);
+    Pass = 0;
+    Write = {};
+    Read = {};
+    Measured = &Write;
+}
+
 void SpeedTrace::Add(uint64_t lbn, uint32_t count, std::chrono::nanoseconds time) {
     const std::lock_guard<std::mutex> hold(Lock);
     Measured->Add(lbn, count, time);

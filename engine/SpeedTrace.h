@@ -22,6 +22,8 @@ class SpeedTrace {
 public:
     // A pass starts: a write pass clears the write profile, a read or compare pass the read one.
     void Begin(uint32_t pass, uint64_t lbnCount, uint32_t lbnSize);
+    // A new test starts: nothing of the last test's passes is shown with it.
+    void Clear();
     void Add(uint64_t lbn, uint32_t count, std::chrono::nanoseconds time);
     // A copy of the profile of the pass measured last.
     SpeedProfile Current() const;

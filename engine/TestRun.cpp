@@ -28,6 +28,7 @@ bool TestRun::Start(basetestinterface& tester, TickSource clock) {
     Ended.store(false);
     End.store(TestEnd::None);
     KeepAnswer({});
+    Speeds.Clear();
     const int error = Thread.Start([this, &tester, clock = std::move(clock)] {
         TestThread(*this, tester, clock);
         Ended.store(true);

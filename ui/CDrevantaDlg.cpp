@@ -3,6 +3,7 @@
 // Before the link static's header, which declares only the generic static text.
 #include <wx/stattext.h>
 
+#include "engine/SpeedProfile.h"
 #include "engine/TestType.h"
 #include "lmlib/LmState.h"
 #include "lmlib/lLog.h"
@@ -12,6 +13,7 @@
 #include "ui/DialogSettings.h"
 #include "ui/ProgramIcon.h"
 #include "ui/ResultPanel.h"
+#include "ui/SpeedGraph.h"
 #include "ui/TemplateCheckBox.h"
 #include "ui/TextConversion.h"
 #include "ui/legendctrl.h"
@@ -152,6 +154,9 @@ void CDrevantaDlg::CreateControls() {
             control = Result = new ResultPanel(Panel, c.Id, at, size);
             Result->SetRelayout([this] { LayoutControls(); });
             break;
+        case DlgControlKind::SpeedGraph:
+            control = Graph = new SpeedGraph(Panel, c.Id, at, size);
+            break;
         }
         if (c.Hidden)
             control->Hide();
@@ -160,6 +165,7 @@ void CDrevantaDlg::CreateControls() {
     DriveList = static_cast<wxChoice*>(Controls.at(IDC_DRIVE_COMBO));
     TestTypeList = static_cast<wxChoice*>(Controls.at(IDC_TEST_TYPE_COMBO));
     InfiniteCheck = static_cast<wxCheckBox*>(Controls.at(IDC_INFINITE_CHECK));
+    ClassList = static_cast<wxChoice*>(Controls.at(IDC_CLASS_COMBO));
     DestructiveCheck = static_cast<wxCheckBox*>(Controls.at(IDC_DESTRUCTIVE_CHECK));
     DestructiveCheck->SetToolTip(DestructiveTip);
     WriteLogCheck = static_cast<wxCheckBox*>(Controls.at(IDC_WRITE_LOG_CHECK));
@@ -210,6 +216,11 @@ void CDrevantaDlg::OnInitDialog() {
     for (const TestTypeRow& row : TestTypeRows)
         TestTypeList->Append(row.ListName);
     TestTypeList->SetSelection(wxNOT_FOUND);
+    ClassList->Append("none");
+    for (auto c = static_cast<uint32_t>(SpeedClass::C10);
+         c <= static_cast<uint32_t>(SpeedClass::V90); ++c)
+        ClassList->Append(SpeedClassName(static_cast<SpeedClass>(c)));
+    ClassList->SetSelection(Flags.ClaimedClass);
     AddCmdLineDrive();
     RefreshDriveList();
     StartDriveWatch();
@@ -346,6 +357,7 @@ void CDrevantaDlg::OnCbnSelchangeDriveCombo() {
     EmptyField(IDC_SPEED);
     EmptyField(IDC_CURRENT_OPERATION);
     EmptyField(IDC_ERROR_COUNT);
+    Graph->ShowSpeeds({}, 0);
     SetState(NoTestType);
 }
 

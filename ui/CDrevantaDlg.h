@@ -31,6 +31,7 @@ class lLog;
 class legendctrl;
 class mapcontrol;
 class ResultPanel;
+class SpeedGraph;
 class wxButton;
 class wxCheckBox;
 class wxChoice;
@@ -76,6 +77,8 @@ public:
     // The guidance that follows the choices: the test type's description, the quick check's
     // box in words and the whole text of the chosen drive's entry as its tool tip.
     void UpdateGuidance();
+    // The speed graph from the test's speeds, repainted when they changed.
+    void ShowSpeeds();
 
     // The log pane and the log file.
     bool AppendLogLine(const lString& text);
@@ -200,6 +203,9 @@ private:
     logedit* LogPane = nullptr;
     mapcontrol* MapCtrl = nullptr;
     ResultPanel* Result = nullptr;
+    SpeedGraph* Graph = nullptr;
+    // The speed class the drive claims, in SpeedClass order from "none".
+    wxChoice* ClassList = nullptr;
     std::array<legendctrl*, ClusterStateCount> Swatches{};
     wxGUIEventLoop* ModalLoop = nullptr;
     std::unique_ptr<platform::DriveWatch> Watch;

@@ -2,12 +2,14 @@
 #include "ui/CDrevantaDlg.h"
 
 #include "engine/PlainAnswer.h"
+#include "engine/TestPass.h"
 #include "engine/TestType.h"
 #include "engine/TestTypeGuide.h"
 #include "lmlib/LmReport.h"
 #include "lmlib/lLog.h"
 #include "ui/DialogSettings.h"
 #include "ui/ResultPanel.h"
+#include "ui/SpeedGraph.h"
 #include "ui/TextConversion.h"
 #include "ui/logic/DrevantaDlgIds.h"
 #include "ui/logic/MapGeometry.h"
@@ -28,16 +30,20 @@ constexpr const char* NoDriveHint = "Plug in a flash drive or insert a card: it 
                                     "once. To try a simulated drive: drevanta /Drive:sim:8g";
 
 // Which controls each state enables, in the order they are switched.
-constexpr int StateControls[] = {IDC_DRIVE_COMBO,      IDC_REFRESH_BUTTON, IDC_TEST_TYPE_COMBO,
-                                 IDC_INFINITE_CHECK,   IDC_START_BUTTON,   IDC_STOP_BUTTON,
-                                 IDC_WRITE_LOG_CHECK,  IDC_LOG_FILE_EDIT,  IDC_BROWSE_BUTTON,
-                                 IDC_DESTRUCTIVE_CHECK};
-constexpr bool StateEnables[][10] = {
-    /* NoDrive         */ {false, true, false, false, false, false, false, false, false, false},
-    /* NoDriveSelected */ {true, true, false, false, false, false, false, false, false, false},
-    /* NoTestType      */ {true, true, true, false, false, false, false, false, false, false},
-    /* Ready           */ {true, true, true, true, true, false, true, true, true, true},
-    /* Testing         */ {false, false, false, false, false, true, true, false, false, false},
+constexpr int StateControls[] = {IDC_DRIVE_COMBO,       IDC_REFRESH_BUTTON, IDC_TEST_TYPE_COMBO,
+                                 IDC_INFINITE_CHECK,    IDC_START_BUTTON,   IDC_STOP_BUTTON,
+                                 IDC_WRITE_LOG_CHECK,   IDC_LOG_FILE_EDIT,  IDC_BROWSE_BUTTON,
+                                 IDC_DESTRUCTIVE_CHECK, IDC_CLASS_COMBO};
+constexpr bool StateEnables[][11] = {
+    /* NoDrive         */ {false, true, false, false, false, false, false, false, false, false,
+                           false},
+    /* NoDriveSelected */
+    {true, true, false, false, false, false, false, false, false, false, false},
+    /* NoTestType      */
+    {true, true, true, false, false, false, false, false, false, false, false},
+    /* Ready           */ {true, true, true, true, true, false, true, true, true, true, true},
+    /* Testing         */
+    {false, false, false, false, false, true, true, false, false, false, false},
 };
 
 } // namespace
@@ -51,6 +57,11 @@ void CDrevantaDlg::SetState(MainState state) {
             on = TestTypeList->GetSelection() != wxNOT_FOUND;
         if (StateControls[i] == IDC_DESTRUCTIVE_CHECK && state == Ready)
             on = TestTypeList->GetSelection() == TestQuick;
+        // The claimed class is held against the write pass's speeds.
+        if (StateControls[i] == IDC_CLASS_COMBO && state == Ready)
+            on = TestTypeList->GetSelection() != wxNOT_FOUND &&
+                 (TestTypePassMask(static_cast<uint32_t>(TestTypeList->GetSelection())) &
+                  (1u << PassWrite)) != 0;
         Enable(StateControls[i], on);
     }
     if (state == NoDrive || state == NoDriveSelected) {
@@ -96,6 +107,11 @@ void CDrevantaDlg::ClearMap() {
     EmptyField(IDC_BLOCK_SIZE);
 }
 
+void CDrevantaDlg::ShowSpeeds() {
+    const TestSettings settings = Test.Settings();
+    Graph->ShowSpeeds(Test.Speeds.View(), settings.LbnCount * settings.LbnSize);
+}
+
 void CDrevantaDlg::ShowErrorCount() {
     ShowMessage(MsgErrorCount, Test.Counters.ErrorCountLine());
 }
@@ -130,6 +146,7 @@ void CDrevantaDlg::OnTimer(wxTimerEvent&) {
             MapCtrl->RepaintNow();
             PaintedMapChanges = Map.MapChanges();
         }
+        ShowSpeeds();
         lString status;
         if (HandOver.Take(ShownStatusVersion, status)) {
             SetField(IDC_CURRENT_OPERATION, status);
@@ -155,6 +172,7 @@ void CDrevantaDlg::OnTestThreadEnded() {
     // repaint: the map shows the whole result, without the marker, from now on.
     MapCtrl->RepaintNow();
     PaintedMapChanges = Map.MapChanges();
+    ShowSpeeds();
     Result->ShowAnswer(answer);
     if (CloseWhenTestEnds) {
         FinishClose();

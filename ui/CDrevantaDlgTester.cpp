@@ -10,11 +10,13 @@
 #include "startup/EraseWarning.h"
 #include "startup/UndoFileCommands.h"
 #include "ui/ResultPanel.h"
+#include "ui/SpeedGraph.h"
 #include "ui/TextConversion.h"
 #include "ui/UiThreadCall.h"
 #include "ui/logic/DrevantaDlgIds.h"
 #include "ui/mapcontrol.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -76,6 +78,7 @@ void CDrevantaDlg::OnBnClickedStartButton() {
     const bool sampled = (TestTypePassMask(static_cast<uint32_t>(type)) & (1u << PassQuick)) != 0;
     MapCtrl->SetSampled(sampled);
     SetField(IDC_MAP_NOTE, sampled ? QuickMapNoteText : "");
+    Graph->SetSampled(sampled);
     // The banner comes before any line of the new thread.
     ShowMessage(MsgLog, NewTestBanner);
     Test.Start(*this);
@@ -141,7 +144,7 @@ TestSettings& CDrevantaDlg::GetSettings(TestSettings& settings) {
         settings.AllErrorLines = Flags.AllErrorLines != 0 ? 1 : 0;
         settings.QuickDestructive = DestructiveCheck->GetValue() ? 1 : 0;
         settings.QuickThorough = Flags.QuickThorough != 0 ? 1 : 0;
-        settings.ClaimedClass = static_cast<SpeedClass>(Flags.ClaimedClass);
+        settings.ClaimedClass = static_cast<SpeedClass>(std::max(ClassList->GetSelection(), 0));
         drive = DriveList->GetSelection();
         if (drive == wxNOT_FOUND)
             return;

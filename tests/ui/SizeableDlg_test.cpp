@@ -51,6 +51,7 @@ public:
                                      wxST_NO_AUTORESIZE | wxBORDER_SUNKEN);
                 break;
             case DlgControlKind::ResultPanel:
+            case DlgControlKind::SpeedGraph:
                 w = new wxWindow(panel, c.Id, pos, size);
                 break;
             }

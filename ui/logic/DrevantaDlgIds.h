@@ -67,6 +67,10 @@ inline constexpr int IDC_BLOCK_SIZE = 1062;
 inline constexpr int IDC_MAP_NOTE = 1066; // what a sampled (quick check) map leaves untested
 // The answer of the last test, above the device map
 inline constexpr int IDC_RESULT_PANEL = 1070;
+// Write and read speed over the drive, beside the log pane, and the speed class the drive claims
+inline constexpr int IDC_SPEED_GRAPH = 1071;
+inline constexpr int IDC_CLASS_LABEL = 1072;
+inline constexpr int IDC_CLASS_COMBO = 1073;
 
 // Menu bar and system-menu commands (the toolkit takes menu ids below 0x7FFF only).
 inline constexpr int ID_ABOUT_COMMAND = 30771;
@@ -83,6 +87,7 @@ enum class DlgControlKind : uint8_t {
     Edit,        // single-line edit field
     LogPane,     // multi-line read-only edit with a vertical scroll bar
     ResultPanel, // the answer of the last test: headline, sentences and next step
+    SpeedGraph,  // write and read speed over the drive's position
 };
 
 struct DlgControl {
@@ -93,7 +98,7 @@ struct DlgControl {
     bool Hidden;
 };
 
-inline constexpr std::array<DlgControl, 50> DrevantaDlgTemplate{{
+inline constexpr std::array<DlgControl, 53> DrevantaDlgTemplate{{
     {IDC_DRIVE_LABEL, DlgControlKind::Label, "Select flash &drive/card:", 7, 7, 78, 10, false},
     {IDC_DRIVE_COMBO, DlgControlKind::DropList, "", 7, 16, 224, 337, false},
     {IDC_REFRESH_BUTTON, DlgControlKind::Button, "Re&fresh", 235, 15, 50, 14, false},
@@ -109,7 +114,10 @@ inline constexpr std::array<DlgControl, 50> DrevantaDlgTemplate{{
     {IDC_LOG_FILE_EDIT, DlgControlKind::Edit, "", 68, 47, 349, 14, false},
     {IDC_BROWSE_BUTTON, DlgControlKind::Button, "&Browse...", 421, 47, 50, 14, false},
     {IDC_LOG_LABEL, DlgControlKind::Label, "L&og:", 11, 64, 15, 10, false},
-    {IDC_LOG_EDIT, DlgControlKind::LogPane, "", 7, 74, 464, 69, false},
+    {IDC_LOG_EDIT, DlgControlKind::LogPane, "", 7, 74, 284, 69, false},
+    {IDC_SPEED_GRAPH, DlgControlKind::SpeedGraph, "", 295, 64, 176, 79, false},
+    {IDC_CLASS_LABEL, DlgControlKind::Label, "Claimed s&peed class:", 295, 148, 72, 8, false},
+    {IDC_CLASS_COMBO, DlgControlKind::DropList, "", 369, 146, 44, 120, false},
     {IDC_CLEAR_LOG_BUTTON, DlgControlKind::Button, "&Clear log", 421, 146, 50, 14, false},
     {IDC_CURRENT_OPERATION_LABEL, DlgControlKind::Label, "Current operation:", 11, 164, 61, 8,
      false},

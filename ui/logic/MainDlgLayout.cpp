@@ -71,18 +71,26 @@ std::vector<LayoutEntry> MainDlgLayoutMap() {
         FitControl(IDC_BROWSE_BUTTON),
         EndGroup(),
         Spacer(-4),
-        // Log pane.
+        // Log pane and the speed graph beside it; the pane takes what the window gains.
+        BeginHGroup(RestSize),
+        BeginVGroup(RestSize),
         FitControl(IDC_LOG_LABEL),
         RestControl(IDC_LOG_EDIT),
+        EndGroup(),
         Spacer(-4),
-        // The speed row beside "Clear log".
+        FitControl(IDC_SPEED_GRAPH),
+        EndGroup(),
+        Spacer(-4),
+        // The speed row, the claimed class under the graph and "Clear log".
         BeginHGroup(FitSize),
         BeginVGroup(RestSize),
         RestFiller(),
     };
     StatusRow(m, IDC_SPEED_LABEL, IDC_SPEED);
-    m.insert(m.end(),
-             {EndGroup(), Spacer(-4), FitControl(IDC_CLEAR_LOG_BUTTON), EndGroup(), Spacer(-4)});
+    // The label's text level with the list's.
+    m.insert(m.end(), {EndGroup(), Spacer(-4), BeginVGroup(FitSize), Spacer(-4),
+                       FitControl(IDC_CLASS_LABEL), EndGroup(), FitControl(IDC_CLASS_COMBO),
+                       Spacer(-4), FitControl(IDC_CLEAR_LOG_BUTTON), EndGroup(), Spacer(-4)});
     StatusRow(m, IDC_CURRENT_OPERATION_LABEL, IDC_CURRENT_OPERATION);
     m.push_back(Spacer(-4));
     StatusRow(m, IDC_LAST_ERROR_LABEL, IDC_LAST_ERROR);
@@ -123,6 +131,8 @@ int MainDlgMinSizes::KindOf(int32_t controlId) {
     case IDC_BROWSE_BUTTON:
     case IDC_CLEAR_LOG_BUTTON:
         return ButtonSizes;
+    case IDC_CLASS_LABEL:
+        return LabelSizes;
     case IDC_INFINITE_CHECK:
     case IDC_DESTRUCTIVE_CHECK:
     case IDC_WRITE_LOG_CHECK:
