@@ -4,6 +4,7 @@
 #include "ui/logic/SpeedGraphGeometry.h"
 
 #include <algorithm>
+#include <cstddef>
 
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
@@ -147,7 +148,8 @@ void SpeedGraph::ShadeSlowZones(wxDC& dc, const wxRect& plot,
     const size_t measured = MeasuredRegions(speeds);
     if (measured == 0)
         return;
-    const std::vector<double> shown(speeds.begin(), speeds.begin() + measured);
+    const std::vector<double> shown(speeds.begin(),
+                                    speeds.begin() + static_cast<std::ptrdiff_t>(measured));
     // The regions of a pass are alike in size: one weight each.
     const std::vector<uint64_t> weights(shown.size(), 1);
     dc.SetPen(*wxTRANSPARENT_PEN);
@@ -173,8 +175,9 @@ void SpeedGraph::DrawLine(wxDC& dc, const wxRect& plot, const std::vector<double
             continue;
         }
         const int y = SpeedRow(speeds[r], axisTop, plot.y, plot.height);
-        const wxPoint from(At(static_cast<double>(r), regions, plot.x, plot.width), y);
-        const wxPoint to(At(r + 1.0, regions, plot.x, plot.width), y);
+        const auto region = static_cast<double>(r);
+        const wxPoint from(At(region, regions, plot.x, plot.width), y);
+        const wxPoint to(At(region + 1, regions, plot.x, plot.width), y);
         if (drawn)
             dc.DrawLine(previous, from);
         dc.DrawLine(from, to);

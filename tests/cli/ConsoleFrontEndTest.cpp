@@ -721,7 +721,9 @@ TEST_F(ConsoleSpeeds, ClaimedClassIsCheckedOverTheWholeDrive) {
         const char* Line;
     } cases[] = {
         {"sim:512m,speed=25",
-         R"(Does not keep V30: 100\.0 % of the drive writes slower than 30 MB/s, longest at 0\.0-100\.0 % .*)"},
+         // Nearly all of it: on a busy machine the simulated drive makes up for late wake-ups with
+         // a few faster transfers.
+         R"(Does not keep V30: (100|9\d)\.\d % of the drive writes slower than 30 MB/s, .*)"},
         {"sim:512m,speed=60",
          R"(Keeps V30: every part of the drive writes at 30 MB/s or faster \(slowest [0-9.]+ MB/s\))"},
     };

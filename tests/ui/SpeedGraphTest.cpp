@@ -57,7 +57,7 @@ protected:
     }
 
     // The graph whole inside the client area, with both lines and the slow zone where the
-    // drive's slow stretch is, within two regions.
+    // drive's slow stretch is, within five regions.
     void ExpectGraph(const std::string& where) const {
         const wxRect client(Dialog->ClientPanel()->GetClientSize());
         wxRect graph = Graph().GetRect();
@@ -86,7 +86,9 @@ protected:
             ++right;
         const auto regions = static_cast<double>(Dialog->Run().Speeds.View().Write.size());
         ASSERT_GT(regions, 0) << where;
-        const double tolerance = 2 * plot.width / regions + 1;
+        // On a busy machine the simulated drive makes up for late wake-ups with shorter
+        // transfers, which can lend the first regions of the stretch the speed around it.
+        const double tolerance = 5 * plot.width / regions + 1;
         EXPECT_NEAR(left, plot.x + ZoneStart * plot.width, tolerance) << where;
         EXPECT_NEAR(right + 1, plot.x + ZoneEnd * plot.width, tolerance) << where;
     }

@@ -78,7 +78,8 @@ TEST_F(MainDlgLayoutTest, RootMarginsKeepTheEdgesFree) {
     EXPECT_EQ(Rect(IDC_DRIVE_LABEL).Left, 12);
     EXPECT_EQ(Rect(IDC_DRIVE_LABEL).Top, 8);
     EXPECT_EQ(Rect(IDC_START_BUTTON).Right, w - 12);
-    EXPECT_EQ(Rect(IDC_LOG_EDIT).Right, w - 12);
+    EXPECT_EQ(Rect(IDC_SPEED_GRAPH).Right, w - 12);
+    EXPECT_LT(Rect(IDC_LOG_EDIT).Right, Rect(IDC_SPEED_GRAPH).Left);
     EXPECT_EQ(Rect(IDC_PROMO_TAIL).Bottom, h - 8);
     EXPECT_EQ(Rect(IDC_CURRENT_OPERATION_LABEL).Left, 12);
     EXPECT_EQ(Rect(IDC_CURRENT_OPERATION_LABEL).Width(), 123);
@@ -138,13 +139,16 @@ TEST_F(MainDlgLayoutTest, ResultPanelSpansTheWidthRightAboveTheMap) {
     }
 }
 
-TEST_F(MainDlgLayoutTest, HeighteningGivesAllExtraHeightToTheLogPane) {
+TEST_F(MainDlgLayoutTest, HeighteningGivesAllExtraHeightToTheLogPaneAndTheGraphBesideIt) {
     const int32_t extra = 300;
     Resize(TemplateClient.Width(), TemplateClient.Height() + extra);
-    EXPECT_EQ(Rect(IDC_LOG_EDIT).Height(), Initial(IDC_LOG_EDIT).Height() + extra);
-    EXPECT_EQ(Rect(IDC_LOG_EDIT).Top, Initial(IDC_LOG_EDIT).Top);
+    for (int32_t id : {IDC_LOG_EDIT, IDC_SPEED_GRAPH}) {
+        EXPECT_EQ(Rect(id).Height(), Initial(id).Height() + extra) << id;
+        EXPECT_EQ(Rect(id).Top, Initial(id).Top) << id;
+    }
     for (const auto& [id, c] : Host.Controls) {
-        if (id == IDC_LOG_EDIT || id == IDC_COMMON_STATE || id == IDC_COMMON_STATE_LABEL)
+        if (id == IDC_LOG_EDIT || id == IDC_SPEED_GRAPH || id == IDC_COMMON_STATE ||
+            id == IDC_COMMON_STATE_LABEL)
             continue;
         EXPECT_EQ(c.Rect.Height(), InitialControls.at(id).Rect.Height()) << id;
         EXPECT_EQ(c.Rect.Width(), InitialControls.at(id).Rect.Width()) << id;
@@ -163,7 +167,10 @@ TEST_F(MainDlgLayoutTest, MinimumKeepsButtonsWholeAndListsAtTheirShare) {
     // The minimum sizes come from the first layout, before the dialog was shown.
     EXPECT_EQ(Rect(IDC_DRIVE_COMBO).Width(), FirstLayout.at(IDC_DRIVE_COMBO).Rect.Width() * 3 / 4);
     EXPECT_EQ(Rect(IDC_TEST_TYPE_COMBO).Width(), Initial(IDC_TEST_TYPE_COMBO).Width());
-    EXPECT_EQ(Rect(IDC_LOG_EDIT).Width(), minimum.Width - 24);
+    EXPECT_EQ(Rect(IDC_LOG_EDIT).Left, 12);
+    EXPECT_EQ(Rect(IDC_SPEED_GRAPH).Right, minimum.Width - 12);
+    EXPECT_EQ(Rect(IDC_SPEED_GRAPH).Width(), Initial(IDC_SPEED_GRAPH).Width());
+    EXPECT_LT(Rect(IDC_LOG_EDIT).Right, Rect(IDC_SPEED_GRAPH).Left);
     EXPECT_EQ(Rect(IDC_LOG_EDIT).Height(), FirstLayout.at(IDC_LOG_EDIT).Rect.Height() / 2);
     // The negative spacers have given way where the room is tight: the refresh button touches
     // the drive list, and the log label sits right under the log file row.
