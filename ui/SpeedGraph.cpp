@@ -1,13 +1,12 @@
 #include "ui/SpeedGraph.h"
 
 #include "engine/SpeedProfile.h"
+#include "ui/BufferedPaint.h"
 #include "ui/logic/SpeedGraphGeometry.h"
 
 #include <algorithm>
 #include <cstddef>
 
-#include <wx/dcclient.h>
-#include <wx/dcmemory.h>
 #include <wx/settings.h>
 
 using namespace SpeedGraphGeometry;
@@ -61,15 +60,7 @@ bool SpeedGraph::Measured() const {
 }
 
 void SpeedGraph::OnPaint(wxPaintEvent&) {
-    const wxSize client = GetClientSize();
-    wxPaintDC screen(this);
-    if (client.x <= 0 || client.y <= 0)
-        return;
-    // Drawn off-screen and copied in one block.
-    wxBitmap image(client.x, client.y, 32);
-    wxMemoryDC memory(image);
-    Draw(memory, wxRect(client));
-    screen.Blit(0, 0, client.x, client.y, &memory, 0, 0);
+    PaintBuffered(*this, [this](wxDC& dc, const wxRect& area) { Draw(dc, area); });
 }
 
 Axis SpeedGraph::SpeedAxis(int plotHeight) const {

@@ -1,10 +1,9 @@
 #include "ui/mapcontrol.h"
 
 #include "engine/CluStt.h"
+#include "ui/BufferedPaint.h"
 #include "ui/logic/MapGeometry.h"
 
-#include <wx/dcclient.h>
-#include <wx/dcmemory.h>
 #include <wx/settings.h>
 
 namespace {
@@ -27,17 +26,11 @@ mapcontrol::mapcontrol(wxWindow* parent, int id, const wxPoint& position, const 
 }
 
 void mapcontrol::OnPaint(wxPaintEvent&) {
-    const wxSize client = GetClientSize();
-    wxPaintDC screen(this);
-    if (client.x <= 0 || client.y <= 0)
-        return;
-    // Drawn off-screen and copied in one block.
-    wxBitmap image(client.x, client.y, 32);
-    wxMemoryDC memory(image);
-    memory.SetBackground(wxBrush(Background));
-    memory.Clear();
-    DrawMap(memory, wxRect(client));
-    screen.Blit(0, 0, client.x, client.y, &memory, 0, 0);
+    PaintBuffered(*this, [this](wxDC& dc, const wxRect& area) {
+        dc.SetBackground(wxBrush(Background));
+        dc.Clear();
+        DrawMap(dc, area);
+    });
 }
 
 void mapcontrol::DrawMap(wxDC& dc, const wxRect& area) const {
