@@ -164,6 +164,11 @@ void CDrevantaDlg::OnTestThreadEnded() {
     const PlainAnswer answer = Test.LastAnswer();
     for (const std::string& line : AnswerLines(answer))
         AppendLogLine(line.c_str());
+    // GTK scrolls the pane to its new end by copying what it showed, and at the end of a test
+    // (the panel, the lists and the state all change at once) it could leave that copy on screen:
+    // the last lines twice. Freezing and thawing lays the pane's text out and paints it anew.
+    LogPane->Freeze();
+    LogPane->Thaw();
     CloseLogFile();
     Timer.Stop();
     Grant.reset();
