@@ -88,6 +88,8 @@ private:
     void EndComparison();
     // The pass ends before the block at lbn.
     void EndedAt(uint32_t pass, uint64_t lbn);
+    // Stop: the pass ends before the block at lbn with its abort report and verdict.
+    TestEnd AbortAt(uint32_t pass, uint64_t lbn);
     // After a pass over the whole drive: its speeds, and for a write pass the class it claims.
     void ReportSpeeds(uint32_t pass);
 
@@ -115,7 +117,7 @@ private:
     TickSource Clock;
     PassProgress Progress;
     bool Opened = false;
-    bool SmallerSize = false;
+    // The real size a compare pass proved, when smaller than the claimed one; 0 when none.
     uint64_t RealLbns = 0;
     bool Wraps = false;
     uint32_t EndPass = 0;
@@ -159,7 +161,7 @@ TestEnd TestSweep::Execute() {
 }
 
 EndedTest TestSweep::Ended(TestEnd end) const {
-    return {end, Settings.PassMask, Settings.Infinite != 0, Opened, SmallerSize};
+    return {end, Settings.PassMask, Settings.Infinite != 0, Opened, RealLbns != 0};
 }
 
 AnswerFacts TestSweep::Facts(VerdictClass verdict) const {
@@ -167,7 +169,7 @@ AnswerFacts TestSweep::Facts(VerdictClass verdict) const {
     facts.Class = verdict;
     facts.PassMask = Settings.PassMask;
     facts.ClaimedBytes = Settings.LbnCount * Settings.LbnSize;
-    if (SmallerSize) {
+    if (RealLbns != 0) {
         facts.UsableBytes = RealLbns * Settings.LbnSize;
         facts.Wraps = Wraps;
     }
@@ -230,17 +232,10 @@ TestEnd TestSweep::RunPass(uint32_t pass) {
     for (uint64_t lbn = 0; lbn < Settings.LbnCount; lbn += BlockSectors) {
         if (Stop.Raised()) {
             CheckReadBlock();
-            EndedAt(pass, lbn);
-            Progress.Aborted(lbn, Settings.DriveText, Run.Counters, Tester);
-            EndComparison();
-            return TestEnd::Aborted;
+            return AbortAt(pass, lbn);
         }
-        if (MoveBlock(pass, CountAt(lbn), lbn) == RetryingDevice::BlockEnd::Stopped) {
-            EndedAt(pass, lbn);
-            Progress.Aborted(lbn, Settings.DriveText, Run.Counters, Tester);
-            EndComparison();
-            return TestEnd::Aborted;
-        }
+        if (MoveBlock(pass, CountAt(lbn), lbn) == RetryingDevice::BlockEnd::Stopped)
+            return AbortAt(pass, lbn);
         if (Device.Lost()) {
             EndedAt(pass, lbn);
             Tester.ShowMessage(MsgLog, lString(NoConnectText) + Device.ErrText());
@@ -317,7 +312,6 @@ void TestSweep::CheckReadBlock() {
 void TestSweep::EndComparison() {
     Runs.Verdict();
     if (Runs.RealLbns() != 0) {
-        SmallerSize = true;
         RealLbns = Runs.RealLbns();
         Wraps = Runs.Wraps();
     }
@@ -326,6 +320,13 @@ void TestSweep::EndComparison() {
 void TestSweep::EndedAt(uint32_t pass, uint64_t lbn) {
     EndPass = pass;
     EndLbn = lbn;
+}
+
+TestEnd TestSweep::AbortAt(uint32_t pass, uint64_t lbn) {
+    EndedAt(pass, lbn);
+    Progress.Aborted(lbn, Settings.DriveText, Run.Counters, Tester);
+    EndComparison();
+    return TestEnd::Aborted;
 }
 
 void TestSweep::ReportSpeeds(uint32_t pass) {
