@@ -2,6 +2,7 @@
 
 #include "engine/SpeedProfile.h"
 #include "lmlib/lString.h"
+#include "platform/drive_identity.h"
 
 #include <cstdint>
 
@@ -15,8 +16,10 @@ struct TestSettings {
     // refuses another one and fills it in, and every later open must reach the same.
     uint64_t DriveIdentity = 0;
     uint64_t LbnCount = 0;
-    uint32_t LbnSize = 0;       // bytes per LBN
-    lString DriveText;          // the drive-list entry, for "for drive %s"
+    uint32_t LbnSize = 0; // bytes per LBN
+    lString DriveText;    // the drive-list entry, for "for drive %s"
+    // Who the drive is, read when the test starts; for the log's start line and the report.
+    platform::DriveIdentity Identity;
     uint32_t AllErrorLines = 0; // 1: a line for every differing LBN, runs are not condensed
     // Quick check only. 1: the sampled units and flushed regions are not saved and restored.
     uint32_t QuickDestructive = 0;

@@ -14,4 +14,4 @@ $SUDO apt-get install -y -qq --no-install-recommends \
   bsdutils xvfb xauth x11-utils xdotool imagemagick fonts-dejavu-core e2fsprogs openbox \
   dpkg-dev file lintian desktop-file-utils appstream man-db debootstrap \
   dbus udev polkitd udisks2 \
-  g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine wine64 >/dev/null
+  g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine wine64 python3-jsonschema >/dev/null
