@@ -19,4 +19,9 @@ std::string UserConfigDirectory();
 // Windows); empty when none is known.
 std::string UserStateDirectory();
 
+// The folder of the user's own data the program writes, such as its reports: $XDG_DATA_HOME when
+// it holds an absolute path, else $HOME/.local/share (%LOCALAPPDATA% on Windows); empty when none
+// is known.
+std::string UserDataDirectory();
+
 } // namespace platform

@@ -41,4 +41,8 @@ std::string UserStateDirectory() {
     return XdgDirectory("XDG_STATE_HOME", "/.local/state");
 }
 
+std::string UserDataDirectory() {
+    return XdgDirectory("XDG_DATA_HOME", "/.local/share");
+}
+
 } // namespace platform

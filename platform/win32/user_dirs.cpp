@@ -39,4 +39,8 @@ std::string UserStateDirectory() {
     return Variable("LOCALAPPDATA");
 }
 
+std::string UserDataDirectory() {
+    return Variable("LOCALAPPDATA");
+}
+
 } // namespace platform

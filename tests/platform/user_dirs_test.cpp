@@ -1,4 +1,5 @@
-// The user's state folder: an absolute $XDG_STATE_HOME, else ~/.local/state.
+// The user's state and data folders: an absolute $XDG_STATE_HOME or $XDG_DATA_HOME, else the
+// folder under ~/.local.
 #include "platform/user_dirs.h"
 
 #include "tests/support/Environment.h"
@@ -36,20 +37,27 @@ private:
 };
 
 #ifndef _WIN32
-TEST(UserDirs, StateDirectoryFromXdgStateHomeOrHome) {
+TEST(UserDirs, StateAndDataDirectoriesFromXdgOrHome) {
     const struct {
+        const char* Variable;
+        std::string (*Directory)();
         const char* Xdg;
         std::string Expected;
     } cases[] = {
-        {"/var/state-of-user", "/var/state-of-user"},
-        {"relative/state", "/home/someone/.local/state"},
-        {"", "/home/someone/.local/state"},
-        {nullptr, "/home/someone/.local/state"},
+        {"XDG_STATE_HOME", platform::UserStateDirectory, "/var/state-of-user",
+         "/var/state-of-user"},
+        {"XDG_STATE_HOME", platform::UserStateDirectory, "relative/state",
+         "/home/someone/.local/state"},
+        {"XDG_STATE_HOME", platform::UserStateDirectory, "", "/home/someone/.local/state"},
+        {"XDG_STATE_HOME", platform::UserStateDirectory, nullptr, "/home/someone/.local/state"},
+        {"XDG_DATA_HOME", platform::UserDataDirectory, "/srv/data-of-user", "/srv/data-of-user"},
+        {"XDG_DATA_HOME", platform::UserDataDirectory, "data", "/home/someone/.local/share"},
+        {"XDG_DATA_HOME", platform::UserDataDirectory, nullptr, "/home/someone/.local/share"},
     };
     const ScopedVariable home("HOME", "/home/someone");
     for (const auto& c : cases) {
-        const ScopedVariable xdg("XDG_STATE_HOME", c.Xdg);
-        EXPECT_EQ(c.Expected, platform::UserStateDirectory()) << (c.Xdg ? c.Xdg : "(unset)");
+        const ScopedVariable xdg(c.Variable, c.Xdg);
+        EXPECT_EQ(c.Expected, c.Directory()) << c.Variable << "=" << (c.Xdg ? c.Xdg : "(unset)");
     }
 }
 #endif
