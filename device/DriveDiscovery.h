@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "lmlib/lString.h"
+#include "platform/drive_identity.h"
 #include "platform/drives.h"
 
 // Item value of the entry for the drive named on the command line; no drive index equals it.
@@ -24,6 +25,8 @@ struct DriveListEntry {
     // The size the probe read; 0 when not probed.
     std::uint64_t LbnCount = 0;
     std::uint32_t LbnSize = 0;
+    // Who the drive is, as far as the probe and the system tell.
+    platform::DriveIdentity Identification;
 };
 
 // Receives the probe's trace lines (the window writes them to its log file in debug mode).

@@ -19,7 +19,7 @@ struct TestSettings {
     uint32_t LbnSize = 0; // bytes per LBN
     lString DriveText;    // the drive-list entry, for "for drive %s"
     // Who the drive is, read when the test starts; for the log's start line and the report.
-    platform::DriveIdentity Identity;
+    platform::DriveIdentity Identification;
     uint32_t AllErrorLines = 0; // 1: a line for every differing LBN, runs are not condensed
     // Quick check only. 1: the sampled units and flushed regions are not saved and restored.
     uint32_t QuickDestructive = 0;
