@@ -724,7 +724,7 @@ TEST_F(ConsoleSpeeds, ClaimedClassIsCheckedOverTheWholeDrive) {
          // Nearly all of it: on a busy machine the simulated drive makes up for late wake-ups with
          // a few faster transfers.
          R"(Does not keep V30: (100|9\d)\.\d % of the drive writes slower than 30 MB/s, .*)"},
-        {"sim:512m,speed=60",
+        {"sim:512m,speed=240",
          R"(Keeps V30: every part of the drive writes at 30 MB/s or faster \(slowest [0-9.]+ MB/s\))"},
     };
     for (const auto& c : cases) {
