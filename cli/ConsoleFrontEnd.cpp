@@ -1,6 +1,7 @@
 #include "cli/ConsoleFrontEnd.h"
 
 #include "cli/ConsoleDrives.h"
+#include "cli/ConsoleHistory.h"
 #include "cli/ConsoleKeys.h"
 #include "cli/ConsoleLog.h"
 #include "cli/ConsoleTester.h"
@@ -8,6 +9,7 @@
 #include "cli/EraseConfirmation.h"
 #include "cli/InterruptStop.h"
 #include "engine/PlainAnswer.h"
+#include "engine/ReportHistory.h"
 #include "engine/TestRun.h"
 #include "lmlib/LmReport.h"
 #include "lmlib/LmState.h"
@@ -42,6 +44,8 @@ constexpr const char* NoTerminalToDiscardText =
     "Giving up the undo file loses the data it keeps, and there is no terminal to confirm it on: "
     "give /NoWriteWarning to remove it without confirmation.";
 constexpr const char* NotDiscardedText = "The undo file stays.";
+constexpr const char* NoHistoryFolderText =
+    "No earlier results are kept: the system names no data folder for this user.";
 // Text printed through the C stream; the library's close ends the process without the C
 // runtime's own flush.
 void FlushStdOut() {
@@ -179,6 +183,30 @@ uint32_t RunUndoCommand(ConsoleOutput& output, const StartupFlags& flags,
     return ExitTestPassed;
 }
 
+// /History: the earlier results of the drive /Drive: names, identified as a test would, or of
+// every drive; the exit code. Only reads, so a second copy may run beside it.
+uint32_t RunHistoryCommand(ConsoleOutput& output, const StartupFlags& flags, DriveTrace* trace) {
+    const std::string folder = ReportHistoryFolder();
+    if (folder.empty()) {
+        PrintError(NoHistoryFolderText);
+        return ExitTestFailed;
+    }
+    std::optional<DriveKey> key;
+    if (!flags.CmdLineDriveName.empty()) {
+        std::string refusal;
+        const std::optional<DriveListEntry> drive = FindCommandLineDrive(flags, trace, refusal);
+        if (!drive) {
+            PrintError(refusal);
+            return ExitTestFailed;
+        }
+        key = DriveKey{drive->DriveName.CStr(), drive->Identification,
+                       drive->LbnCount * drive->LbnSize};
+    }
+    for (const std::string& line : HistoryLines(ReadReportHistory(folder), key, folder))
+        output.Line(line);
+    return ExitTestPassed;
+}
+
 void PrintDriveList(ConsoleOutput& output, const StartupFlags& flags, DriveTrace* trace) {
     const std::vector<DriveListEntry> drives = ListConsoleDrives(flags, trace);
     for (const DriveListEntry& entry : drives)
@@ -287,6 +315,8 @@ uint32_t RunConsoleFrontEnd() {
         PrintDriveList(output, flags, trace);
         return WithOutputsChecked(ExitTestPassed, output, log);
     }
+    if (options.History)
+        return WithOutputsChecked(RunHistoryCommand(output, flags, trace), output, log);
     if (options.Restore || options.DiscardUndo)
         return WithOutputsChecked(RunUndoCommand(output, flags, options, trace), output, log);
     if (flags.AutoTestMode == 0) {

@@ -12,7 +12,9 @@ constexpr std::string_view ConsoleKeysHelpText =
     "\r\n\t/Destructive\t\t- Quick check: don't save and restore the data it writes over;"
     "\r\n\t/Restore\t\t- Put back the data a quick check that did not end kept in the"
     "\r\n\t\t\t\t  drive's undo file, instead of a test;"
-    "\r\n\t/DiscardUndo\t\t- Give up the data in the drive's undo file and remove it.";
+    "\r\n\t/DiscardUndo\t\t- Give up the data in the drive's undo file and remove it;"
+    "\r\n\t/History\t\t- Show the earlier results of the /Drive: drive, or of every drive,"
+    "\r\n\t\t\t\t  instead of a test.";
 
 constexpr std::string_view DemoHintStart =
     "To try a test without a spare drive, name the simulated demo drive (a counterfeit that "
@@ -35,6 +37,8 @@ void AddConsoleKeys(CommandLineKeys& keys, ConsoleOptions& options) {
     keys.AddQuickCheckKey("destructive", [&options] { options.Destructive = true; });
     keys.AddCommandKey("restore", [&options] { options.Restore = true; });
     keys.AddCommandKey("discardundo", [&options] { options.DiscardUndo = true; });
+    keys.AddCommandKey(
+        "history", [&options] { options.History = true; }, CommandLineKeys::CommandDrive::Optional);
     // "--help" reaches the keys as "-help" after its first "-".
     keys.AddHelpKey("-help");
     keys.AddHelpKey("h");

@@ -19,15 +19,15 @@ struct ConsoleOptions {
     bool Destructive = false; // /Destructive: the quick check does not save and restore data
     bool Restore = false;     // /Restore: the drive's undo file is written back instead of a test
     bool DiscardUndo = false; // /DiscardUndo: the drive's undo file is removed instead of a test
+    bool History = false;     // /History: earlier results are listed instead of a test
 };
 
 // The common help text followed by the console's own keys.
 std::string ConsoleHelpText();
 
-// Registers /Infinite, /Log:<file>, /List, /Unmount, /Destructive, /Restore and /DiscardUndo on
-// keys, storing into
-// options, and the console's habits: --help and -h show the help, and an argument that is not a
-// key is a key error.
+// Registers /Infinite, /Log:<file>, /List, /Unmount, /Destructive, /Restore, /DiscardUndo and
+// /History on keys, storing into options, and the console's habits: --help and -h show the help,
+// and an argument that is not a key is a key error.
 void AddConsoleKeys(CommandLineKeys& keys, ConsoleOptions& options);
 
 // The runtime library's command line ends at an empty argument, dropping it and everything after

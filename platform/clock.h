@@ -20,4 +20,7 @@ struct LocalTime {
 
 LocalTime LocalNow();
 
+// The local time of a moment given in seconds since 1970-01-01 00:00 UTC; Millisecond is 0.
+LocalTime LocalTimeAt(std::int64_t unixSeconds);
+
 } // namespace platform

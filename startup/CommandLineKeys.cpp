@@ -58,8 +58,8 @@ void CommandLineKeys::AddTestKey(std::string_view name, FlagAction action) {
     ExtraKeys.push_back({LowerAscii(name), ExtraKind::Test, std::move(action), {}, {}});
 }
 
-void CommandLineKeys::AddCommandKey(std::string_view name, FlagAction action) {
-    ExtraKeys.push_back({LowerAscii(name), ExtraKind::Command, std::move(action), {}, {}});
+void CommandLineKeys::AddCommandKey(std::string_view name, FlagAction action, CommandDrive drive) {
+    ExtraKeys.push_back({LowerAscii(name), ExtraKind::Command, std::move(action), {}, {}, drive});
 }
 
 void CommandLineKeys::AddHelpKey(std::string_view name) {
@@ -108,6 +108,7 @@ KeyResult CommandLineKeys::Apply(std::string_view argument) {
                                                             "\" are commands of their own: give "
                                                             "one of them.");
             CommandKey = key;
+            CommandKeyDrive = extra.Drive;
         }
         extra.Flag();
         return {};
@@ -224,7 +225,7 @@ KeyResult CommandLineKeys::CheckCommandKey() const {
                           "The key \"/" + CommandKey +
                               "\" is a command of its own and starts no test: give it without "
                               "/TestMode:.");
-    if (Flags.CmdLineDriveName.empty())
+    if (Flags.CmdLineDriveName.empty() && CommandKeyDrive == CommandDrive::Required)
         return HelpResult(KeyOutcome::KeyError, "The key \"/" + CommandKey +
                                                     "\" needs the drive it is for: give /Drive: "
                                                     "with the drive's name.");

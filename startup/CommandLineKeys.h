@@ -2,6 +2,7 @@
 
 #include "startup/StartupFlags.h"
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -45,8 +46,11 @@ public:
     // error, as nothing would heed it.
     void AddTestKey(std::string_view name, FlagAction action);
     // "/name" alone, a command of its own on the drive /Drive: names, instead of a test: without a
-    // drive, beside a /TestMode: or beside another command it is a key error.
-    void AddCommandKey(std::string_view name, FlagAction action);
+    // drive (unless drive is Optional), beside a /TestMode: or beside another command it is a key
+    // error.
+    enum class CommandDrive : uint8_t { Required, Optional };
+    void AddCommandKey(std::string_view name, FlagAction action,
+                       CommandDrive drive = CommandDrive::Required);
     // "/name" alone shows the help, as /Help does.
     void AddHelpKey(std::string_view name);
     // From now on an argument that is not a key (empty, or not starting with "/" or "-") is a
@@ -69,6 +73,7 @@ private:
         FlagAction Flag;
         ValueAction Value;
         std::string ValueName; // Value: what the value is, for the error of an empty one
+        CommandDrive Drive = CommandDrive::Required; // Command: whether it needs /Drive:
     };
 
     KeyResult ApplyValue(const ExtraKey& extra, std::string_view value);
@@ -91,5 +96,6 @@ private:
     std::string QuickCheckKey; // the first key of the quick check given (lower case), or empty
     std::string TestKey;       // the first key of a test given (lower case), or empty
     std::string CommandKey;    // the command given (lower case), or empty
+    CommandDrive CommandKeyDrive = CommandDrive::Required;
     std::string DriveKeyGiven; // the drive key given, as written, or empty
 };

@@ -2,6 +2,7 @@
 
 #include "device/DriveDiscovery.h"
 #include "engine/CluStt.h"
+#include "engine/ReportHistory.h"
 #include "engine/StatusHandOver.h"
 #include "engine/TestRun.h"
 #include "engine/basetestinterface.h"
@@ -74,8 +75,9 @@ public:
     // The block-size text for the map on the screen: that of the test it shows, else that of the
     // selected drive, else none.
     void UpdateBlockSize();
-    // The guidance that follows the choices: the test type's description, the quick check's
-    // box in words and the whole text of the chosen drive's entry as its tool tip.
+    // The guidance that follows the choices: the chosen drive's earlier results, the test type's
+    // description, the quick check's box in words and the whole text of the chosen drive's entry
+    // as its tool tip.
     void UpdateGuidance();
     // The speed graph from the test's speeds, repainted when they changed.
     void ShowSpeeds();
@@ -193,6 +195,8 @@ private:
     wxChoice* DriveList = nullptr;
     // What each entry of the drive list stands for, in list order.
     std::vector<DriveListEntry> Drives;
+    // The earlier results, read again with the drive list (a test that ended added one).
+    ReportHistory History;
     bool DriveListHeld = false;
     bool DrivesChangedMeanwhile = false;
     wxChoice* TestTypeList = nullptr;

@@ -50,6 +50,7 @@ int CDrevantaDlg::RefreshDriveList() {
     std::vector<DriveListEntry> found = DiscoverDrives(options);
     if (traceToOwnFile)
         CloseLogFile();
+    History = ReadReportHistory(ReportHistoryFolder());
 
     int reselect = wxNOT_FOUND;
     for (DriveListEntry& entry : found) {

@@ -1,6 +1,8 @@
 // The main dialog's states, its timer and its close sequence.
 #include "ui/CDrevantaDlg.h"
 
+#include "engine/DriveHistory.h"
+#include "engine/HistoryText.h"
 #include "engine/PlainAnswer.h"
 #include "engine/TestPass.h"
 #include "engine/TestType.h"
@@ -84,15 +86,25 @@ void CDrevantaDlg::UpdateGuidance() {
     const bool chosen = drive != wxNOT_FOUND && static_cast<size_t>(drive) < Drives.size() &&
                         State != NoDrive && State != NoDriveSelected;
     const int type = TestTypeList->GetSelection();
+    std::string earlier;
     if (chosen) {
         const DriveListEntry& entry = Drives[static_cast<size_t>(drive)];
         SetField(IDC_TEST_TYPE_DESCRIPTION,
                  TestTypeGuide(type, entry.LbnCount, entry.LbnSize).c_str());
         DriveList->SetToolTip(ToWx(entry.Text));
+        const DriveKey key{entry.DriveName.CStr(), entry.Identification,
+                           entry.LbnCount * entry.LbnSize};
+        earlier = EarlierResultsSummary(ResultsOfDrive(History.Entries, key));
     } else {
         EmptyField(IDC_TEST_TYPE_DESCRIPTION);
         DriveList->UnsetToolTip();
     }
+    SetField(IDC_DRIVE_HISTORY, earlier.c_str());
+    // A weak match's words may pass the line's end: the tool tip holds them whole.
+    if (earlier.empty())
+        Controls.at(IDC_DRIVE_HISTORY)->UnsetToolTip();
+    else
+        Controls.at(IDC_DRIVE_HISTORY)->SetToolTip(ToWx(earlier));
     if (chosen && type == TestQuick)
         SetField(IDC_DESTRUCTIVE_NOTE, DestructiveNoteText);
     else

@@ -12,11 +12,11 @@ std::uint32_t MilliTicks() {
     return static_cast<std::uint32_t>(ms);
 }
 
-LocalTime LocalNow() {
-    timespec now{};
-    clock_gettime(CLOCK_REALTIME, &now);
+namespace {
+
+LocalTime LocalTimeOf(time_t seconds) {
     tm parts{};
-    localtime_r(&now.tv_sec, &parts);
+    localtime_r(&seconds, &parts);
     LocalTime t;
     t.Day = static_cast<std::uint32_t>(parts.tm_mday);
     t.Month = static_cast<std::uint32_t>(parts.tm_mon + 1);
@@ -24,8 +24,21 @@ LocalTime LocalNow() {
     t.Hour = static_cast<std::uint32_t>(parts.tm_hour);
     t.Minute = static_cast<std::uint32_t>(parts.tm_min);
     t.Second = static_cast<std::uint32_t>(parts.tm_sec);
+    return t;
+}
+
+} // namespace
+
+LocalTime LocalNow() {
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    LocalTime t = LocalTimeOf(now.tv_sec);
     t.Millisecond = static_cast<std::uint32_t>(now.tv_nsec / 1000000);
     return t;
+}
+
+LocalTime LocalTimeAt(std::int64_t unixSeconds) {
+    return LocalTimeOf(static_cast<time_t>(unixSeconds));
 }
 
 } // namespace platform

@@ -2,6 +2,8 @@
 
 #include "platform/win32/win32.h"
 
+#include <ctime>
+
 namespace platform {
 
 std::uint32_t MilliTicks() {
@@ -20,6 +22,20 @@ LocalTime LocalNow() {
     t.Minute = now.wMinute;
     t.Second = now.wSecond;
     t.Millisecond = now.wMilliseconds;
+    return t;
+}
+
+LocalTime LocalTimeAt(std::int64_t unixSeconds) {
+    const __time64_t seconds = unixSeconds;
+    tm parts{};
+    _localtime64_s(&parts, &seconds);
+    LocalTime t;
+    t.Day = static_cast<std::uint32_t>(parts.tm_mday);
+    t.Month = static_cast<std::uint32_t>(parts.tm_mon + 1);
+    t.Year = static_cast<std::uint32_t>(parts.tm_year + 1900);
+    t.Hour = static_cast<std::uint32_t>(parts.tm_hour);
+    t.Minute = static_cast<std::uint32_t>(parts.tm_min);
+    t.Second = static_cast<std::uint32_t>(parts.tm_sec);
     return t;
 }
 

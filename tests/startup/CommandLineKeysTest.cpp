@@ -328,7 +328,8 @@ TEST(CommandLineKeys, ClassGoesWithATestThatWritesTheWholeDrive) {
 }
 
 // A command such as /Restore runs instead of a test, on the drive /Drive: names: a test mode
-// beside it, a second command or a missing drive is refused in any order.
+// beside it, a second command or a missing drive is refused in any order. A command whose drive
+// is optional (/History) goes with or without one, and alone as the others.
 TEST(CommandLineKeys, CommandKeysGoAloneWithADrive) {
     const std::string withTest = "The key \"/restore\" is a command of its own and starts no "
                                  "test: give it without /TestMode:.";
@@ -345,6 +346,13 @@ TEST(CommandLineKeys, CommandKeysGoAloneWithADrive) {
         {{"/Restore", "/DiscardUndo", "/Drive:sdb"},
          "The keys \"/restore\" and \"/discardundo\" are commands of their own: give one of "
          "them."},
+        {{"/History"}, ""},
+        {{"/History", "/Drive:sdb"}, ""},
+        {{"/History", "/TestMode:Full", "/Drive:sdb"},
+         "The key \"/history\" is a command of its own and starts no test: give it without "
+         "/TestMode:."},
+        {{"/History", "/Restore", "/Drive:sdb"},
+         "The keys \"/history\" and \"/restore\" are commands of their own: give one of them."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.Args));
@@ -353,6 +361,8 @@ TEST(CommandLineKeys, CommandKeysGoAloneWithADrive) {
         int given = 0;
         keys.AddCommandKey("Restore", [&given] { ++given; });
         keys.AddCommandKey("DiscardUndo", [&given] { ++given; });
+        keys.AddCommandKey(
+            "History", [&given] { ++given; }, CommandLineKeys::CommandDrive::Optional);
         const KeyResult result = keys.ApplyAll(c.Args);
         if (c.Error.empty()) {
             EXPECT_EQ(result.Outcome, KeyOutcome::Run);

@@ -20,8 +20,12 @@ void DialogFixture::SetUp() {
     EnsureLibraryOpen();
     SavedOutputHook = LmLib::State()->OutputHook.load();
     Flags.MultiInstance = 1; // no settings file is read or written
+    if (const char* home = std::getenv(DataFolderVariable))
+        SavedDataHome = home;
     if (const char* home = std::getenv(StateFolderVariable))
         SavedStateHome = home;
+    // Where one variable names both folders, the state folder wins.
+    SetEnvironment(DataFolderVariable, Data.Path().string().c_str());
     SetEnvironment(StateFolderVariable, State.Path().string().c_str());
     Prompts.Inform = [this](const wxString& text) { Informed.push_back(text); };
     Prompts.AskYesNo = [this](const wxString& text) {
@@ -43,10 +47,13 @@ void DialogFixture::TearDown() {
     if (!Drive.empty())
         platform::sim::Discard(Drive);
     LmLib::State()->OutputHook.store(SavedOutputHook);
-    if (SavedStateHome)
-        SetEnvironment(StateFolderVariable, SavedStateHome->c_str());
-    else
-        UnsetEnvironment(StateFolderVariable);
+    for (const auto& [variable, saved] :
+         {std::pair{DataFolderVariable, SavedDataHome}, {StateFolderVariable, SavedStateHome}}) {
+        if (saved)
+            SetEnvironment(variable, saved->c_str());
+        else
+            UnsetEnvironment(variable);
+    }
 }
 
 void DialogFixture::Open(const std::string& drive, const std::function<void()>& prepare) {

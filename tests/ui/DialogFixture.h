@@ -16,8 +16,8 @@
 #include <vector>
 
 // One main dialog on the command-line drive (a simulated device), with message boxes that
-// record their texts and answer the erase question as told, and a state folder of its own for
-// the quick check's undo files.
+// record their texts and answer the erase question as told, a state folder of its own for the
+// quick check's undo files and a data folder of its own for the reports.
 class DialogFixture : public ::testing::Test {
 protected:
     void SetUp() override;
@@ -51,6 +51,9 @@ protected:
     std::string Drive;
     testsupport::TempDir State;
     std::optional<std::string> SavedStateHome;
+    // The data folder, where the history of reports is read.
+    testsupport::TempDir Data;
+    std::optional<std::string> SavedDataHome;
     // The library's report hook before the test: a log file replaces it while open and clears
     // it when closed, and later tests of this program read reports through it.
     void (*SavedOutputHook)(char) = nullptr;

@@ -15,6 +15,7 @@ inline constexpr int DrevantaDlgFontPoints = 8;
 inline constexpr int IDC_DRIVE_LABEL = 1042;
 inline constexpr int IDC_DRIVE_COMBO = 1000;
 inline constexpr int IDC_REFRESH_BUTTON = 1009;
+inline constexpr int IDC_DRIVE_HISTORY = 1067; // the selected drive's earlier results in a line
 inline constexpr int IDC_TEST_TYPE_LABEL = 1044;
 inline constexpr int IDC_TEST_TYPE_COMBO = 1031;
 inline constexpr int IDC_INFINITE_CHECK = 1024;
@@ -98,10 +99,11 @@ struct DlgControl {
     bool Hidden;
 };
 
-inline constexpr std::array<DlgControl, 53> DrevantaDlgTemplate{{
+inline constexpr std::array<DlgControl, 54> DrevantaDlgTemplate{{
     {IDC_DRIVE_LABEL, DlgControlKind::Label, "Select flash &drive/card:", 7, 7, 78, 10, false},
     {IDC_DRIVE_COMBO, DlgControlKind::DropList, "", 7, 16, 224, 337, false},
     {IDC_REFRESH_BUTTON, DlgControlKind::Button, "Re&fresh", 235, 15, 50, 14, false},
+    {IDC_DRIVE_HISTORY, DlgControlKind::Label, "", 7, 32, 278, 8, false},
     {IDC_TEST_TYPE_LABEL, DlgControlKind::Label, "Select t&est type:", 299, 6, 78, 10, false},
     {IDC_TEST_TYPE_COMBO, DlgControlKind::DropList, "", 299, 16, 114, 63, false},
     {IDC_INFINITE_CHECK, DlgControlKind::CheckBox, "&Infinite test", 299, 30, 49, 10, false},

@@ -34,6 +34,9 @@ std::vector<LayoutEntry> MainDlgLayoutMap() {
         Spacer(-2),
         FitControl(IDC_REFRESH_BUTTON),
         EndGroup(),
+        // What earlier tests of the selected drive answered.
+        Spacer(-2),
+        FitControl(IDC_DRIVE_HISTORY),
         EndGroup(),
         Spacer(-8),
         BeginVGroup(FitSize, 4, 4),
@@ -151,6 +154,7 @@ int MainDlgMinSizes::KindOf(int32_t controlId) {
     case IDC_PROMO_LEAD:
     case IDC_TEST_TYPE_DESCRIPTION:
     case IDC_DESTRUCTIVE_NOTE:
+    case IDC_DRIVE_HISTORY:
     case IDC_MAP_NOTE:
         return FieldSizes;
     case IDC_DRIVE_COMBO:
