@@ -1,6 +1,7 @@
 // The main dialog's states, its timer and its close sequence.
 #include "ui/CDrevantaDlg.h"
 
+#include "device/IdentityText.h"
 #include "engine/PlainAnswer.h"
 #include "engine/TestPass.h"
 #include "engine/TestType.h"
@@ -88,7 +89,10 @@ void CDrevantaDlg::UpdateGuidance() {
         const DriveListEntry& entry = Drives[static_cast<size_t>(drive)];
         SetField(IDC_TEST_TYPE_DESCRIPTION,
                  TestTypeGuide(type, entry.LbnCount, entry.LbnSize).c_str());
-        DriveList->SetToolTip(ToWx(entry.Text));
+        lString tip = entry.Text;
+        for (const lString& line : IdentityLines(entry.Identification))
+            tip = tip + "\n" + line;
+        DriveList->SetToolTip(ToWx(tip));
     } else {
         EmptyField(IDC_TEST_TYPE_DESCRIPTION);
         DriveList->UnsetToolTip();
