@@ -8,6 +8,7 @@
 #include "cli/ConsoleText.h"
 #include "cli/EraseConfirmation.h"
 #include "cli/InterruptStop.h"
+#include "device/IdentityText.h"
 #include "engine/PlainAnswer.h"
 #include "engine/ReportHistory.h"
 #include "engine/TestRun.h"
@@ -209,8 +210,12 @@ uint32_t RunHistoryCommand(ConsoleOutput& output, const StartupFlags& flags, Dri
 
 void PrintDriveList(ConsoleOutput& output, const StartupFlags& flags, DriveTrace* trace) {
     const std::vector<DriveListEntry> drives = ListConsoleDrives(flags, trace);
-    for (const DriveListEntry& entry : drives)
+    for (const DriveListEntry& entry : drives) {
         output.Line(entry.Text.CStr());
+        // Indented, so that an entry's own line stays the one that starts at the margin.
+        for (const lString& line : IdentityLines(entry.Identification))
+            output.Line(("    " + line).CStr());
+    }
     if (drives.empty())
         output.Line(NoDriveFoundText);
 }

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string_view>
 
+#include "device/DriveIdentify.h"
 #include "device/ScsiAnswers.h"
 #include "device/lDirIo.h"
 #include "lmlib/LmHelpers.h"
@@ -46,8 +47,8 @@ std::optional<DriveListEntry> Described(const lString& name, std::uint32_t itemV
     }
     // The same identity text the drive's INQUIRY answer gives once it is opened.
     std::uint8_t encoded[InquiryAllocation] = {};
-    platform::scsi::EncodeInquiry({0, disk->Vendor, disk->Product, disk->Revision, disk->Serial},
-                                  encoded);
+    platform::scsi::EncodeInquiry(
+        {0, disk->Vendor, disk->Product, disk->Revision, disk->Serial, {}}, encoded);
     std::uint8_t inquiry[InquiryAllocation + 1] = {};
     std::memcpy(inquiry, encoded, sizeof encoded);
     const lString identity = CaretStr(InquiryIdentity(inquiry));
@@ -60,7 +61,8 @@ std::optional<DriveListEntry> Described(const lString& name, std::uint32_t itemV
                           name,
                           disk->Identity,
                           disk->LbnCount,
-                          disk->LbnSize};
+                          disk->LbnSize,
+                          DescribedIdentity(*disk, name)};
 }
 
 // Opens and identifies one drive; its entry, or nothing when it does not answer.
@@ -91,7 +93,8 @@ std::optional<DriveListEntry> Probe(const lString& name, platform::DriveKind kin
                           name,
                           device.Identity(),
                           lbnCount,
-                          lbnSize};
+                          lbnSize,
+                          IdentifyDrive(device, name)};
 }
 
 } // namespace

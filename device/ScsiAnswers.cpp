@@ -1,5 +1,7 @@
 #include "device/ScsiAnswers.h"
 
+#include <algorithm>
+
 #include "lmlib/LmHelpers.h"
 
 namespace {
@@ -12,6 +14,18 @@ struct Field {
 // Vendor identification, product identification, product revision level, vendor specific.
 constexpr Field IdentityFields[] = {{8, 8}, {16, 16}, {32, 4}, {36, 20}};
 constexpr const char* IdentitySeparator = ", ";
+
+std::string PrintableText(const std::uint8_t* at, std::uint32_t width) {
+    std::string text;
+    for (std::uint32_t i = 0; i < width && at[i] != 0; ++i) {
+        text += at[i] >= 0x20 && at[i] < 0x7F ? static_cast<char>(at[i]) : '?';
+    }
+    const auto first = text.find_first_not_of(' ');
+    if (first == std::string::npos) {
+        return {};
+    }
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
 
 } // namespace
 
@@ -30,6 +44,21 @@ lString InquiryIdentity(const std::uint8_t (&data)[InquiryAllocation + 1]) {
         first = false;
     }
     return text;
+}
+
+InquiryNames DecodeInquiryNames(const std::uint8_t (&data)[InquiryAllocation + 1]) {
+    const auto field = [&data](const Field& f) { return PrintableText(data + f.Offset, f.Width); };
+    return {field(IdentityFields[0]), field(IdentityFields[1]), field(IdentityFields[2])};
+}
+
+std::string DecodeUnitSerial(const std::uint8_t* data, std::uint32_t received) {
+    using namespace platform::scsi;
+    if (received < kVpdHeaderBytes || data[1] != kVpdUnitSerial) {
+        return {};
+    }
+    const auto length = static_cast<std::uint32_t>(GetBe(data + 2, 2));
+    return PrintableText(data + kVpdHeaderBytes,
+                         std::min<std::uint32_t>(length, received - kVpdHeaderBytes));
 }
 
 CapacityAnswer DecodeCapacity10(const std::uint8_t (&data)[ReadCapacity10Bytes]) {

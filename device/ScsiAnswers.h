@@ -2,6 +2,7 @@
 // Decoders of what a device answers to the identification commands. Pure functions of bytes.
 
 #include <cstdint>
+#include <string>
 
 #include "lmlib/lString.h"
 #include "platform/scsi.h"
@@ -16,6 +17,22 @@ inline constexpr std::uint32_t Capacity10Overflow = 0xFFFFFFFFu;
 // Vendor, product, revision and vendor-specific (serial) fields of standard INQUIRY data, each
 // taken up to a zero byte, trimmed, joined by ", " (an empty field keeps its separators).
 lString InquiryIdentity(const std::uint8_t (&data)[InquiryAllocation + 1]);
+
+// Text a drive gives as names and serial numbers are ASCII: each field is taken up to a zero
+// byte and trimmed, and any other byte outside printable ASCII shows as '?'.
+struct InquiryNames {
+    std::string Vendor, Product, Revision;
+};
+InquiryNames DecodeInquiryNames(const std::uint8_t (&data)[InquiryAllocation + 1]);
+
+// Bytes asked for with the unit serial number page; below 256, so that drives that read only the
+// low byte of the allocation length read it whole.
+inline constexpr std::uint32_t UnitSerialAllocation = 252;
+
+// The serial number of a unit serial number page of which `received` bytes arrived: the page
+// length's worth, no more than arrived, as the same printable text. Empty when the answer is
+// another page, too short for its header, or only blanks.
+std::string DecodeUnitSerial(const std::uint8_t* data, std::uint32_t received);
 
 struct CapacityAnswer {
     std::uint64_t LastLbn = 0;

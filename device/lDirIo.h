@@ -5,7 +5,9 @@
 // ends the program. Used by one thread at a time.
 
 #include <cstdint>
+#include <string>
 
+#include "device/ScsiAnswers.h"
 #include "lmlib/lCheck.h"
 #include "lmlib/lString.h"
 #include "platform/device.h"
@@ -51,6 +53,13 @@ public:
 
     // The identity text: vendor, product, revision and serial joined by ", ".
     lString GetInqInfo();
+    // INQUIRY's vendor, product and revision as printable text.
+    const InquiryNames& GetInquiryNames() const { return Names; }
+    // The unit serial number, asked now; empty when the drive refuses the page or answers it
+    // with nothing usable. Many drives refuse it, so a failure records no error.
+    std::string UnitSerial();
+    // How commands reach the drive (platform::Device::Transport); empty when it did not open.
+    const char* Transport() const { return Handle.Transport(); }
     // Stores the LBN size and returns the number of LBNs.
     std::uint64_t GetSize(std::uint32_t& lbnSize);
 
@@ -87,5 +96,6 @@ private:
     std::uint32_t LbnSize = 512;
     std::uint64_t LbnCount = 1;
     lString InqInfo;
+    InquiryNames Names;
     bool OtherDevice = false;
 };

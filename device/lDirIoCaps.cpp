@@ -10,6 +10,7 @@ namespace {
 constexpr const char* OpGetScsiCaps = "lDirIo::iGetScsiCaps";
 constexpr const char* OpGetInqInfo = "lDirIo::GetInqInfo";
 constexpr const char* OpGetSize = "lDirIo::GetSize";
+constexpr const char* OpUnitSerial = "lDirIo::UnitSerial";
 
 constexpr const char* InquiryCommand = "GetCaps";
 constexpr const char* Capacity10Command = "GetCapacity-10";
@@ -35,6 +36,7 @@ int lDirIo::iGetScsiCaps() {
         return 0;
     }
     InqInfo = InquiryIdentity(data);
+    Names = DecodeInquiryNames(data);
 
     const std::uint8_t capacity10[10] = {kReadCapacity10};
     std::uint8_t answer10[ReadCapacity10Bytes] = {};
@@ -80,6 +82,19 @@ int lDirIo::iGetScsiCaps() {
 lString lDirIo::GetInqInfo() {
     Check.Enter(OpGetInqInfo, LM_CALLER());
     return InqInfo;
+}
+
+std::string lDirIo::UnitSerial() {
+    Check.Enter(OpUnitSerial, LM_CALLER());
+    const std::uint8_t inquiry[6] = {kInquiry, kInquiryEvpd,         kVpdUnitSerial,
+                                     0,        UnitSerialAllocation, 0};
+    std::uint8_t data[UnitSerialAllocation] = {};
+    const platform::ScsiResult result = Handle.Execute(
+        {{inquiry, sizeof inquiry}, platform::DataDirection::FromDevice, data, sizeof data, true});
+    if (result.Outcome != platform::ScsiOutcome::Good) {
+        return {};
+    }
+    return DecodeUnitSerial(data, result.Transferred);
 }
 
 std::uint64_t lDirIo::GetSize(std::uint32_t& lbnSize) {

@@ -1,5 +1,6 @@
 #include "engine/DriveSize.h"
 
+#include "device/DriveIdentify.h"
 #include "device/lDirIo.h"
 #include "engine/CluStt.h"
 #include "engine/StopWatchedCall.h"
@@ -16,6 +17,7 @@ struct Geometry {
     uint64_t LbnCount = 0;
     uint32_t LbnSize = 0;
     uint64_t Identity = 0;
+    platform::DriveIdentity Identification;
 };
 
 } // namespace
@@ -32,6 +34,7 @@ bool ProbeDriveSize(TestSettings& settings, CluStt& map, const StopRequest& stop
             Geometry geometry;
             geometry.LbnCount = device.GetSize(geometry.LbnSize);
             geometry.Identity = device.Identity();
+            geometry.Identification = IdentifyDrive(device, name);
             return geometry;
         },
         NoProbeThreadText);
@@ -41,6 +44,7 @@ bool ProbeDriveSize(TestSettings& settings, CluStt& map, const StopRequest& stop
     settings.LbnCount = found->LbnCount;
     settings.LbnSize = found->LbnSize;
     settings.DriveIdentity = found->Identity;
+    settings.Identification = found->Identification;
     map.Size(settings.LbnCount, settings.LbnSize);
     return true;
 }

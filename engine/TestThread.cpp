@@ -1,5 +1,6 @@
 #include "engine/TestThread.h"
 
+#include "device/IdentityText.h"
 #include "engine/AlignedBlock.h"
 #include "engine/BadPlaces.h"
 #include "engine/CompareBlock.h"
@@ -117,6 +118,7 @@ private:
     TickSource Clock;
     PassProgress Progress;
     bool Opened = false;
+    bool IdentityShown = false;
     // The real size a compare pass proved, when smaller than the claimed one; 0 when none.
     uint64_t RealLbns = 0;
     bool Wraps = false;
@@ -206,6 +208,12 @@ TestEnd TestSweep::RunPass(uint32_t pass) {
     Tester.PassStarted(static_cast<TestPass>(pass));
     Tester.ResetGoodClusters();
     Tester.ShowMessage(MsgLog, SFormat(StartedFormat, PassName(pass), &Settings.DriveText));
+    // Which drive this is, once a test: the serial and the port tell two alike apart.
+    if (!IdentityShown) {
+        IdentityShown = true;
+        for (const lString& line : IdentityLines(Settings.Identification))
+            Tester.ShowMessage(MsgLog, line);
+    }
     const DriveFingerprint expected{Settings.DriveIdentity, Settings.LbnCount, Settings.LbnSize};
     RetryingDevice& device = pass == PassQuick ? QuickDevice : Device;
     // A Stop while the drive is opened leaves it closed; the checks of Stop below end the pass.

@@ -73,6 +73,9 @@ public:
     virtual int Close() = 0;
     // Where the disk or one of its partitions is mounted, to name when a lock is refused busy.
     virtual std::vector<std::string> MountPoints() { return {}; }
+    // How commands reach the drive: "scsi" (passed to it), "block" (answered from the system's
+    // block calls), "sim".
+    virtual const char* Transport() const = 0;
 };
 
 // An open device; closes itself when destroyed.
@@ -97,6 +100,8 @@ public:
     std::vector<std::string> MountPoints() {
         return Backend ? Backend->MountPoints() : std::vector<std::string>{};
     }
+    // The backend's Transport(); empty when not open.
+    const char* Transport() const { return Backend ? Backend->Transport() : ""; }
     ScsiResult Execute(const ScsiCommand& command);
     // 0 or a system error code; the device is closed either way.
     int Close();

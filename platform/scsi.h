@@ -15,12 +15,17 @@ inline constexpr std::uint8_t kRead16 = 0x88;
 inline constexpr std::uint8_t kWrite16 = 0x8A;
 inline constexpr std::uint8_t kServiceActionIn16 = 0x9E;
 inline constexpr std::uint8_t kReadCapacity16Action = 0x10;
+// INQUIRY's EVPD bit asks for the vital product data page in the next byte.
+inline constexpr std::uint8_t kInquiryEvpd = 0x01;
+inline constexpr std::uint8_t kVpdUnitSerial = 0x80;
 
 inline constexpr std::uint8_t kStatusCheckCondition = 0x02;
 
 inline constexpr std::size_t kInquiryDataBytes = 56;
 inline constexpr std::size_t kCapacity10Bytes = 8;
 inline constexpr std::size_t kCapacity16Bytes = 32;
+// The page header before the data of a vital product data page.
+inline constexpr std::size_t kVpdHeaderBytes = 4;
 
 inline void PutBe(std::uint8_t* at, std::uint64_t value, int bytes) {
     for (int i = bytes - 1; i >= 0; --i, value >>= 8)

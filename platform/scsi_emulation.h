@@ -1,7 +1,8 @@
 #pragma once
 // Building blocks for devices that answer SCSI commands themselves instead of passing them to a
 // drive: the block transport (loop, mmcblk, nvme) and the simulated devices. They answer
-// INQUIRY, READ CAPACITY(10)/(16), READ(10)/(16) and WRITE(10)/(16) as a disk would.
+// INQUIRY (and its unit serial number page), READ CAPACITY(10)/(16), READ(10)/(16) and
+// WRITE(10)/(16) as a disk would.
 
 #include <algorithm>
 #include <cstdint>
@@ -21,6 +22,7 @@ inline constexpr std::uint8_t kAscUnrecoveredReadError = 0x11;
 inline constexpr std::uint8_t kAscWriteError = 0x0C;
 inline constexpr std::uint8_t kAscInvalidOpcode = 0x20;
 inline constexpr std::uint8_t kAscLbaOutOfRange = 0x21;
+inline constexpr std::uint8_t kAscInvalidFieldInCdb = 0x24;
 
 // Host status of a command that ran out of time.
 inline constexpr std::uint16_t kHostTimeOut = 0x03;
@@ -75,6 +77,8 @@ inline ScsiResult TimedOut() {
 struct Identity {
     std::uint8_t DeviceType = 0;
     std::string_view Vendor, Product, Revision, Serial;
+    // The unit serial number page's; empty: the page is refused, as by a drive without one.
+    std::string_view UnitSerial;
 };
 
 // Standard INQUIRY data, with the serial in the vendor-specific bytes 36 to 55 as many flash
@@ -146,10 +150,22 @@ protected:
     virtual Geometry GetGeometry() = 0;
     virtual ScsiResult Transfer(const BlockTransfer& transfer, const ScsiCommand& command) = 0;
 
+    // Standard INQUIRY data, or with the EVPD bit the unit serial number page; any other page is
+    // refused as a disk refuses it.
     static ScsiResult AnswerInquiry(const ScsiCommand& command, const Identity& id) {
-        std::uint8_t data[kInquiryDataBytes];
-        EncodeInquiry(id, data);
-        return Answer(command, data, sizeof data);
+        const bool vpd = command.Cdb.size() >= 3 && (command.Cdb[1] & kInquiryEvpd) != 0;
+        if (!vpd) {
+            std::uint8_t data[kInquiryDataBytes];
+            EncodeInquiry(id, data);
+            return Answer(command, data, sizeof data);
+        }
+        if (command.Cdb[2] != kVpdUnitSerial || id.UnitSerial.empty())
+            return CheckCondition(kSenseIllegalRequest, kAscInvalidFieldInCdb);
+        std::uint8_t data[kVpdHeaderBytes + 0xFF] = {id.DeviceType, kVpdUnitSerial};
+        const std::size_t length = std::min<std::size_t>(id.UnitSerial.size(), 0xFF);
+        PutBe(data + 2, length, 2);
+        std::memcpy(data + kVpdHeaderBytes, id.UnitSerial.data(), length);
+        return Answer(command, data, kVpdHeaderBytes + length);
     }
 
     // A transfer is refused when it reaches past the last LBN or does not fit the buffer.

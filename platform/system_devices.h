@@ -9,6 +9,7 @@
 
 #include "platform/device.h"
 #include "platform/device_access.h"
+#include "platform/drive_identity.h"
 #include "platform/drives.h"
 
 namespace platform {
@@ -30,5 +31,9 @@ int UnmountSystemFileSystems(std::string_view name, std::string& reason);
 // What the system knows of a disk without opening it; nothing when there is no such disk.
 std::optional<DiskDescription> DescribeSystemDisk(std::string_view name,
                                                   const std::string& sysRoot);
+
+// SystemDriveIdentity for a disk of this system.
+DriveIdentity IdentifySystemDisk(std::string_view name, const std::string& sysRoot,
+                                 const std::string& devRoot);
 
 } // namespace platform

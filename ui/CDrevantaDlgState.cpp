@@ -1,6 +1,7 @@
 // The main dialog's states, its timer and its close sequence.
 #include "ui/CDrevantaDlg.h"
 
+#include "device/IdentityText.h"
 #include "engine/DriveHistory.h"
 #include "engine/HistoryText.h"
 #include "engine/PlainAnswer.h"
@@ -91,7 +92,10 @@ void CDrevantaDlg::UpdateGuidance() {
         const DriveListEntry& entry = Drives[static_cast<size_t>(drive)];
         SetField(IDC_TEST_TYPE_DESCRIPTION,
                  TestTypeGuide(type, entry.LbnCount, entry.LbnSize).c_str());
-        DriveList->SetToolTip(ToWx(entry.Text));
+        lString tip = entry.Text;
+        for (const lString& line : IdentityLines(entry.Identification))
+            tip = tip + "\n" + line;
+        DriveList->SetToolTip(ToWx(tip));
         const DriveKey key{entry.DriveName.CStr(), entry.Identification,
                            entry.LbnCount * entry.LbnSize};
         earlier = EarlierResultsSummary(ResultsOfDrive(History.Entries, key));

@@ -33,6 +33,7 @@ public:
 
     int Lock() override { return Claimed ? 0 : ClaimExclusive(Path.c_str(), Fd, Claim); }
     std::vector<std::string> MountPoints() override { return MountPointsOf(Fd.Get()); }
+    const char* Transport() const override { return "block"; }
 
     int Close() override {
         const int claimError = Claim.Close();
@@ -48,8 +49,8 @@ protected:
     }
 
     ScsiResult Inquiry(const ScsiCommand& command) override {
-        return AnswerInquiry(command,
-                             scsi::Identity{0, Id.Vendor, Id.Product, Id.Revision, Id.Serial});
+        return AnswerInquiry(
+            command, scsi::Identity{0, Id.Vendor, Id.Product, Id.Revision, Id.Serial, Id.Serial});
     }
 
     // An empty card slot or an unbound loop device has no medium.

@@ -40,6 +40,8 @@ public:
         : Path(std::move(path)), Fd(std::move(fd)), Claimed(claimed),
           SysfsEntry(SysfsEntryOf(Fd.Get())) {}
 
+    const char* Transport() const override { return "scsi"; }
+
     ScsiResult Execute(const ScsiCommand& command) override {
         ScsiResult result;
         sg_io_hdr_t io{};

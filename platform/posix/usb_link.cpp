@@ -1,7 +1,7 @@
 #include "platform/usb_link.h"
 
 #include "platform/posix/device_sysfs.h"
-#include "platform/posix/usb_speed.h"
+#include "platform/posix/usb_device.h"
 
 #include <sys/stat.h>
 
@@ -11,16 +11,20 @@
 namespace platform {
 namespace posix {
 
-double UsbSpeedAbove(const std::string& diskPath) {
+std::string UsbDeviceAbove(const std::string& diskPath) {
     std::error_code ec;
     for (std::filesystem::path dir(diskPath); dir.has_relative_path(); dir = dir.parent_path()) {
-        // The USB device, not one of its interfaces, names its maker and its link speed.
-        if (!std::filesystem::exists(dir / "idVendor", ec))
-            continue;
-        const std::string speed = ReadAttribute((dir / "speed").string());
-        return speed.empty() ? 0 : std::strtod(speed.c_str(), nullptr);
+        if (std::filesystem::exists(dir / "idVendor", ec))
+            return dir.string();
     }
-    return 0;
+    return {};
+}
+
+double UsbSpeedOf(const std::string& usbDevice) {
+    if (usbDevice.empty())
+        return 0;
+    const std::string speed = ReadAttribute(usbDevice + "/speed");
+    return speed.empty() ? 0 : std::strtod(speed.c_str(), nullptr);
 }
 
 } // namespace posix
@@ -30,7 +34,7 @@ double UsbLinkMbps(const std::string& driveName) {
     if (stat(driveName.c_str(), &st) != 0 || !S_ISBLK(st.st_mode))
         return 0;
     const std::string disk = posix::WholeDiskPath(st.st_rdev);
-    return disk.empty() ? 0 : posix::UsbSpeedAbove(disk);
+    return disk.empty() ? 0 : posix::UsbSpeedOf(posix::UsbDeviceAbove(disk));
 }
 
 } // namespace platform

@@ -34,6 +34,8 @@ public:
         return Disk ? Disk->MountPoints() : std::vector<std::string>{};
     }
 
+    const char* Transport() const override { return "sim"; }
+
     int Close() override {
         if (!Disk)
             return 0;

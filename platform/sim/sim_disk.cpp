@@ -65,8 +65,8 @@ ScsiResult FaultAnswer(FaultKind kind, bool write) {
 }
 
 SimDisk::SimDisk(const std::string& name, SimSpec spec)
-    : DiskNumber(NextDiskNumber()), Serial(SerialOf(name)), Spec(std::move(spec)),
-      StoreLbnSize(Spec.LbnSize != 0 ? Spec.LbnSize : kStoreLbnSizeForZero),
+    : DiskNumber(NextDiskNumber()), Serial(spec.Serial.empty() ? SerialOf(name) : spec.Serial),
+      Spec(std::move(spec)), StoreLbnSize(Spec.LbnSize != 0 ? Spec.LbnSize : kStoreLbnSizeForZero),
       Lbns(Spec.SizeBytes / StoreLbnSize),
       RealLbns(Spec.RealBytes != 0 ? Spec.RealBytes / StoreLbnSize : Lbns),
       Cache(Spec.CacheBytes / StoreLbnSize, StoreLbnSize), FlakyAttempts(Spec.Flaky.size()),
@@ -111,7 +111,8 @@ const CommandFault* SimDisk::FaultFor(Command command) const {
 }
 
 scsi::Identity SimDisk::Identity() const {
-    return scsi::Identity{Spec.DeviceType, "Drevanta", "Simulated disk", "1.0", Serial};
+    return scsi::Identity{Spec.DeviceType, "Drevanta", "Simulated disk",
+                          "1.0",           Serial,     Spec.Serial};
 }
 
 bool SimDisk::FlakyFails(const std::vector<FlakyRange>& ranges,

@@ -1,5 +1,6 @@
 #include "platform/sim/sim_name.h"
 
+#include <algorithm>
 #include <charconv>
 #include <string>
 
@@ -166,6 +167,14 @@ bool Burst(SimSpec& spec, std::string_view text, std::string& why) {
     return true;
 }
 
+// Printable characters without blanks, as a drive's serial number is written.
+bool Serial(std::string_view text, std::string& why) {
+    why = "a serial number is 1 to " + std::to_string(kMaxSerialChars) +
+          " printable characters without blanks";
+    return !text.empty() && text.size() <= kMaxSerialChars &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c > ' ' && c < 0x7F; });
+}
+
 template <typename T> bool Append(std::vector<T>& list, std::optional<T> item) {
     if (item)
         list.push_back(*item);
@@ -312,15 +321,19 @@ std::optional<SimSpec> ParseSimSpec(std::string_view name, std::string* reason) 
                 return refuse(item);
             }
             const std::string_view key = item.substr(0, eq);
+            // The value as written: the rest of the name was lowered letter for letter.
+            const std::size_t at = static_cast<std::size_t>(item.data() - text.data()) + eq + 1;
+            const std::string_view written =
+                name.substr(kSimPrefix.size() + at, item.size() - eq - 1);
             if (key == "mounted") {
-                // The path as written: the rest of the name was lowered letter for letter.
-                const std::size_t at = static_cast<std::size_t>(item.data() - text.data()) + eq + 1;
-                const std::string_view path =
-                    name.substr(kSimPrefix.size() + at, item.size() - eq - 1);
                 why = "a mount point is an absolute path";
-                if (path.empty() || path.front() != '/')
+                if (written.empty() || written.front() != '/')
                     return refuse(item);
-                spec.Mounted.emplace_back(path);
+                spec.Mounted.emplace_back(written);
+            } else if (key == "serial") {
+                if (!Serial(written, why))
+                    return refuse(item);
+                spec.Serial = written;
             } else if (!Option(spec, key, item.substr(eq + 1), why)) {
                 return refuse(item);
             }

@@ -74,10 +74,13 @@ struct SimSpec {
     std::vector<CommandFault> Faults;
     // Where its file systems are mounted until unmounted; the paths keep their case.
     std::vector<std::string> Mounted;
+    // The unit serial number it answers, as written; empty: it has none.
+    std::string Serial;
 };
 
 inline constexpr std::string_view kSimPrefix = "sim:";
 inline constexpr std::uint64_t kUnburnedUnitBytes = 4096;
+inline constexpr std::size_t kMaxSerialChars = 64;
 
 // True when the name starts with "sim:" in any case.
 bool IsSimName(std::string_view name);

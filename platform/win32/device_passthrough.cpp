@@ -53,6 +53,8 @@ public:
     explicit PassThrough(OwnedHandle handle)
         : Handle(std::move(handle)), AlignmentMask(AlignmentMaskOf(Handle.Get())) {}
 
+    const char* Transport() const override { return "scsi"; }
+
     ScsiResult Execute(const ScsiCommand& command) override {
         ScsiResult result;
         if (!Handle.Valid()) {

@@ -75,6 +75,7 @@ TEST_F(ConsoleFrontEnd, FullTestOfAGoodDriveCompletesBothPassesWithStampedLinesA
     const std::string drive = "sim:1m 1MB" + std::string(SimIdentity);
     const auto lines = r.LogLines();
     ExpectInOrder(lines, {Quoted(Banner), R"(Started "Writing test data" for drive )" + drive,
+                          Quoted(R"(Drive: "Drevanta" "Simulated disk" "1.0")"),
                           R"(Completed "Writing test data" for drive )" + drive,
                           R"(Tested total 1\.000MB in 0:00:0\d with +\d+\.\d{3}MB/s)",
                           Quoted("Total write errors: Fatal=0, Recoverable=0"),
@@ -90,7 +91,7 @@ TEST_F(ConsoleFrontEnd, FullTestOfAGoodDriveCompletesBothPassesWithStampedLinesA
     for (std::string line; std::getline(out, line);)
         EXPECT_TRUE(std::regex_match(line, stamped)) << line;
     // The plain answer's headline, sentence and next step follow the result.
-    EXPECT_EQ(lines.size(), 13u);
+    EXPECT_EQ(lines.size(), 14u);
 }
 
 TEST_F(ConsoleFrontEnd, CounterfeitDriveGivesARunPerLapAVerdictAndExitCode10) {
@@ -545,15 +546,14 @@ TEST_F(ConsoleFrontEnd, DriveThatCannotBeOpenedIsRefusedWithWhatToChange) {
 }
 
 TEST_F(ConsoleFrontEnd, ListShowsTheNamedDriveAsAnEntryOfTheDriveList) {
-    const CliResult r = RunCli(Dir, {"/List", "/Drive:sim:2m,lbn=4096"});
+    const CliResult r = RunCli(Dir, {"/List", "/Drive:sim:2m,lbn=4096,serial=Ab-9"});
     EXPECT_EQ(r.ExitCode, 0);
     const auto lines = r.LogLines();
-    ASSERT_FALSE(lines.empty());
-    EXPECT_TRUE(std::regex_match(
-        lines.back(),
-        std::regex(
-            R"(sim:2m,lbn=4096 2MB, "Drevanta, Simulated disk, 1\.0, [0-9A-F]{16}", 4096b)")))
-        << lines.back();
+    ASSERT_GE(lines.size(), 2u);
+    // The entry, then who the drive is under it.
+    EXPECT_EQ(lines[lines.size() - 2],
+              R"(sim:2m,lbn=4096,serial=Ab-9 2MB, "Drevanta, Simulated disk, 1.0, Ab-9", 4096b)");
+    EXPECT_EQ(lines.back(), R"(    Drive: "Drevanta" "Simulated disk" "1.0", serial "Ab-9")");
 }
 
 TEST_F(ConsoleFrontEnd, ValuesOfDriveAndLogKeepTheirCase) {

@@ -27,8 +27,8 @@ std::string SimIdentity(const char* name) {
 class Discovery : public ::testing::Test {
 protected:
     ~Discovery() override {
-        for (const char* name :
-             {"sim:1910m", "sim:1536k", "sim:64m,type=5", "sim:32m", "sim:8m,lbn=4096"}) {
+        for (const char* name : {"sim:1910m", "sim:1536k", "sim:64m,type=5", "sim:32m",
+                                 "sim:8m,lbn=4096", "sim:2m,serial=Q-1"}) {
             platform::sim::Discard(name);
         }
     }
@@ -63,6 +63,21 @@ TEST_F(Discovery, ListsRemovableDrivesThatAnswerInOrder) {
     EXPECT_EQ(trace.Lines[2],
               "Removable sim:64m,type=5, Could not DevCaps (Bad device type = 5/0) drive "
               "\"sim:64m,type=5\" -- Input/output error(5.)");
+}
+
+TEST_F(Discovery, EntryCarriesWhoTheDriveIs) {
+    const auto entries = DiscoverDrives({{"sim:2m,serial=Q-1", DriveKind::Removable}}, {});
+    ASSERT_EQ(entries.size(), 1u);
+    const platform::DriveIdentity& id = entries[0].Identification;
+    EXPECT_EQ(id.Vendor, "Drevanta");
+    EXPECT_EQ(id.Product, "Simulated disk");
+    EXPECT_EQ(id.Revision, "1.0");
+    EXPECT_EQ(id.Serial, "Q-1");
+    EXPECT_EQ(id.Transport, "sim");
+    EXPECT_EQ(id.Usb.VendorId + id.Port, "");
+    // The standard answer's vendor-specific bytes carry the same serial.
+    EXPECT_STREQ(entries[0].Text.CStr(), "sim:2m,serial=Q-1 2MB, \"Drevanta, Simulated disk, 1.0, "
+                                         "Q-1\", 512b");
 }
 
 TEST_F(Discovery, AllDiskTypesProbesEveryDisk) {

@@ -44,6 +44,47 @@ TEST(InquiryIdentity, ShortAnswerLeavesTheZeroedTailAsEmptyPieces) {
     EXPECT_STREQ(InquiryIdentity(data).CStr(), "Generic, Pocket Drive, 1.00, ");
 }
 
+TEST(InquiryNames, AreTrimmedPrintableTextPerField) {
+    std::uint8_t data[InquiryAllocation + 1] = {};
+    std::memcpy(data + 8, " Vend\xE9\x01 ", 8);
+    std::memcpy(data + 16, "Flash Disk\0junk ", 16);
+    std::memcpy(data + 32, "    ", 4);
+    const InquiryNames names = DecodeInquiryNames(data);
+    EXPECT_EQ(names.Vendor, "Vend??");
+    EXPECT_EQ(names.Product, "Flash Disk");
+    EXPECT_EQ(names.Revision, "");
+}
+
+// What drives answer to the unit serial number page, the lying ones included.
+TEST(UnitSerial, TakesThePageLengthWithinWhatArrived) {
+    const struct {
+        const char* What;
+        std::vector<std::uint8_t> Answer;
+        const char* Serial;
+    } cases[] = {
+        {"plain", {0, 0x80, 0, 4, 'A', 'B', '1', '2'}, "AB12"},
+        {"padded with blanks and zeros", {0, 0x80, 0, 8, ' ', ' ', 'X', '9', ' ', 0, 0, 0}, "X9"},
+        {"length beyond what arrived", {0, 0x80, 0, 200, 'S', 'N', '7'}, "SN7"},
+        {"length shorter than what arrived", {0, 0x80, 0, 2, 'S', 'N', '7', '8'}, "SN"},
+        {"two-byte length", {0, 0x80, 1, 0, 'L', 'O', 'N', 'G'}, "LONG"},
+        {"not ASCII", {0, 0x80, 0, 4, 'A', 0xFF, 0x07, 'Z'}, "A??Z"},
+        {"only blanks", {0, 0x80, 0, 4, ' ', ' ', ' ', ' '}, ""},
+        {"empty page", {0, 0x80, 0, 0}, ""},
+        {"another page", {0, 0x83, 0, 4, 'A', 'B', 'C', 'D'}, ""},
+        {"standard data instead of the page", {0, 0x00, 0x05, 0x02, 'A', 'B', 'C', 'D'}, ""},
+        {"shorter than the header", {0, 0x80, 0}, ""},
+        {"nothing", {}, ""},
+    };
+    for (const auto& c : cases) {
+        // What lies past the bytes that arrived is never the drive's.
+        std::vector<std::uint8_t> buffer(UnitSerialAllocation, 'J');
+        std::copy(c.Answer.begin(), c.Answer.end(), buffer.begin());
+        EXPECT_EQ(DecodeUnitSerial(buffer.data(), static_cast<std::uint32_t>(c.Answer.size())),
+                  c.Serial)
+            << c.What;
+    }
+}
+
 TEST(Sense, MediumNotPresentInEitherFormat) {
     const struct {
         const char* What;

@@ -51,6 +51,19 @@ TEST_F(DirIo, IdentifiesASimulatedDisk) {
     EXPECT_EQ(identity.size(), 31u + 16u); // and a serial of 16 digits
 }
 
+// A drive without a serial refuses the page; that refusal is no error of the device object.
+TEST_F(DirIo, UnitSerialIsAskedWithoutRecordingARefusal) {
+    auto given = Open("sim:1m,serial=SN-77");
+    EXPECT_EQ(given->UnitSerial(), "SN-77");
+    EXPECT_STREQ(given->Transport(), "sim");
+    auto none = Open("sim:1m", dioRead); // a recorded error would end the program
+    EXPECT_EQ(none->UnitSerial(), "");
+    EXPECT_EQ(none->ErrCode, 0u);
+    const InquiryNames& names = none->GetInquiryNames();
+    EXPECT_EQ(names.Vendor + "|" + names.Product + "|" + names.Revision,
+              "Drevanta|Simulated disk|1.0");
+}
+
 TEST_F(DirIo, WritesAndReadsBackThroughOneCommandEach) {
     const std::string name = "sim:8m";
     std::vector<std::uint8_t> data(65536), back(65536);

@@ -40,6 +40,18 @@ TEST(DriveSize, TakesTheGeometryFromTheDeviceAndSizesTheMap) {
     }
 }
 
+TEST(DriveSize, IdentifiesTheDriveForTheTest) {
+    const char* drive = "sim:1m,serial=SN-5";
+    TestSettings settings;
+    settings.DriveName = drive;
+    CluStt map;
+    ASSERT_TRUE(ProbeDriveSize(settings, map, StopRequest()));
+    EXPECT_EQ(settings.Identification.Product, "Simulated disk");
+    EXPECT_EQ(settings.Identification.Serial, "SN-5");
+    EXPECT_EQ(settings.Identification.Transport, "sim");
+    platform::sim::Discard(drive);
+}
+
 // Stop does not wait for a slow drive to answer (two commands of 2 s here): the probe is left to
 // end by itself, and the settings and the map stay as they were.
 TEST(DriveSize, StopLeavesASlowDriveUnidentified) {

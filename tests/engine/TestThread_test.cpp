@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <optional>
 
@@ -37,6 +38,22 @@ TEST(TestThread, WriteReadCompareRunsBothPassesWithTheirReports) {
     EXPECT_EQ(e.Run.Counters.Count(ClusterState::Good), 48u);
     EXPECT_EQ(e.Run.Settings().LbnCount, 2048u);
     EXPECT_EQ(e.Run.LastEnd(), TestEnd::Completed);
+}
+
+// Who the drive is comes once, after the first pass's start, whatever passes follow.
+TEST(TestThread, NamesTheDriveOnceAtTheStart) {
+    EngineRun e("sim:1m");
+    e.Prepare(TestTypePassMask(TestWriteReadCompare));
+    e.Tester.Settings.Identification.Vendor = "Maker";
+    e.Tester.Settings.Identification.Usb.VendorId = "abcd";
+    e.Tester.Settings.Identification.Usb.ProductId = "1234";
+    e.Execute();
+    const Lines log = e.Tester.MessagesOf(MsgLog);
+    ASSERT_GE(log.size(), 3u);
+    EXPECT_EQ(log[0], "Started \"Writing test data\" for drive sim:1m");
+    EXPECT_EQ(log[1], "Drive: \"Maker\"");
+    EXPECT_EQ(log[2], "USB: abcd:1234");
+    EXPECT_EQ(std::count(log.begin(), log.end(), "USB: abcd:1234"), 1);
 }
 
 struct Counts {

@@ -44,6 +44,30 @@ TEST_F(SimDevice, AnswersIdentificationLikeADisk) {
     EXPECT_EQ(cap.LbnSize, 512u);
 }
 
+TEST_F(SimDevice, AnswersTheUnitSerialNumberPageOnlyWithASerial) {
+    const std::uint8_t cdb[6] = {
+        scsi::kInquiry, scsi::kInquiryEvpd, scsi::kVpdUnitSerial, 0, 252, 0};
+    std::uint8_t page[252] = {};
+    Device given = Open("sim:1m,serial=Stick-0042");
+    const ScsiResult answer = given.Execute({cdb, DataDirection::FromDevice, page, 252, true});
+    ASSERT_EQ(answer.Outcome, ScsiOutcome::Good);
+    EXPECT_EQ(answer.Transferred, 4u + 10u);
+    EXPECT_EQ(page[1], scsi::kVpdUnitSerial);
+    EXPECT_EQ(page[3], 10);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(page + 4), 10), "Stick-0042");
+
+    // Without one the page is refused as a drive without a serial refuses it.
+    Device none = Open("sim:1m");
+    const ScsiResult refused = none.Execute({cdb, DataDirection::FromDevice, page, 252, true});
+    EXPECT_EQ(refused.Outcome, ScsiOutcome::ScsiStatus);
+    EXPECT_EQ(refused.Sense[2], scsi::kSenseIllegalRequest);
+    // So is any other page.
+    const std::uint8_t other[6] = {scsi::kInquiry, scsi::kInquiryEvpd, 0x83, 0, 252, 0};
+    EXPECT_EQ(given.Execute({other, DataDirection::FromDevice, page, 252, true}).Outcome,
+              ScsiOutcome::ScsiStatus);
+    EXPECT_STREQ(given.Transport(), "sim");
+}
+
 TEST_F(SimDevice, KeepsDataAcrossReopenAndIgnoresCaseOfTheName) {
     auto data = Pattern(65536, 3);
     {

@@ -155,6 +155,23 @@ TEST(SimSpec, MountPointsKeepTheirCaseAndMustBeAbsolute) {
     }
 }
 
+TEST(SimSpec, SerialKeepsItsCaseAndIsPrintableWithoutBlanks) {
+    auto spec = ParseSimSpec("SIM:64M,Serial=AbC-0042_x");
+    ASSERT_TRUE(spec);
+    EXPECT_EQ(spec->Serial, "AbC-0042_x");
+    EXPECT_EQ(ParseSimSpec("sim:64m")->Serial, "");
+    const std::string longest(kMaxSerialChars, 'S');
+    EXPECT_TRUE(ParseSimSpec("sim:64m,serial=" + longest));
+    for (const std::string& name :
+         std::vector<std::string>{"sim:64m,serial=", "sim:64m,serial=A B", "sim:64m,serial=A\tB",
+                                  "sim:64m,serial=\xC3\xA9", "sim:64m,serial=" + longest + "S"}) {
+        std::string reason;
+        EXPECT_FALSE(ParseSimSpec(name, &reason)) << name;
+        EXPECT_NE(reason.find("a serial number is 1 to 64 printable characters"), std::string::npos)
+            << reason;
+    }
+}
+
 TEST(SimSpec, NamesAreRecognisedByPrefixInAnyCase) {
     EXPECT_TRUE(IsSimName("Sim:1m"));
     EXPECT_FALSE(IsSimName("si"));

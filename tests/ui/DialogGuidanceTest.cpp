@@ -69,8 +69,10 @@ TEST_F(DialogGuidanceTest, TheDriveListShowsGigabytesAndTheLogTheEntry) {
     EXPECT_TRUE(list.GetStringSelection().StartsWith("sim:64g 68.7 GB, \""))
         << list.GetStringSelection();
     ASSERT_NE(list.GetToolTip(), nullptr);
-    EXPECT_TRUE(list.GetToolTip()->GetTip().StartsWith("sim:64g 65536MB, \""));
-    EXPECT_TRUE(list.GetToolTip()->GetTip().EndsWith("\", 512b"));
+    // The entry, then who the drive is.
+    const wxString tip = list.GetToolTip()->GetTip();
+    EXPECT_TRUE(tip.StartsWith("sim:64g 65536MB, \"")) << tip;
+    EXPECT_TRUE(tip.EndsWith("\", 512b\nDrive: \"Drevanta\" \"Simulated disk\" \"1.0\"")) << tip;
     SelectTestType(TestRead);
     Click(IDC_START_BUTTON);
     Click(IDC_STOP_BUTTON);
