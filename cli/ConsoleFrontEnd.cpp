@@ -230,24 +230,6 @@ uint32_t WithOutputsChecked(uint32_t code, ConsoleOutput& output, ConsoleLog& lo
 
 } // namespace
 
-uint32_t ExitCodeOfClass(VerdictClass verdict) {
-    switch (verdict) {
-    case VerdictClass::Good:
-        return ExitTestPassed;
-    case VerdictClass::Fake:
-        return ExitFake;
-    case VerdictClass::Failing:
-        return ExitFailing;
-    case VerdictClass::StoppedAnswering:
-        return ExitStoppedAnswering;
-    case VerdictClass::Inconclusive:
-        return ExitInconclusive;
-    case VerdictClass::Stopped:
-        break;
-    }
-    return ExitStopped;
-}
-
 uint32_t RunConsoleFrontEnd() {
     platform::IgnoreBrokenPipe();
     StartupFlags& flags = ProcessStartupFlags();
