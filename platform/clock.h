@@ -20,4 +20,13 @@ struct LocalTime {
 
 LocalTime LocalNow();
 
+// The moment now: whole seconds since 1970-01-01 UTC, and the local time's distance from UTC then
+// (east positive), for a time that names its offset.
+struct WallTime {
+    std::int64_t UtcSeconds = 0;
+    std::int32_t OffsetSeconds = 0;
+};
+
+WallTime WallNow();
+
 } // namespace platform

@@ -28,4 +28,11 @@ LocalTime LocalNow() {
     return t;
 }
 
+WallTime WallNow() {
+    const time_t now = time(nullptr);
+    tm parts{};
+    localtime_r(&now, &parts);
+    return {static_cast<std::int64_t>(now), static_cast<std::int32_t>(parts.tm_gmtoff)};
+}
+
 } // namespace platform
