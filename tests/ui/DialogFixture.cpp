@@ -23,6 +23,14 @@ void DialogFixture::SetUp() {
     if (const char* home = std::getenv(StateFolderVariable))
         SavedStateHome = home;
     SetEnvironment(StateFolderVariable, State.Path().string().c_str());
+    // The reports kept go there too, never to the user's folder.
+    if (const char* home = std::getenv(DataFolderVariable))
+        SavedDataHome = home;
+    SetEnvironment(DataFolderVariable, State.Path().string().c_str());
+    Prompts.ChooseReportFile = [this](const wxString& name) {
+        OfferedReportName = name;
+        return ChosenReportFile;
+    };
     Prompts.Inform = [this](const wxString& text) { Informed.push_back(text); };
     Prompts.AskYesNo = [this](const wxString& text) {
         Asked.push_back(text);
@@ -47,6 +55,10 @@ void DialogFixture::TearDown() {
         SetEnvironment(StateFolderVariable, SavedStateHome->c_str());
     else
         UnsetEnvironment(StateFolderVariable);
+    if (SavedDataHome)
+        SetEnvironment(DataFolderVariable, SavedDataHome->c_str());
+    else
+        UnsetEnvironment(DataFolderVariable);
 }
 
 void DialogFixture::Open(const std::string& drive, const std::function<void()>& prepare) {

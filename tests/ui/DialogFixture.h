@@ -51,6 +51,10 @@ protected:
     std::string Drive;
     testsupport::TempDir State;
     std::optional<std::string> SavedStateHome;
+    std::optional<std::string> SavedDataHome;
+    // What the report's file dialog answers, and the name it offered.
+    wxString ChosenReportFile;
+    wxString OfferedReportName;
     // The library's report hook before the test: a log file replaces it while open and clears
     // it when closed, and later tests of this program read reports through it.
     void (*SavedOutputHook)(char) = nullptr;
