@@ -23,10 +23,10 @@ void DialogFixture::SetUp() {
     if (const char* home = std::getenv(StateFolderVariable))
         SavedStateHome = home;
     SetEnvironment(StateFolderVariable, State.Path().string().c_str());
-    // The reports kept go there too, never to the user's folder.
+    // The reports kept go to a folder of the test too, never to the user's.
     if (const char* home = std::getenv(DataFolderVariable))
         SavedDataHome = home;
-    SetEnvironment(DataFolderVariable, State.Path().string().c_str());
+    SetEnvironment(DataFolderVariable, Data.Path().string().c_str());
     Prompts.ChooseReportFile = [this](const wxString& name) {
         OfferedReportName = name;
         return ChosenReportFile;

@@ -50,6 +50,7 @@ protected:
     CDrevantaDlg* Dialog = nullptr;
     std::string Drive;
     testsupport::TempDir State;
+    testsupport::TempDir Data;
     std::optional<std::string> SavedStateHome;
     std::optional<std::string> SavedDataHome;
     // What the report's file dialog answers, and the name it offered.
