@@ -10,6 +10,7 @@
 #include "cli/InterruptStop.h"
 #include "device/IdentityText.h"
 #include "engine/PlainAnswer.h"
+#include "engine/ReportFiles.h"
 #include "engine/ReportHistory.h"
 #include "engine/TestRun.h"
 #include "lmlib/LmReport.h"
@@ -40,6 +41,9 @@ constexpr const char* NotUnmountedText = "Test cancelled: the drive's file syste
 constexpr const char* LogFileFailedStart = "The log file ";
 constexpr const char* LogFileFailedEnd =
     " cannot be written: give /Log: another name or folder, or leave the key out.\r\n";
+constexpr const char* ReportFileFailedStart = "The report file ";
+constexpr const char* ReportFileFailedEnd =
+    " cannot be written: give /Report: another name or folder, or leave the key out.\r\n";
 constexpr const char* StdOutFailedText = "Can't write to standard output: ";
 constexpr const char* NoTerminalToDiscardText =
     "Giving up the undo file loses the data it keeps, and there is no terminal to confirm it on: "
@@ -228,6 +232,17 @@ bool OpenLogFile(ConsoleLog& log, const std::string& name) {
     return false;
 }
 
+// Refuses a report file that cannot be written before the test, not after it.
+bool ReportFileUsable(const std::string& name) {
+    if (name.empty())
+        return true;
+    const std::string problem = ReportFileProblem(name);
+    if (problem.empty())
+        return true;
+    PrintError(ReportFileFailedStart + name + ReportFileFailedEnd + problem);
+    return false;
+}
+
 // Runs the test until it ends or Ctrl+C stops it; returns the exit code.
 uint32_t RunTest(ConsoleOutput& output, ConsoleLog& log, ConsoleTestChoice choice) {
     TestRun run;
@@ -242,7 +257,8 @@ uint32_t RunTest(ConsoleOutput& output, ConsoleLog& log, ConsoleTestChoice choic
     // The answer in plain words comes last, after every detail of the log.
     for (const std::string& line : AnswerLines(run.LastAnswer()))
         log.Append(line.c_str());
-    return ExitCodeOfClass(run.LastClass());
+    // A report asked for and not written is output that failed, as a log file's would be.
+    return run.ReportWritten() ? ExitCodeOfClass(run.LastClass()) : ExitTestFailed;
 }
 
 // The exit code once standard output is done with: a line that could not be written fails the
@@ -262,24 +278,6 @@ uint32_t WithOutputsChecked(uint32_t code, ConsoleOutput& output, ConsoleLog& lo
 }
 
 } // namespace
-
-uint32_t ExitCodeOfClass(VerdictClass verdict) {
-    switch (verdict) {
-    case VerdictClass::Good:
-        return ExitTestPassed;
-    case VerdictClass::Fake:
-        return ExitFake;
-    case VerdictClass::Failing:
-        return ExitFailing;
-    case VerdictClass::StoppedAnswering:
-        return ExitStoppedAnswering;
-    case VerdictClass::Inconclusive:
-        return ExitInconclusive;
-    case VerdictClass::Stopped:
-        break;
-    }
-    return ExitStopped;
-}
 
 uint32_t RunConsoleFrontEnd() {
     platform::IgnoreBrokenPipe();
@@ -329,6 +327,8 @@ uint32_t RunConsoleFrontEnd() {
         return WithOutputsChecked(ExitTestPassed, output, log);
     }
 
+    if (!ReportFileUsable(flags.ReportFile))
+        return ExitTestFailed;
     const std::optional<DriveListEntry> drive = CommandLineDrive(flags, trace);
     if (!drive)
         return ExitTestFailed;
@@ -342,6 +342,10 @@ uint32_t RunConsoleFrontEnd() {
     choice.DriveName = drive->DriveName;
     choice.DriveText = drive->Text;
     choice.DriveIdentity = drive->Identity;
+    const std::vector<std::string> arguments = platform::ProgramArguments();
+    choice.Keys.assign(arguments.begin() + (arguments.empty() ? 0 : 1), arguments.end());
+    if (!flags.ReportFile.empty())
+        choice.ReportFiles.push_back(flags.ReportFile);
     const std::string driveName = choice.DriveName.CStr();
     if (!UnmountAllowed(options, driveName) || !EraseAllowed(flags, choice))
         return ExitTestFailed;

@@ -2,6 +2,7 @@
 
 #include "engine/ClusterMarking.h"
 #include "engine/DriveSize.h"
+#include "engine/ReportFiles.h"
 
 ConsoleTester::ConsoleTester(ConsoleLog& log, TestRun& run, ConsoleTestChoice choice)
     : Log(log), Run(run), Choice(std::move(choice)) {}
@@ -50,6 +51,9 @@ TestSettings& ConsoleTester::GetSettings(TestSettings& settings) {
     settings.DriveText = Choice.DriveText;
     settings.DriveName = Choice.DriveName;
     settings.DriveIdentity = Choice.DriveIdentity;
+    settings.Keys = Choice.Keys;
+    settings.ReportFiles = Choice.ReportFiles;
+    settings.ReportHistory = ReportHistoryFolder();
     ProbeDriveSize(settings, Map, Run.Stop());
     return settings;
 }

@@ -6,6 +6,9 @@
 #include "engine/TestType.h"
 #include "engine/basetestinterface.h"
 
+#include <string>
+#include <vector>
+
 // What the console's keys chose: the test and the drive.
 struct ConsoleTestChoice {
     TestType Type = TestRead;
@@ -17,6 +20,8 @@ struct ConsoleTestChoice {
     lString DriveName;                          // what the device object opens
     lString DriveText;                          // the drive-list entry, for "for drive %s"
     uint64_t DriveIdentity = 0;                 // the device the drive list found
+    std::vector<std::string> Keys;              // the command line's keys, for the report
+    std::vector<std::string> ReportFiles;       // where the report goes besides the history
 };
 
 // The console's side of the engine's interface: log lines and errors go to the console log,

@@ -20,16 +20,16 @@ function(drevanta_layer name)
   endif()
 endfunction()
 
-# One GoogleTest program per test folder.
+# One GoogleTest program per test folder; PROPERTIES go to every test it holds.
 function(drevanta_tests name)
-  cmake_parse_arguments(T "" "" "DEPS;LABELS" ${ARGN})
+  cmake_parse_arguments(T "" "" "DEPS;LABELS;PROPERTIES" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT srcs)
     return()
   endif()
   add_executable(${name} ${srcs})
   target_link_libraries(${name} PRIVATE ${T_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
-  set(props LABELS "${T_LABELS}")
+  set(props LABELS "${T_LABELS}" ${T_PROPERTIES})
   if("ui" IN_LIST T_LABELS)
     # Window tests share one X display: focus and simulated keys go to whichever window is in
     # front, so two of them must never run at the same time.

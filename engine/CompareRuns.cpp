@@ -96,15 +96,27 @@ void CompareRuns::Close() {
     if (!RunOpen)
         return;
     RunOpen = false;
+    const DecodedLbn& first = Current.FirstContent;
+    if (Record)
+        Record->AddRun(ContentRun(Current.First, Current.Last, first));
     if (Current.Last == Current.First)
         return;
-    const DecodedLbn& first = Current.FirstContent;
     const lString what =
         first.Content == LbnContent::OtherLbn && !first.Ambiguous
             ? SFormat(SourceFormat, first.Source, first.Source + (Current.Last - Current.First))
             : lString(ContentText(first.Content));
     Owner.ShowMessage(MsgError, SFormat(RunFormat, Current.First, Current.Last,
                                         Current.Last - Current.First + 1, &what));
+}
+
+void CompareRuns::NoteTransferError(uint64_t lbn, uint32_t count, ClusterState state) {
+    const std::optional<ErrorClass> transfer = TransferErrorClass(state);
+    if (!transfer)
+        return;
+    // The line of the failed transfer follows: the open run's lines go first, as does its record.
+    Close();
+    if (Record)
+        Record->AddRun({lbn, lbn + count - 1, *transfer, std::nullopt});
 }
 
 void CompareRuns::Verdict() {

@@ -2,6 +2,7 @@
 
 #include "engine/CompareDecoder.h"
 #include "engine/CompareTally.h"
+#include "engine/TestRecord.h"
 #include "engine/basetestinterface.h"
 
 #include <cstdint>
@@ -24,9 +25,13 @@ struct DifferingWord {
 // It stands between the test thread and the thread's owner and passes everything on: any other
 // log or error line closes the open run first, so a read error inside a run or the end of the
 // pass never comes between a run's lines.
+//
+// With a record, every run an error line names goes into it as the line goes out: those of
+// differing data and those of the transfers that failed, whose marks pass through here.
 class CompareRuns final : public basetestinterface {
 public:
-    explicit CompareRuns(basetestinterface& owner) : Owner(owner) {}
+    explicit CompareRuns(basetestinterface& owner, TestRecord* record = nullptr)
+        : Owner(owner), Record(record) {}
 
     // At the start of every pass: forgets the previous pass's runs and tally.
     void Begin(const TestSettings& settings);
@@ -45,10 +50,12 @@ public:
 
     void ResetGoodClusters() override { Owner.ResetGoodClusters(); }
     int MarkCluster(uint64_t lbn, uint32_t count, ClusterState state) override {
+        NoteTransferError(lbn, count, state);
         return Owner.MarkCluster(lbn, count, state);
     }
     int MarkClusterTimes(uint64_t lbn, uint32_t count, ClusterState state,
                          uint32_t times) override {
+        NoteTransferError(lbn, count, state);
         return Owner.MarkClusterTimes(lbn, count, state, times);
     }
     void ShowMessage(MessageKind kind, lString text) override;
@@ -60,6 +67,7 @@ public:
 private:
     // Sends the run's closing line if it holds more than one LBN.
     void Close();
+    void NoteTransferError(uint64_t lbn, uint32_t count, ClusterState state);
 
     struct Run {
         uint64_t First = 0;
@@ -68,6 +76,7 @@ private:
     };
 
     basetestinterface& Owner;
+    TestRecord* Record;
     uint64_t LbnCount = 0;
     uint32_t LbnSize = 0;
     bool AllErrorLines = false;

@@ -26,6 +26,9 @@ public:
     void Aborted(uint64_t lbnDone, const lString& driveText, const ErrorCounters& counters,
                  basetestinterface& tester);
 
+    // Seconds since the pass began, by the clock of the progress.
+    double Seconds() const { return (Clock() - PassStart) / 100.0; }
+
     // The latest status, summary or totals line.
     const lString& StatusLine() const { return Line; }
 

@@ -732,6 +732,9 @@ void QuickCheck::LogFailingUnits(const std::vector<UnitResult>& units) {
         while (end < units.size() && units[end].State == units[i].State)
             ++end;
         const lString text = UnitStateText(units[i]);
+        if (const std::optional<ErrorRun> run =
+                UnitRun(units[i], units[end - 1].Lbn, Geometry.UnitLbns()))
+            Run.Record.AddRun(*run);
         if (end - i == 1)
             Tester.ShowMessage(MsgLog, SFormat(SingleUnitFormat, units[i].Lbn, &text));
         else
@@ -747,7 +750,9 @@ TestEnd QuickCheck::Finish(TestEnd end, const lString& verdict) {
     Tester.ShowMessage(MsgLog, SFormat(VolumeFormat, &written, &read, Commands));
     if (verdict.Length() != 0)
         Tester.ShowMessage(MsgVerdict, verdict);
-    const Hms spent(Clock() - Start);
+    const uint32_t ticks = Clock() - Start;
+    Run.Record.AddPass({PassQuick, Written + Read, ticks / 100.0});
+    const Hms spent(ticks);
     Tester.ShowMessage(MsgLog, SFormat(end == TestEnd::Aborted ? AbortedFormat : CompletedFormat,
                                        PassName(PassQuick), &Settings.DriveText, spent.Hours,
                                        spent.Minutes, spent.Seconds));

@@ -3,7 +3,6 @@
 #include "platform/dirlist.h"
 #include "platform/files.h"
 #include "platform/pathsep.h"
-#include "platform/user_dirs.h"
 
 #include <nlohmann/json.hpp>
 
@@ -223,11 +222,4 @@ ReportHistory ReadReportHistory(const std::string& folder) {
     std::sort(history.Entries.begin(), history.Entries.end(), NewerFirst);
     std::sort(history.Skipped.begin(), history.Skipped.end());
     return history;
-}
-
-std::string ReportHistoryFolder() {
-    const std::string data = platform::UserDataDirectory();
-    if (data.empty())
-        return {};
-    return data + platform::kPathSeparator + "drevanta" + platform::kPathSeparator + "reports";
 }

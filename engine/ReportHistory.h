@@ -39,7 +39,3 @@ std::optional<ReportEntry> ParseReport(std::string_view text, const std::string&
 
 // Every "*.json" file of folder, newest first; a folder that does not exist has none.
 ReportHistory ReadReportHistory(const std::string& folder);
-
-// The history folder of this user: the data folder's "drevanta/reports"; empty when the system
-// names no data folder.
-std::string ReportHistoryFolder();

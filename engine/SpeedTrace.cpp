@@ -27,6 +27,22 @@ SpeedProfile SpeedTrace::Current() const {
     return *Measured;
 }
 
+std::vector<SpeedRegion> SpeedTrace::Regions() const {
+    const std::lock_guard<std::mutex> hold(Lock);
+    // Both passes profile the same drive; a pass that did not run has no regions.
+    const SpeedProfile& shape = Write.Regions() != 0 ? Write : Read;
+    const std::vector<double> write = Write.Speeds();
+    const std::vector<double> read = Read.Speeds();
+    std::vector<SpeedRegion> regions;
+    for (uint32_t i = 0; i < shape.Regions(); ++i) {
+        SpeedRegion region{shape.RegionStart(i), shape.RegionStart(i + 1) - 1,
+                           i < write.size() ? write[i] : 0, i < read.size() ? read[i] : 0};
+        if (region.Write != 0 || region.Read != 0)
+            regions.push_back(region);
+    }
+    return regions;
+}
+
 SpeedView SpeedTrace::View() const {
     const std::lock_guard<std::mutex> hold(Lock);
     return {Pass, Write.Speeds(), Read.Speeds(), Measured->RunningSpeed()};

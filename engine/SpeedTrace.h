@@ -9,6 +9,15 @@
 
 // What a front-end's speed graph shows: the MB/s of every region of the last write pass and of
 // the last read or compare pass (0 where nothing was measured yet), and the running speed.
+// One region of the drive and its speeds in the last write and read passes; 0 where the pass
+// did not measure it.
+struct SpeedRegion {
+    uint64_t FirstLbn = 0;
+    uint64_t LastLbn = 0;
+    double Write = 0;
+    double Read = 0;
+};
+
 struct SpeedView {
     uint32_t Pass = 0; // the pass measured last
     std::vector<double> Write;
@@ -28,6 +37,8 @@ public:
     // A copy of the profile of the pass measured last.
     SpeedProfile Current() const;
     SpeedView View() const;
+    // The regions either pass measured, in drive order.
+    std::vector<SpeedRegion> Regions() const;
 
 private:
     mutable std::mutex Lock;

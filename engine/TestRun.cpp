@@ -28,7 +28,9 @@ bool TestRun::Start(basetestinterface& tester, TickSource clock) {
     Ended.store(false);
     End.store(TestEnd::None);
     KeepAnswer({});
+    KeepReport({}, true);
     Speeds.Clear();
+    Record.Begin();
     const int error = Thread.Start([this, &tester, clock = std::move(clock)] {
         TestThread(*this, tester, clock);
         Ended.store(true);
@@ -74,4 +76,15 @@ PlainAnswer TestRun::LastAnswer() const {
 void TestRun::KeepAnswer(PlainAnswer answer) {
     std::lock_guard<std::mutex> hold(KeptLock);
     Answer = std::move(answer);
+}
+
+std::string TestRun::LastReport() const {
+    std::lock_guard<std::mutex> hold(KeptLock);
+    return Report;
+}
+
+void TestRun::KeepReport(std::string report, bool written) {
+    std::lock_guard<std::mutex> hold(KeptLock);
+    Report = std::move(report);
+    Written.store(written);
 }

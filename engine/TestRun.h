@@ -5,6 +5,7 @@
 #include "engine/SpeedTrace.h"
 #include "engine/StopRequest.h"
 #include "engine/TestEnd.h"
+#include "engine/TestRecord.h"
 #include "engine/TestSettings.h"
 #include "engine/TestVerdict.h"
 #include "engine/TickSource.h"
@@ -13,6 +14,7 @@
 #include <atomic>
 #include <cstdint>
 #include <mutex>
+#include <string>
 
 class basetestinterface;
 
@@ -84,9 +86,17 @@ public:
     PlainAnswer LastAnswer() const;
     void KeepAnswer(PlainAnswer answer);
 
+    // The JSON report of the last test (empty until its thread has ended), and whether it reached
+    // every report file the settings named. Kept by the thread before its end.
+    std::string LastReport() const;
+    bool ReportWritten() const { return Written.load(); }
+    void KeepReport(std::string report, bool written);
+
     ErrorCounters Counters;
     // The speeds of the passes over the whole drive, which a front-end may read at any time.
     SpeedTrace Speeds;
+    // The times, passes and error runs of the test, for its report.
+    TestRecord Record;
 
 private:
     platform::Thread Thread;
@@ -94,6 +104,7 @@ private:
     StopRequest StopCommand;
     StopRequest AbandonCommand;
     std::atomic<bool> KeptData{false};
+    std::atomic<bool> Written{true};
     static_assert(std::atomic<bool>::is_always_lock_free);
     std::atomic<TestEnd> End{TestEnd::None};
     std::atomic<VerdictClass> Class{VerdictClass::Inconclusive};
@@ -101,4 +112,5 @@ private:
     mutable std::mutex KeptLock;
     TestSettings SettingsCopy;
     PlainAnswer Answer;
+    std::string Report;
 };

@@ -5,6 +5,8 @@
 #include "platform/drive_identity.h"
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 // The parameters of one test, filled by the tester's GetSettings at the start of the run and
 // never re-read during it.
@@ -27,4 +29,10 @@ struct TestSettings {
     uint32_t QuickThorough = 0;
     // The speed class the drive claims, checked after the write pass; None: no check.
     SpeedClass ClaimedClass = SpeedClass::None;
+    // The command-line keys that chose this test, as given, for its report.
+    std::vector<std::string> Keys;
+    // Where the report goes when the test ends (each file replaced), and the folder that keeps
+    // every report under a name of its own; empty: none.
+    std::vector<std::string> ReportFiles;
+    std::string ReportHistory;
 };

@@ -8,11 +8,13 @@
 #include "engine/PassProgress.h"
 #include "engine/PlainAnswer.h"
 #include "engine/QuickCheck.h"
+#include "engine/ReportFiles.h"
 #include "engine/RetryingDevice.h"
 #include "engine/SpeedReport.h"
 #include "engine/StopRequest.h"
 #include "engine/TestEnd.h"
 #include "engine/TestPattern.h"
+#include "engine/TestReport.h"
 #include "engine/TestRun.h"
 #include "engine/TestVerdict.h"
 #include "engine/UnwrittenLbns.h"
@@ -63,7 +65,7 @@ uint32_t PassFlags(uint32_t pass) {
 class TestSweep {
 public:
     TestSweep(TestRun& run, basetestinterface& tester, const TickSource& clock)
-        : Run(run), Stop(run.Stop()), Places(tester), Runs(Places), Tester(Runs),
+        : Run(run), Stop(run.Stop()), Places(tester), Runs(Places, &run.Record), Tester(Runs),
           Device(Runs, Stop), QuickDevice(Runs, run.Abandon()), Clock(clock), Progress(clock) {}
 
     TestEnd Execute();
@@ -71,6 +73,8 @@ public:
     EndedTest Ended(TestEnd end) const;
     // What the test found, for its plain answer.
     AnswerFacts Facts(VerdictClass verdict) const;
+    // The settings the test ran with.
+    const TestSettings& Chosen() const { return Settings; }
 
 private:
     bool Testable() const;
@@ -91,6 +95,8 @@ private:
     void EndedAt(uint32_t pass, uint64_t lbn);
     // Stop: the pass ends before the block at lbn with its abort report and verdict.
     TestEnd AbortAt(uint32_t pass, uint64_t lbn);
+    // The pass moved the LBNs before lbn: its figures for the report.
+    void KeepPass(uint32_t pass, uint64_t lbn);
     // After a pass over the whole drive: its speeds, and for a write pass the class it claims.
     void ReportSpeeds(uint32_t pass);
 
@@ -246,6 +252,7 @@ TestEnd TestSweep::RunPass(uint32_t pass) {
             return AbortAt(pass, lbn);
         if (Device.Lost()) {
             EndedAt(pass, lbn);
+            KeepPass(pass, lbn);
             Tester.ShowMessage(MsgLog, lString(NoConnectText) + Device.ErrText());
             return TestEnd::NoDevice;
         }
@@ -256,6 +263,7 @@ TestEnd TestSweep::RunPass(uint32_t pass) {
     // Before "Completed", so the pass's totals and verdict stay its last lines.
     ReportSpeeds(pass);
     Progress.Completed(Settings.DriveText, Run.Counters, Tester);
+    KeepPass(pass, Settings.LbnCount);
     EndComparison();
     Device.Close();
     return TestEnd::Completed;
@@ -333,8 +341,13 @@ void TestSweep::EndedAt(uint32_t pass, uint64_t lbn) {
 TestEnd TestSweep::AbortAt(uint32_t pass, uint64_t lbn) {
     EndedAt(pass, lbn);
     Progress.Aborted(lbn, Settings.DriveText, Run.Counters, Tester);
+    KeepPass(pass, lbn);
     EndComparison();
     return TestEnd::Aborted;
+}
+
+void TestSweep::KeepPass(uint32_t pass, uint64_t lbn) {
+    Run.Record.AddPass({pass, lbn * Settings.LbnSize, Progress.Seconds()});
 }
 
 void TestSweep::ReportSpeeds(uint32_t pass) {
@@ -349,6 +362,16 @@ void TestSweep::ReportSpeeds(uint32_t pass) {
         Tester.ShowMessage(MsgLog, SpeedClassLine(Settings.ClaimedClass, profile));
 }
 
+// What the drive can be trusted to store: what a test proved it stores when less than it claims,
+// all of it when the test found nothing wrong, else not known.
+std::optional<uint64_t> UsableBytes(const AnswerFacts& facts) {
+    if (facts.UsableBytes != 0)
+        return facts.UsableBytes;
+    if (facts.Class == VerdictClass::Good)
+        return facts.ClaimedBytes;
+    return std::nullopt;
+}
+
 } // namespace
 
 uint32_t TestThread(TestRun& run, basetestinterface& tester, const TickSource& clock) {
@@ -360,7 +383,14 @@ uint32_t TestThread(TestRun& run, basetestinterface& tester, const TickSource& c
     const TestEnd end = sweep.Execute();
     const VerdictClass verdict = ClassOfTest(sweep.Ended(end), run.Counters);
     tester.ShowMessage(MsgLog, SFormat(ResultFormat, VerdictWord(verdict)));
-    run.KeepAnswer(AnswerOf(sweep.Facts(verdict)));
+    const AnswerFacts facts = sweep.Facts(verdict);
+    run.KeepAnswer(AnswerOf(facts));
+    run.Record.End();
+    const std::string report =
+        ReportDocument(ReportInputOf(run, sweep.Chosen(), verdict, UsableBytes(facts)));
+    const bool written =
+        WriteTestReports(sweep.Chosen(), run.Record.Take().Started, report, tester);
+    run.KeepReport(report, written);
     run.KeepEnd(end, verdict);
     return 0;
 }

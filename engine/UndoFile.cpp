@@ -1,5 +1,6 @@
 #include "engine/UndoFile.h"
 
+#include "engine/AtomicFile.h"
 #include "lmlib/LmReport.h"
 #include "platform/dirlist.h"
 #include "platform/files.h"
@@ -195,60 +196,6 @@ bool ReadBytes(const std::string& path, Bytes& data, std::size_t limit, lString&
     return true;
 }
 
-// Every byte of data at pos, or the system's error.
-int WriteAll(platform::File& file, uint64_t pos, const Bytes& data) {
-    std::size_t written = 0;
-    while (written < data.size()) {
-        uint32_t done = 0;
-        const auto count =
-            static_cast<uint32_t>(std::min<std::size_t>(data.size() - written, 1u << 20));
-        if (const int rc = file.WriteAt(pos + written, data.data() + written, count, done); rc != 0)
-            return rc;
-        if (done == 0)
-            return platform::kErrDiskFull;
-        written += done;
-    }
-    return 0;
-}
-
-std::string FolderOf(const std::string& path) {
-    const auto slash = path.find_last_of("/\\");
-    return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
-}
-
-// The folder and any of its parents that are missing, each open to its owner only.
-int MakeFolder(const std::string& folder) {
-    if (platform::KindOfPath(folder) == platform::PathKind::Other)
-        return 0;
-    const std::string parent = FolderOf(folder);
-    if (parent != folder && parent != "." && !parent.empty())
-        if (const int rc = MakeFolder(parent); rc != 0)
-            return rc;
-    const int rc = platform::CreatePrivateDirectory(folder);
-    return rc == platform::kErrAlreadyExists ? 0 : rc;
-}
-
-// A new file under a hidden name holding data, flushed and then given its name; the folder is
-// synced so the name survives power loss.
-int PublishNewFile(platform::File& file, const std::string& path, platform::Disposition mode,
-                   const Bytes& data) {
-    platform::OpenRequest request;
-    request.Write = true;
-    request.OpenMode = mode;
-    request.HiddenUntilClosed = true;
-    request.OwnerOnly = true;
-    int rc = file.Open(path, request);
-    if (rc == 0)
-        rc = WriteAll(file, 0, data);
-    if (rc == 0)
-        rc = file.Flush();
-    if (rc == 0)
-        rc = file.Publish();
-    if (rc == 0)
-        rc = platform::SyncDirectory(FolderOf(path));
-    return rc;
-}
-
 bool EndsWith(const std::string& text, std::string_view end) {
     return text.size() >= end.size() &&
            text.compare(text.size() - end.size(), end.size(), end) == 0;
@@ -304,12 +251,12 @@ UndoFileWriter::~UndoFileWriter() {
 bool UndoFileWriter::Create(const std::string& path, const UndoDrive& drive, lString& error) {
     Close();
     FilePath = path;
-    if (const int rc = MakeFolder(FolderOf(path)); rc != 0) {
+    if (const int rc = MakePrivateFolder(FolderOf(path)); rc != 0) {
         error = SystemSentence(path, "create the folder of", rc);
         return false;
     }
     const Bytes header = Header(drive);
-    if (const int rc = PublishNewFile(Out, path, platform::Disposition::CreateNew, header);
+    if (const int rc = PublishNewFile(Out, path, platform::Disposition::CreateNew, header, true);
         rc != 0) {
         error = rc == platform::kErrFileExists
                     ? Sentence(path, "exists already: restore or discard it before a new test.")
@@ -391,7 +338,7 @@ bool ReplaceUndoFile(const std::string& path, const UndoDrive& drive,
     for (const UndoUnit& unit : units)
         PutRecord(data, unit);
     platform::File file;
-    if (const int rc = PublishNewFile(file, path, platform::Disposition::CreateAlways, data);
+    if (const int rc = PublishNewFile(file, path, platform::Disposition::CreateAlways, data, true);
         rc != 0) {
         error = SystemSentence(path, "replace", rc);
         return false;

@@ -23,4 +23,13 @@ LocalTime LocalNow();
 // The local time of a moment given in seconds since 1970-01-01 00:00 UTC; Millisecond is 0.
 LocalTime LocalTimeAt(std::int64_t unixSeconds);
 
+// The moment now: whole seconds since 1970-01-01 UTC, and the local time's distance from UTC then
+// (east positive), for a time that names its offset.
+struct WallTime {
+    std::int64_t UtcSeconds = 0;
+    std::int32_t OffsetSeconds = 0;
+};
+
+WallTime WallNow();
+
 } // namespace platform

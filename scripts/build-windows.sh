@@ -84,10 +84,21 @@ if [ ! -f "$gtest_prefix/lib/cmake/GTest/GTestConfig.cmake" ]; then
   rm -rf "$gtest_build"
 fi
 
+# nlohmann-json is header only, but the cross build searches only its own prefixes, never /usr
+# (whose system headers must not reach the Windows compiler): the Linux package's headers and
+# CMake files get a prefix of their own.
+json_version=$(dpkg-query -W -f '${Version}' nlohmann-json3-dev | sed 's/-[^-]*$//')
+json_prefix=$cache/nlohmann-json-$json_version
+if [ ! -f "$json_prefix/share/cmake/nlohmann_json/nlohmann_jsonConfig.cmake" ]; then
+  mkdir -p "$json_prefix/include" "$json_prefix/share/cmake"
+  cp -r /usr/include/nlohmann "$json_prefix/include/"
+  cp -r /usr/share/cmake/nlohmann_json "$json_prefix/share/cmake/"
+fi
+
 source scripts/ccache.sh
 cmake -S . -B "$dir" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
   -DCMAKE_BUILD_TYPE=${BUILD_TYPE:-Release} -DDREVANTA_BENCH=OFF "${launcher[@]}" \
-  -DCMAKE_FIND_ROOT_PATH="$gtest_prefix;$wx_prefix" \
+  -DCMAKE_FIND_ROOT_PATH="$gtest_prefix;$wx_prefix;$json_prefix" \
   -DDREVANTA_GUI=ON -DwxWidgets_CONFIG_EXECUTABLE="$wx_prefix/bin/wx-config" \
   -DwxWidgets_USE_STATIC=ON "$@" >/dev/null
 cmake --build "$dir" -j "$jobs" --target drevanta drevanta-cli lmlib_tests engine_tests

@@ -38,6 +38,8 @@ std::string_view AfterFirstColon(std::string_view text) {
 CommandLineKeys::CommandLineKeys(StartupFlags& flags, std::string_view helpText)
     : Flags(flags), HelpText(helpText.empty() ? KeysHelpText() : helpText) {
     AddQuickCheckKey("thorough", [&flags] { flags.QuickThorough = 1; });
+    AddValueKey("report", "a file name",
+                [&flags](std::string_view value) { flags.ReportFile = value; });
 }
 
 void CommandLineKeys::AddFlagKey(std::string_view name, FlagAction action) {

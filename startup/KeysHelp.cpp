@@ -19,6 +19,7 @@ const std::string& KeysHelpText() {
         "\t/Class:<class>\t\t- Check the write speed the drive claims: " +
         SpeedClassNames() +
         ";\r\n"
+        "\t/Report:<file>\t\t- Write each test's result to a file as a JSON report;\r\n"
         "\t/Help\t\t\t- Show this message.";
     return text;
 }

@@ -18,6 +18,8 @@ struct StartupFlags {
     int32_t AutoTestMode = 0;
     // Keeps the case it was typed in: Linux device paths are case-sensitive.
     std::string CmdLineDriveName;
+    // /Report: the file every test's JSON report replaces; empty: none.
+    std::string ReportFile;
 };
 
 // The one set of start-up flags of this process.

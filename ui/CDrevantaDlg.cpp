@@ -92,6 +92,12 @@ void CDrevantaDlg::CreateMenuBar() {
     auto* about = new wxMenu;
     about->Append(ID_ABOUT_COMMAND, "&About Drevanta...");
     bar->Append(about, "&About");
+    auto* report = new wxMenu;
+    report->Append(ID_SAVE_REPORT_COMMAND, "&Save report...");
+    report->AppendCheckItem(ID_REPORT_BESIDE_LOG_COMMAND, "Save a report &beside each log");
+    bar->Append(report, "&Report");
+    // Until a test has ended there is no report to save.
+    bar->Enable(ID_SAVE_REPORT_COMMAND, false);
     auto* exit = new wxMenu;
     exit->Append(ID_EXIT_COMMAND, "E&xit");
     bar->Append(exit, "E&xit");
@@ -199,6 +205,12 @@ void CDrevantaDlg::BindEvents() {
         wxEVT_MENU, [this](wxCommandEvent&) { OnAboutCommand(); }, IDM_ABOUTBOX);
     Bind(
         wxEVT_MENU, [this](wxCommandEvent&) { OnExitCommand(); }, ID_EXIT_COMMAND);
+    Bind(
+        wxEVT_MENU, [this](wxCommandEvent&) { OnSaveReportCommand(); }, ID_SAVE_REPORT_COMMAND);
+    Bind(
+        wxEVT_MENU,
+        [this](wxCommandEvent& event) { Settings->SetReportBesideLog(event.IsChecked()); },
+        ID_REPORT_BESIDE_LOG_COMMAND);
     Bind(wxEVT_TIMER, &CDrevantaDlg::OnTimer, this, TimerId);
     Bind(
         wxEVT_TIMER, [this](wxTimerEvent&) { StorePlacement(); }, PlacementTimerId);
@@ -254,6 +266,7 @@ void CDrevantaDlg::LoadSettings() {
         const LayoutSize minimum = WinMgr().RootSizes().Minimum;
         return wxSize(minimum.Width, minimum.Height);
     });
+    GetMenuBar()->Check(ID_REPORT_BESIDE_LOG_COMMAND, Settings->ReportBesideLog());
 }
 
 void CDrevantaDlg::OnMove(wxMoveEvent& event) {

@@ -66,6 +66,8 @@ public:
     void OnCbnSelchangeTestTypeCombo();
     void OnAboutCommand();
     void OnExitCommand();
+    // Saves the last test's report under a name the user picks.
+    void OnSaveReportCommand();
 
     void SetState(MainState state);
     MainState GetState() const { return State; }

@@ -1,6 +1,7 @@
 // The main dialog's drive list.
 #include "ui/CDrevantaDlg.h"
 
+#include "engine/ReportFiles.h"
 #include "engine/SizeText.h"
 #include "ui/TextConversion.h"
 

@@ -22,6 +22,7 @@
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/evtloop.h>
+#include <wx/menu.h>
 #include <wx/stattext.h>
 #include <wx/utils.h>
 
@@ -195,6 +196,7 @@ void CDrevantaDlg::OnTestThreadEnded() {
     PaintedMapChanges = Map.MapChanges();
     ShowSpeeds();
     Result->ShowAnswer(answer);
+    GetMenuBar()->Enable(ID_SAVE_REPORT_COMMAND, !Test.LastReport().empty());
     if (CloseWhenTestEnds) {
         FinishClose();
         return;

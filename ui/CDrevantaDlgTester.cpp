@@ -3,9 +3,11 @@
 
 #include "engine/ClusterMarking.h"
 #include "engine/DriveSize.h"
+#include "engine/ReportFiles.h"
 #include "engine/TestType.h"
 #include "engine/TestTypeGuide.h"
 #include "lmlib/LmReport.h"
+#include "platform/process.h"
 #include "startup/DrivePreparation.h"
 #include "startup/EraseWarning.h"
 #include "startup/UndoFileCommands.h"
@@ -14,14 +16,17 @@
 #include "ui/TextConversion.h"
 #include "ui/UiThreadCall.h"
 #include "ui/logic/DrevantaDlgIds.h"
+#include "ui/logic/WindowTestKeys.h"
 #include "ui/mapcontrol.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <wx/checkbox.h>
 #include <wx/choice.h>
+#include <wx/menu.h>
 #include <wx/thread.h>
 
 namespace {
@@ -81,6 +86,7 @@ void CDrevantaDlg::OnBnClickedStartButton() {
     Graph->SetSampled(sampled);
     // The banner comes before any line of the new thread.
     ShowMessage(MsgLog, NewTestBanner);
+    GetMenuBar()->Enable(ID_SAVE_REPORT_COMMAND, false);
     Test.Start(*this);
     ShowErrorCount();
     Timer.Start(TimerPeriodMs);
@@ -138,7 +144,11 @@ int CDrevantaDlg::PassStarted(TestPass) {
 TestSettings& CDrevantaDlg::GetSettings(TestSettings& settings) {
     int type = wxNOT_FOUND;
     int drive = wxNOT_FOUND;
+    // The log file of this test, when its report goes beside it.
+    std::optional<wxString> besideLog;
     RunOnUiThread(*this, [&] {
+        if (Settings != nullptr && Settings->ReportBesideLog() && LogFile != nullptr)
+            besideLog = LogFileName->GetValue();
         type = TestTypeList->GetSelection();
         settings.Infinite = InfiniteCheck->GetValue() ? 1 : 0;
         settings.AllErrorLines = Flags.AllErrorLines != 0 ? 1 : 0;
@@ -158,6 +168,15 @@ TestSettings& CDrevantaDlg::GetSettings(TestSettings& settings) {
     settings.PassMask = TestTypePassMask(static_cast<uint32_t>(type));
     if (drive == wxNOT_FOUND)
         LmInternal("No drive selected.");
+    const std::vector<std::string> arguments = platform::ProgramArguments();
+    settings.Keys =
+        WindowTestKeys({arguments.begin() + (arguments.empty() ? 0 : 1), arguments.end()},
+                       settings.DriveName.CStr(), TestTypeRows[type].ModeWord);
+    if (!Flags.ReportFile.empty())
+        settings.ReportFiles.push_back(Flags.ReportFile);
+    if (besideLog)
+        settings.ReportFiles.push_back(std::string(FromWx(*besideLog).CStr()) + ".json");
+    settings.ReportHistory = ReportHistoryFolder();
     if (ProbeDriveSize(settings, Map, Test.Stop()))
         RunOnUiThread(*this, [&] { ShowBlockSize(settings.LbnCount, settings.LbnSize); });
     return settings;

@@ -4,6 +4,9 @@
 #include "ui/MessageBox.h"
 #include "ui/TextConversion.h"
 
+#include <wx/filedlg.h>
+#include <wx/filefn.h>
+
 namespace {
 
 wxString Caption() {
@@ -20,6 +23,12 @@ DialogPrompts DialogPrompts::MessageBoxes(wxWindow* owner) {
         [owner](const wxString& text) {
             return ShowMessageBox(owner, text, Caption(), wxYES_NO | wxICON_EXCLAMATION) ==
                    wxID_YES;
+        },
+        [owner](const wxString& name) {
+            wxFileDialog dialog(owner, "Save report", wxGetCwd(), name,
+                                "JSON reports (*.json)|*.json|All files|*",
+                                wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+            return dialog.ShowModal() == wxID_OK ? dialog.GetPath() : wxString();
         },
     };
 }

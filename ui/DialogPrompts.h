@@ -12,6 +12,8 @@ struct DialogPrompts {
     std::function<void(const wxString& text)> Inform;
     // The erase confirmation: true only for Yes.
     std::function<bool(const wxString& text)> AskYesNo;
+    // The file a report is saved to, starting from the name given; empty when the user cancels.
+    std::function<wxString(const wxString& name)> ChooseReportFile;
 
     static DialogPrompts MessageBoxes(wxWindow* owner);
 };

@@ -41,4 +41,11 @@ LocalTime LocalTimeAt(std::int64_t unixSeconds) {
     return LocalTimeOf(static_cast<time_t>(unixSeconds));
 }
 
+WallTime WallNow() {
+    const time_t now = time(nullptr);
+    tm parts{};
+    localtime_r(&now, &parts);
+    return {static_cast<std::int64_t>(now), static_cast<std::int32_t>(parts.tm_gmtoff)};
+}
+
 } // namespace platform

@@ -64,7 +64,17 @@ TEST(CommandLineKeys, HelpTextOfTheTestModes) {
               "\t/Thorough\t\t- Quick check: rule out a fake cache of up to 4 GiB, not 512 MiB;\r\n"
               "\t/Class:<class>\t\t- Check the write speed the drive claims: C10, U1, U3, V10, "
               "V30, V60, V90;\r\n"
+              "\t/Report:<file>\t\t- Write each test's result to a file as a JSON report;\r\n"
               "\t/Help\t\t\t- Show this message.");
+}
+
+// Both front-ends take the report's file; a path with "drive:" in it names no drive.
+TEST(CommandLineKeys, ReportKeepsItsFileNameAndNeedsOne) {
+    const Parsed run = Parse({"/REPORT:/tmp/Drive:1/Out.json"});
+    EXPECT_EQ(run.Result.Outcome, KeyOutcome::Run);
+    EXPECT_EQ(run.Flags.ReportFile, "/tmp/Drive:1/Out.json");
+    EXPECT_EQ(run.Flags.CmdLineDriveName, "");
+    EXPECT_EQ(Parse({"/Report:"}).Result.Outcome, KeyOutcome::KeyError);
 }
 
 TEST(CommandLineKeys, HelpKeysShowTheHelpAloneAndStopAtOnce) {

@@ -30,6 +30,13 @@ inline void UnsetEnvironment(const char* name) {
 #endif
 }
 
+// The variable the user's data folder (the reports kept) comes from on this system.
+#ifdef _WIN32
+inline constexpr const char* DataFolderVariable = "LOCALAPPDATA";
+#else
+inline constexpr const char* DataFolderVariable = "XDG_DATA_HOME";
+#endif
+
 // The variable the user's state folder (undo files) comes from on this system.
 #ifdef _WIN32
 inline constexpr const char* StateFolderVariable = "LOCALAPPDATA";

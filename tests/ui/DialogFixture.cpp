@@ -27,6 +27,10 @@ void DialogFixture::SetUp() {
     // Where one variable names both folders, the state folder wins.
     SetEnvironment(DataFolderVariable, Data.Path().string().c_str());
     SetEnvironment(StateFolderVariable, State.Path().string().c_str());
+    Prompts.ChooseReportFile = [this](const wxString& name) {
+        OfferedReportName = name;
+        return ChosenReportFile;
+    };
     Prompts.Inform = [this](const wxString& text) { Informed.push_back(text); };
     Prompts.AskYesNo = [this](const wxString& text) {
         Asked.push_back(text);

@@ -51,9 +51,12 @@ protected:
     std::string Drive;
     testsupport::TempDir State;
     std::optional<std::string> SavedStateHome;
-    // The data folder, where the history of reports is read.
+    // The data folder, where reports are kept and their history is read.
     testsupport::TempDir Data;
     std::optional<std::string> SavedDataHome;
+    // What the report's file dialog answers, and the name it offered.
+    wxString ChosenReportFile;
+    wxString OfferedReportName;
     // The library's report hook before the test: a log file replaces it while open and clears
     // it when closed, and later tests of this program read reports through it.
     void (*SavedOutputHook)(char) = nullptr;

@@ -76,6 +76,8 @@ inline constexpr int IDC_CLASS_COMBO = 1073;
 // Menu bar and system-menu commands (the toolkit takes menu ids below 0x7FFF only).
 inline constexpr int ID_ABOUT_COMMAND = 30771;
 inline constexpr int ID_EXIT_COMMAND = 30772;
+inline constexpr int ID_SAVE_REPORT_COMMAND = 30773;
+inline constexpr int ID_REPORT_BESIDE_LOG_COMMAND = 30774;
 // Windows keeps the low four bits of a system-menu command for itself.
 inline constexpr int IDM_ABOUTBOX = 16;
 

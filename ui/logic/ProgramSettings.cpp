@@ -14,6 +14,7 @@ constexpr const char* KeyWinWidth = "WinWidth";
 constexpr const char* KeyWinHeight = "WinHeight";
 constexpr const char* KeyLogFn = "LogFn";
 constexpr const char* KeyLogEnable = "LogEnable";
+constexpr const char* KeyReportBesideLog = "ReportBesideLog";
 
 // One above the smallest signed 32-bit number, in the table's two's complement form.
 constexpr uint32_t SignedMinimum = static_cast<uint32_t>(-2147483647);
@@ -37,6 +38,8 @@ ProgramSettings::ProgramSettings(const lString& fileName, bool multiInstance)
           {KeyWinHeight, &MWinHeight, 0, 0, 4294967295u, "600", "Window height", 0},
           {KeyLogFn, &MLogFn, cfgString, 0, LogFnMaxLength, "", "Log file name", 0},
           {KeyLogEnable, &MLogEnable, 0, 0, 1, "0", "Enable file logging", 0},
+          {KeyReportBesideLog, &MReportBesideLog, 0, 0, 1, "0",
+           "Save a report beside each log file", 0},
           {nullptr, nullptr, 0, 0, 0, nullptr, nullptr, 0},
       }} {}
 
@@ -61,6 +64,7 @@ std::optional<LoadedSettings> ProgramSettings::Load(std::span<const ScreenArea> 
         RestoredPlacement({MWinPosX, MWinPosY, MWinWidth, MWinHeight}, screens, minimum);
     loaded.LogEnable = MLogEnable != 0;
     loaded.LogFn = MLogFn;
+    loaded.ReportBesideLog = MReportBesideLog != 0;
     return loaded;
 }
 
@@ -96,4 +100,10 @@ void ProgramSettings::StoreAtClose(bool logBoxTicked) {
         return;
     MLogEnable = logBoxTicked ? 1 : 0;
     Store(KeyLogFn, KeyLogEnable);
+}
+
+void ProgramSettings::SetReportBesideLog(bool beside) {
+    MReportBesideLog = beside ? 1 : 0;
+    if (MConfig)
+        Store(KeyReportBesideLog, KeyReportBesideLog);
 }

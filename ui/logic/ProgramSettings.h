@@ -20,6 +20,7 @@ struct LoadedSettings {
     ScreenArea Placement; // outer rectangle, already brought onto a screen
     bool LogEnable = false;
     lString LogFn;
+    bool ReportBesideLog = false;
 };
 
 // A window's outer rectangle and whether it is in its normal state (neither minimised nor
@@ -49,6 +50,11 @@ public:
     // At close: whether the log box is ticked, with the log file name last opened.
     void StoreAtClose(bool logBoxTicked);
 
+    // Whether every test's report also goes beside its log file (<log file>.json); stored at
+    // once.
+    bool ReportBesideLog() const { return MReportBesideLog != 0; }
+    void SetReportBesideLog(bool beside);
+
     // The log file last opened successfully; stored at close.
     void SetLogFn(const lString& name) { MLogFn = name; }
     const lString& LogFn() const { return MLogFn; }
@@ -65,9 +71,10 @@ private:
     uint32_t MWinHeight = 0;
     lString MLogFn;
     uint32_t MLogEnable = 0;
+    uint32_t MReportBesideLog = 0;
     // Whether the file holds the position and the size above.
     bool MPosInFile = false;
     bool MSizeInFile = false;
-    std::array<lCfgDef, 7> MTable;
+    std::array<lCfgDef, 8> MTable;
     std::unique_ptr<lConfig> MConfig; // null until loaded, and in multi-instance mode
 };

@@ -68,7 +68,7 @@ TEST_F(ProgramSettingsTest, FirstRunWithoutMoveWritesTheWindowLinesCommentedOut)
     EXPECT_FALSE(fs::exists(File)); // created at the first move, resize or close
     Settings->StoreAtClose(false);
     const std::vector<std::string> lines = Lines();
-    ASSERT_EQ(lines.size(), 10u);
+    ASSERT_EQ(lines.size(), 11u);
     EXPECT_EQ(lines[0], ";");
     EXPECT_TRUE(std::regex_match(lines[1], StampLine)) << lines[1];
     EXPECT_EQ(lines[2], ";");
@@ -78,7 +78,8 @@ TEST_F(ProgramSettingsTest, FirstRunWithoutMoveWritesTheWindowLinesCommentedOut)
     EXPECT_EQ(lines[6], "; WinHeight            = ; 600      ; Window height");
     EXPECT_EQ(lines[7], "LogFn                =              ; Log file name");
     EXPECT_EQ(lines[8], "LogEnable            = 0            ; Enable file logging");
-    EXPECT_EQ(lines[9], ";");
+    EXPECT_EQ(lines[9], "; ReportBesideLog      = ; 0        ; Save a report beside each log file");
+    EXPECT_EQ(lines[10], ";");
     EXPECT_TRUE(TakeReports().empty());
 }
 
@@ -113,7 +114,7 @@ TEST_F(ProgramSettingsTest, MovedResizedWindowAndUsedLogFileAreStoredAndReadBack
     Settings->SetLogFn("/media/logs/Test.Log");
     Settings->StoreAtClose(true);
     const std::vector<std::string> lines = Lines();
-    ASSERT_EQ(lines.size(), 10u);
+    ASSERT_EQ(lines.size(), 11u);
     EXPECT_EQ(lines[3], "WinPosX              = 120          ; Window left upper X coordinate");
     EXPECT_EQ(lines[4], "WinPosY              = 80           ; Window left upper Y coordinate");
     EXPECT_EQ(lines[5], "WinWidth             = 800          ; Window width");
@@ -236,8 +237,8 @@ TEST_F(ProgramSettingsTest, InterruptedSavingNeverLeavesATornFile) {
         int savedReads = 0;
         for (int read = 0; read < 100000 && savedReads < 300; ++read) {
             const std::vector<std::string> lines = Lines();
-            ASSERT_EQ(lines.size(), 10u) << "read " << read;
-            ASSERT_EQ(lines[9], ";");
+            ASSERT_EQ(lines.size(), 11u) << "read " << read;
+            ASSERT_EQ(lines[10], ";");
             if (lines[3].rfind("WinPosX ", 0) == 0)
                 ++savedReads;
         }
@@ -245,8 +246,8 @@ TEST_F(ProgramSettingsTest, InterruptedSavingNeverLeavesATornFile) {
         kill(child, SIGKILL);
         waitpid(child, nullptr, 0);
         const std::vector<std::string> lines = Lines();
-        ASSERT_EQ(lines.size(), 10u);
-        EXPECT_EQ(lines[9], ";");
+        ASSERT_EQ(lines.size(), 11u);
+        EXPECT_EQ(lines[10], ";");
         EXPECT_TRUE(LoadFile());
         EXPECT_TRUE(TakeReports().empty());
     }
@@ -333,3 +334,13 @@ TEST(ProgramFilesBase, PortableAndInstalledCopiesAsTheSystemReportsThem) {
 }
 
 } // namespace
+
+TEST_F(ProgramSettingsTest, ReportBesideTheLogIsStoredAtOnceAndReadBack) {
+    LoadFile();
+    EXPECT_FALSE(Settings->ReportBesideLog());
+    Settings->SetReportBesideLog(true);
+    const std::optional<LoadedSettings> loaded = LoadFile();
+    ASSERT_TRUE(loaded);
+    EXPECT_TRUE(loaded->ReportBesideLog);
+    EXPECT_TRUE(Settings->ReportBesideLog());
+}
