@@ -26,7 +26,7 @@ struct DriveListEntry {
     std::uint64_t LbnCount = 0;
     std::uint32_t LbnSize = 0;
     // Who the drive is, as far as the probe and the system tell.
-    platform::DriveIdentity Identification;
+    platform::DriveIdentity Identification{};
 };
 
 // Receives the probe's trace lines (the window writes them to its log file in debug mode).

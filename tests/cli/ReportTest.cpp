@@ -135,9 +135,10 @@ TEST_F(ConsoleReport, TellsWhatTheLogOfTheSameRunTells) {
         if (c.Usable) {
             EXPECT_EQ(report["verdict"]["usable_bytes"], *c.Usable);
             // The fake drive's answer names its size in MiB.
-            if (c.Class == "fake")
+            if (c.Class == "fake") {
                 EXPECT_THAT(report["verdict"]["headline"].get<std::string>(),
                             HasSubstr("(" + std::to_string(*c.Usable / MiB) + " MiB)"));
+            }
         } else {
             EXPECT_FALSE(report["verdict"].contains("usable_bytes"));
         }

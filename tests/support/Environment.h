@@ -43,10 +43,3 @@ inline constexpr const char* StateFolderVariable = "LOCALAPPDATA";
 #else
 inline constexpr const char* StateFolderVariable = "XDG_STATE_HOME";
 #endif
-
-// The variable the user's data folder (the history of reports) comes from on this system.
-#ifdef _WIN32
-inline constexpr const char* DataFolderVariable = "LOCALAPPDATA";
-#else
-inline constexpr const char* DataFolderVariable = "XDG_DATA_HOME";
-#endif
