@@ -1,6 +1,7 @@
 #pragma once
 // Millisecond tick and local time.
 #include <cstdint>
+#include <ctime>
 
 namespace platform {
 
@@ -19,6 +20,9 @@ struct LocalTime {
 };
 
 LocalTime LocalNow();
+
+// The fields of the C library's broken-down time; Millisecond is 0.
+LocalTime LocalTimeOfParts(const std::tm& parts);
 
 // The local time of a moment given in seconds since 1970-01-01 00:00 UTC; Millisecond is 0.
 LocalTime LocalTimeAt(std::int64_t unixSeconds);

@@ -29,14 +29,7 @@ LocalTime LocalTimeAt(std::int64_t unixSeconds) {
     const __time64_t seconds = unixSeconds;
     tm parts{};
     _localtime64_s(&parts, &seconds);
-    LocalTime t;
-    t.Day = static_cast<std::uint32_t>(parts.tm_mday);
-    t.Month = static_cast<std::uint32_t>(parts.tm_mon + 1);
-    t.Year = static_cast<std::uint32_t>(parts.tm_year + 1900);
-    t.Hour = static_cast<std::uint32_t>(parts.tm_hour);
-    t.Minute = static_cast<std::uint32_t>(parts.tm_min);
-    t.Second = static_cast<std::uint32_t>(parts.tm_sec);
-    return t;
+    return LocalTimeOfParts(parts);
 }
 
 namespace {
