@@ -48,7 +48,7 @@ lString InquiryIdentity(const std::uint8_t (&data)[InquiryAllocation + 1]) {
 
 InquiryNames DecodeInquiryNames(const std::uint8_t (&data)[InquiryAllocation + 1]) {
     const auto field = [&data](const Field& f) { return PrintableText(data + f.Offset, f.Width); };
-    return {field(IdentityFields[0]), field(IdentityFields[1]), field(IdentityFields[2])};
+    return {field(IdentityFields[0]), field(IdentityFields[1]), field(IdentityFields[2]), data[2]};
 }
 
 std::string DecodeUnitSerial(const std::uint8_t* data, std::uint32_t received) {

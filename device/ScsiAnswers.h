@@ -22,12 +22,16 @@ lString InquiryIdentity(const std::uint8_t (&data)[InquiryAllocation + 1]);
 // byte and trimmed, and any other byte outside printable ASCII shows as '?'.
 struct InquiryNames {
     std::string Vendor, Product, Revision;
+    // The standard the drive claims (byte 2): 4 and up is SPC-2 or later.
+    std::uint8_t Version = 0;
 };
 InquiryNames DecodeInquiryNames(const std::uint8_t (&data)[InquiryAllocation + 1]);
 
 // Bytes asked for with the unit serial number page; below 256, so that drives that read only the
 // low byte of the allocation length read it whole.
 inline constexpr std::uint32_t UnitSerialAllocation = 252;
+// The INQUIRY version of SPC-2, the first standard whose drives are asked for VPD pages.
+inline constexpr std::uint8_t kSpc2Version = 4;
 
 // The serial number of a unit serial number page of which `received` bytes arrived: the page
 // length's worth, no more than arrived, as the same printable text. Empty when the answer is

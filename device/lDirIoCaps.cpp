@@ -86,6 +86,10 @@ lString lDirIo::GetInqInfo() {
 
 std::string lDirIo::UnitSerial() {
     Check.Enter(OpUnitSerial, LM_CALLER());
+    // As the kernel does, only a drive that claims SPC-2 or later is asked for a vital product
+    // data page: some older USB sticks stop answering after one.
+    if (Names.Version < kSpc2Version)
+        return {};
     const std::uint8_t inquiry[6] = {kInquiry, kInquiryEvpd,         kVpdUnitSerial,
                                      0,        UnitSerialAllocation, 0};
     std::uint8_t data[UnitSerialAllocation] = {};

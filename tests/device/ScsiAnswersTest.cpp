@@ -44,12 +44,14 @@ TEST(InquiryIdentity, ShortAnswerLeavesTheZeroedTailAsEmptyPieces) {
     EXPECT_STREQ(InquiryIdentity(data).CStr(), "Generic, Pocket Drive, 1.00, ");
 }
 
-TEST(InquiryNames, AreTrimmedPrintableTextPerField) {
+TEST(InquiryNames, AreTrimmedPrintableTextPerFieldWithTheClaimedStandard) {
     std::uint8_t data[InquiryAllocation + 1] = {};
     std::memcpy(data + 8, " Vend\xE9\x01 ", 8);
     std::memcpy(data + 16, "Flash Disk\0junk ", 16);
     std::memcpy(data + 32, "    ", 4);
+    data[2] = 0x06; // SPC-4
     const InquiryNames names = DecodeInquiryNames(data);
+    EXPECT_EQ(names.Version, 6);
     EXPECT_EQ(names.Vendor, "Vend??");
     EXPECT_EQ(names.Product, "Flash Disk");
     EXPECT_EQ(names.Revision, "");
