@@ -46,9 +46,12 @@ TEST(InquiryIdentity, ShortAnswerLeavesTheZeroedTailAsEmptyPieces) {
 
 TEST(InquiryNames, AreTrimmedPrintableTextPerFieldWithTheClaimedStandard) {
     std::uint8_t data[InquiryAllocation + 1] = {};
-    std::memcpy(data + 8, " Vend\xE9\x01 ", 8);
-    std::memcpy(data + 16, "Flash Disk\0junk ", 16);
-    std::memcpy(data + 32, "    ", 4);
+    const auto put = [&data](std::size_t at, std::string_view text) {
+        std::copy(text.begin(), text.end(), data + at);
+    };
+    put(8, {" Vend\xE9\x01 ", 8});
+    put(16, {"Flash Disk\0junk ", 16});
+    put(32, "    ");
     data[2] = 0x06; // SPC-4
     const InquiryNames names = DecodeInquiryNames(data);
     EXPECT_EQ(names.Version, 6);
