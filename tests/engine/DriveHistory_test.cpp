@@ -3,13 +3,29 @@
 #include "engine/DriveHistory.h"
 #include "engine/HistoryText.h"
 
+#include "platform/clock.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <cstdio>
 
 namespace {
 
 using testing::ElementsAre;
-using testing::MatchesRegex;
+
+// A moment as the lines show it, in this machine's time zone: "yyyy-mm-dd" or "yyyy-mm-dd hh:mm".
+std::string LocalText(int64_t unixSeconds, bool withMinute) {
+    const platform::LocalTime t = platform::LocalTimeAt(unixSeconds);
+    char text[32];
+    std::snprintf(text, sizeof text, "%04u-%02u-%02u", t.Year, t.Month, t.Day);
+    std::string result = text;
+    if (withMinute) {
+        std::snprintf(text, sizeof text, " %02u:%02u", t.Hour, t.Minute);
+        result += text;
+    }
+    return result;
+}
 
 constexpr uint64_t Size8G = 8004304896;
 
@@ -152,27 +168,26 @@ TEST(HistoryText, SummaryCountsTheRunsAndNamesTheLastAnswerAndAWeakMatch) {
                     {Entry("2", 1797000000, "good", Size8G), ""},
                     {Entry("1", 1796000000, "good", Size8G), ""}};
     results.Weakest = DriveMatch::SimName;
-    EXPECT_THAT(EarlierResultsSummary(results),
-                MatchesRegex(R"(Tested 3 times before; last on 2026-12-1[45]: fake, 8\.5 GB)"));
+    const std::string day = LocalText(1797284862, false);
+    EXPECT_EQ(EarlierResultsSummary(results),
+              "Tested 3 times before; last on " + day + ": fake, 8.5 GB");
     results.Rows.resize(1);
     results.Rows[0].Entry.UsableBytes.reset();
     results.Weakest = DriveMatch::ModelAndSize;
-    EXPECT_THAT(EarlierResultsSummary(results),
-                MatchesRegex(R"(Tested once before; last on 2026-12-1[45]: fake )"
-                             R"(\(matched by model and size, not by serial\))"));
+    EXPECT_EQ(EarlierResultsSummary(results),
+              "Tested once before; last on " + day +
+                  ": fake (matched by model and size, not by serial)");
 }
 
 TEST(HistoryText, ALineHoldsDateTypeClassSizeFileAndChange) {
     const HistoryRow row{Entry("20261214T214742Z-sim_8g.json", 1797284862, "fake", 8589934592),
                          "answer changed from good to fake"};
-    EXPECT_THAT(
-        HistoryLine(row, false),
-        MatchesRegex(R"(2026-12-1[45] [0-9][0-9]:[0-9][0-9]  full   fake               8\.5 GB   )"
-                     R"(  20261214T214742Z-sim_8g\.json  )"
-                     R"(\(answer changed from good to fake\))"));
-    EXPECT_THAT(
-        HistoryLine({Entry("x.json", 1797284862, "good", std::nullopt), ""}, true),
-        MatchesRegex(R"(2026-12-1[45] [0-9][0-9]:[0-9][0-9]  sim:8g  full   good +-  +x\.json)"));
+    const std::string when = LocalText(1797284862, true);
+    EXPECT_EQ(HistoryLine(row, false), when + "  full   fake               8.5 GB     "
+                                              "20261214T214742Z-sim_8g.json  "
+                                              "(answer changed from good to fake)");
+    EXPECT_EQ(HistoryLine({Entry("x.json", 1797284862, "good", std::nullopt), ""}, true),
+              when + "  sim:8g  full   good               -          x.json");
 }
 
 } // namespace
