@@ -5,7 +5,8 @@
 guest drive-identity --disk good:8M --serial IDT0000004242 \
   -- 'sh ./guest-run.sh /Drive:sda /TestMode:Full /NoWriteWarning /Report:/tmp/r.json; cat /tmp/r.json'
 begin_check "drive identity: the test's start names the stick's and its USB device's identity"
-expect_guest_ok 0
+# The report printed after the log has no time stamps.
+expect_guest_ok 0 unstamped
 expect_order "$LOG" \
   'Started "Writing test data" for drive sda 8MB, "QEMU, QEMU HARDDISK, 2.5+, ", 512b' \
   'Drive: "QEMU" "QEMU HARDDISK" "2.5+", serial "IDT0000004242"' \
