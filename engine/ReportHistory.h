@@ -28,10 +28,6 @@ struct ReportHistory {
     std::vector<std::string> Skipped; // names of the files that are not reports of ours
 };
 
-// The moment of an ISO 8601 time with its offset ("2026-12-14T22:47:42+01:00", "...Z") in
-// seconds since 1970-01-01 00:00 UTC; nothing for any other text.
-std::optional<int64_t> ParseReportTime(std::string_view text);
-
 // The entry of one report's text, or nothing when the text is not a report of ours: not JSON, a
 // schema other than "drevanta-report/...", or without the drive's name, the test's type and
 // start or the verdict's class.

@@ -1,6 +1,7 @@
 // Reading the history folder: report times, which files count as reports, and their order.
 
 #include "engine/ReportHistory.h"
+#include "engine/ReportTime.h"
 #include "tests/support/ReportFixture.h"
 #include "tests/support/TempDir.h"
 
