@@ -256,7 +256,10 @@ SimDisk::Clock::time_point SimDisk::Finish(const scsi::BlockTransfer& t) {
         std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
     const Clock::duration madeUp = std::min(Overslept, takes);
     Overslept -= madeUp;
-    BusyUntil = std::max(BusyUntil, Clock::now()) + takes - madeUp;
+    // Time still owed by a transfer that returned early starts when this command arrives: the
+    // host's own work between commands is not the drive's.
+    BusyUntil = std::max(BusyUntil, Clock::now() + Owed) + takes - madeUp;
+    Owed = Clock::duration::zero();
     return BusyUntil;
 }
 
@@ -264,13 +267,15 @@ void SimDisk::WaitUntil(Clock::time_point finish) {
     // Fast transfers return at once and a later one waits for them all, so that a wake-up late
     // by more than a transfer takes does not slow every transfer: the rate holds over every few
     // milliseconds, and a pass's speed changes where the drive's do.
-    if (finish - Clock::now() >= kShortestWait)
+    const Clock::duration left = finish - Clock::now();
+    if (left >= kShortestWait)
         std::this_thread::sleep_until(finish);
     const Clock::duration late = Clock::now() - finish;
-    if (late > Clock::duration::zero()) {
-        std::lock_guard lock(Mutex);
+    std::lock_guard lock(Mutex);
+    if (left < kShortestWait && left > Clock::duration::zero())
+        Owed = left;
+    else if (late > Clock::duration::zero())
         Overslept += late;
-    }
 }
 
 } // namespace platform::sim

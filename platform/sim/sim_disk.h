@@ -56,7 +56,7 @@ private:
     ScsiResult Serve(const scsi::BlockTransfer& transfer, std::uint8_t* buffer);
     // When the transfer ends at the drive's speed. Transfers take their turns, and the time a
     // wait overran (a busy machine wakes the thread late) is taken off the next ones, so a long
-    // run keeps the rate; time the drive stood idle is not.
+    // run keeps the rate; time the drive stood idle is not, nor the host's time between commands.
     Clock::time_point Finish(const scsi::BlockTransfer& transfer);
     // Whether any transfer takes time.
     bool Paced() const;
@@ -77,6 +77,7 @@ private:
     WriteCache Cache;
     Clock::time_point BusyUntil;
     Clock::duration Overslept{};
+    Clock::duration Owed{}; // what the last transfer, returning early, left of its time
     std::vector<std::vector<std::uint32_t>> FlakyAttempts, FlakyReadAttempts, FlakyWriteAttempts;
     std::uint64_t MovedBytes = 0;
     std::uint64_t WrittenBytes = 0; // for the burst; counted as the writes are timed
