@@ -170,7 +170,8 @@ SpeedSummary Summarize(const std::vector<double>& speeds,
     return summary;
 }
 
-std::optional<SpeedFall> FallAfterBurst(const std::vector<double>& speeds) {
+std::optional<SpeedFall> FallAfterBurst(const std::vector<double>& speeds,
+                                        const std::vector<uint64_t>& regionBytes) {
     const auto n = static_cast<uint32_t>(speeds.size());
     const uint32_t shortestRest = std::max(1u, n / 10);
     if (n < 2)
@@ -196,12 +197,15 @@ std::optional<SpeedFall> FallAfterBurst(const std::vector<double>& speeds) {
     }
     if (best == 0)
         return std::nullopt;
-    // Medians, so that a slow zone within either part does not pass for a fall.
+    // Medians decide, so that a slow zone within either part does not pass for a fall. The
+    // speeds given are each part's bytes over its time: a drive that stalls now and then and
+    // catches up after has more fast regions than slow ones, and their median overstates it.
     const double before = MedianOf({speeds.begin(), speeds.begin() + best});
     const double after = MedianOf({speeds.begin() + best, speeds.end()});
     if (after > before * FallRatio)
         return std::nullopt;
-    return SpeedFall{best, before, after};
+    return SpeedFall{best, RunSpeed(speeds, regionBytes, 0, best - 1),
+                     RunSpeed(speeds, regionBytes, best, n - 1)};
 }
 
 SpeedClass SpeedClassNamed(std::string_view name) {

@@ -90,7 +90,7 @@ std::vector<RegionRun> SlowZonesOf(const std::vector<double>& speeds,
 SpeedSummary Summarize(const std::vector<double>& speeds, const std::vector<uint64_t>& regionBytes);
 
 // A drive that is fast for its first regions and slow for the rest: the regions before
-// FirstSlow and those from it, each at the median speed of its regions.
+// FirstSlow and those from it, each at its bytes over its time.
 struct SpeedFall {
     uint32_t FirstSlow = 0;
     double Before = 0;
@@ -100,7 +100,8 @@ struct SpeedFall {
 // the rest covers at least a tenth of the regions and its median is at most FallRatio of the
 // start's.
 inline constexpr double FallRatio = 2.0 / 3.0;
-std::optional<SpeedFall> FallAfterBurst(const std::vector<double>& speeds);
+std::optional<SpeedFall> FallAfterBurst(const std::vector<double>& speeds,
+                                        const std::vector<uint64_t>& regionBytes);
 
 // The speed classes a card may claim, with the sustained write speed each promises.
 enum class SpeedClass : uint32_t { None, C10, U1, U3, V10, V30, V60, V90 };

@@ -68,7 +68,7 @@ lString SpeedSummaryLine(const char* verb, const SpeedProfile& profile) {
 }
 
 std::optional<lString> SpeedFallLine(const char* verb, const SpeedProfile& profile) {
-    const std::optional<SpeedFall> fall = FallAfterBurst(profile.Speeds());
+    const std::optional<SpeedFall> fall = FallAfterBurst(profile.Speeds(), profile.MovedBytes());
     if (!fall)
         return std::nullopt;
     const uint64_t bytes = profile.RegionStart(fall->FirstSlow) * profile.LbnBytes();

@@ -144,13 +144,28 @@ TEST(SpeedSummary, ADriveWithoutSlowZoneSaysSo) {
 
 TEST(SpeedFall, AfterABurstGivesBothSpeedsAndWhereItFell) {
     const SpeedProfile profile = PassOver(GiBLbns, BurstDrive);
-    const std::optional<SpeedFall> fall = FallAfterBurst(profile.Speeds());
+    const std::optional<SpeedFall> fall = FallAfterBurst(profile.Speeds(), profile.MovedBytes());
     ASSERT_TRUE(fall);
     EXPECT_EQ(fall->FirstSlow, 50u);
     EXPECT_NEAR(fall->Before, 400 * MiB / 1e6, 0.1);
     EXPECT_NEAR(fall->After, 100 * MiB / 1e6, 0.1);
     EXPECT_EQ(std::string(SpeedFallLine("Writing", profile)->CStr()),
               "Writing fell from 419 MB/s to 105 MB/s after the first 0.268 GB");
+}
+
+// A burst where the drive stalls every third region and catches up over the next two: twice as
+// many fast regions as slow ones, 100 MiB/s over all; then 25 MiB/s. The median of the burst
+// would say 200.
+TEST(SpeedFall, SpeedsAreBytesOverTimeNotTheMedianOfStallsAndCatchUps) {
+    const SpeedProfile profile = PassOver(GiBLbns, [](uint64_t lbn) {
+        if (lbn >= (uint64_t{256} << 11))
+            return 25.0;
+        return lbn * 200 / GiBLbns % 3 == 0 ? 50.0 : 200.0;
+    });
+    const std::optional<SpeedFall> fall = FallAfterBurst(profile.Speeds(), profile.MovedBytes());
+    ASSERT_TRUE(fall);
+    EXPECT_NEAR(fall->Before, 100 * MiB / 1e6, 5);
+    EXPECT_NEAR(fall->After, 25 * MiB / 1e6, 0.1);
 }
 
 struct NoFallCase {
@@ -162,7 +177,7 @@ class NoSpeedFall : public ::testing::TestWithParam<NoFallCase> {};
 
 TEST_P(NoSpeedFall, IsReported) {
     const SpeedProfile profile = PassOver(GiBLbns, GetParam().SpeedAt);
-    EXPECT_FALSE(FallAfterBurst(profile.Speeds()));
+    EXPECT_FALSE(FallAfterBurst(profile.Speeds(), profile.MovedBytes()));
     EXPECT_FALSE(SpeedFallLine("Writing", profile));
 }
 
