@@ -4,6 +4,8 @@
 #include "engine/TestType.h"
 #include "startup/KeysHelp.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr std::string_view DriveKey = "drive:";
@@ -148,16 +150,16 @@ KeyResult CommandLineKeys::ApplyCommonKey(std::string_view raw, const std::strin
         Flags.ClaimedClass = static_cast<int32_t>(claimed);
     } else if (key.find(DriveKey) != std::string::npos) {
         // Containment, not equality: /XDrive:E: and /TestMode:drive: are drive keys too.
-        // A second one would leave the user unsure which drive is tested.
-        if (!DriveKeyGiven.empty())
-            return HelpResult(KeyOutcome::KeyError, "Only one /Drive: key may be given; got " +
-                                                        DriveKeyGiven + " and /" +
-                                                        std::string(raw) + ".");
-        DriveKeyGiven = "/" + std::string(raw);
         std::string_view name = AfterFirstColon(raw);
         if (!name.empty() && name[0] == '\\')
             name.remove_prefix(1);
-        Flags.CmdLineDriveName = std::string(name);
+        if (DriveKeyGiven.empty()) {
+            DriveKeyGiven = "/" + std::string(raw);
+            Flags.CmdLineDriveName = std::string(name);
+        } else if (KeyResult refused = AddAnotherDrive(std::string(name), raw);
+                   refused.Outcome != KeyOutcome::Run) {
+            return refused;
+        }
     } else if (key.find(TestModeKey) != std::string::npos) {
         const std::string mode(AfterFirstColon(key));
         const int32_t autoTestMode = AutoTestModeOf(mode);
@@ -172,6 +174,22 @@ KeyResult CommandLineKeys::ApplyCommonKey(std::string_view raw, const std::strin
         // Always shown with "/", also for a key given with "-".
         return HelpResult(KeyOutcome::KeyError, "Undefined key \"/" + key + "\".");
     }
+    return {};
+}
+
+KeyResult CommandLineKeys::AddAnotherDrive(const std::string& name, std::string_view raw) {
+    // Several drives are tested side by side, each named: a drive given twice would be written
+    // by two tests at once.
+    if (name.empty() || Flags.CmdLineDriveName.empty())
+        return HelpResult(KeyOutcome::KeyError,
+                          "Each of several /Drive: keys needs a drive's name; got " +
+                              DriveKeyGiven + " and /" + std::string(raw) + ".");
+    if (name == Flags.CmdLineDriveName ||
+        std::find(Flags.MoreDriveNames.begin(), Flags.MoreDriveNames.end(), name) !=
+            Flags.MoreDriveNames.end())
+        return HelpResult(KeyOutcome::KeyError,
+                          "The drive \"" + name + "\" is named twice: give each drive once.");
+    Flags.MoreDriveNames.push_back(name);
     return {};
 }
 
@@ -227,6 +245,10 @@ KeyResult CommandLineKeys::CheckCommandKey() const {
                           "The key \"/" + CommandKey +
                               "\" is a command of its own and starts no test: give it without "
                               "/TestMode:.");
+    if (!Flags.MoreDriveNames.empty())
+        return HelpResult(KeyOutcome::KeyError,
+                          "The key \"/" + CommandKey + "\" is for one drive; got " + DriveKeyGiven +
+                              " and " + std::to_string(Flags.MoreDriveNames.size()) + " more.");
     if (Flags.CmdLineDriveName.empty() && CommandKeyDrive == CommandDrive::Required)
         return HelpResult(KeyOutcome::KeyError, "The key \"/" + CommandKey +
                                                     "\" needs the drive it is for: give /Drive: "

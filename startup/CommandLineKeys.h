@@ -66,6 +66,9 @@ public:
     KeyResult CheckAutoTestDrive();
 
 private:
+    // A /Drive: key after the first: refused when it or the first names no drive, or when it
+    // names one already given.
+    KeyResult AddAnotherDrive(const std::string& name, std::string_view raw);
     enum class ExtraKind { Flag, Value, Help, QuickCheck, Test, Command };
     struct ExtraKey {
         std::string Name; // lower case, without the colon

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // Values the command-line keys set before any window or test exists; read afterwards without
 // locking because nothing writes them again.
@@ -18,6 +19,8 @@ struct StartupFlags {
     int32_t AutoTestMode = 0;
     // Keeps the case it was typed in: Linux device paths are case-sensitive.
     std::string CmdLineDriveName;
+    // The drives of further /Drive: keys, in the order given: each is tested beside the first.
+    std::vector<std::string> MoreDriveNames;
     // /Report: the file every test's JSON report replaces; empty: none.
     std::string ReportFile;
 };

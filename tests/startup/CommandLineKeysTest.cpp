@@ -128,17 +128,23 @@ TEST(CommandLineKeys, DriveForms) {
     }
 }
 
-// Which of two drives would be tested is not for the user to guess.
-TEST(CommandLineKeys, SeveralDriveKeysAreAKeyError) {
+// Several drives are tested side by side; each must be named, and only once.
+TEST(CommandLineKeys, SeveralDriveKeysNameSeveralDrives) {
+    Parsed run = Parse({"/Drive:sim:64m", "-drive:/dev/sdb", "/XDrive:E:", "/TestMode:Read"});
+    EXPECT_EQ(run.Result.Outcome, KeyOutcome::Run);
+    EXPECT_EQ(run.Flags.CmdLineDriveName, "sim:64m");
+    EXPECT_EQ(run.Flags.MoreDriveNames, (std::vector<std::string>{"/dev/sdb", "E:"}));
+
     struct Case {
         std::vector<std::string> Args;
         std::string Message;
     } cases[] = {
-        {{"/Drive:a", "/Drive:sim:64m"},
-         "Only one /Drive: key may be given; got /Drive:a and /Drive:sim:64m."},
-        {{"-drive:E:", "/XDrive:F:", "/Drive:G:"},
-         "Only one /Drive: key may be given; got /drive:E: and /XDrive:F:."},
-        {{"/Drive:", "/Drive:E:"}, "Only one /Drive: key may be given; got /Drive: and /Drive:E:."},
+        {{"/Drive:a", "/Drive:"},
+         "Each of several /Drive: keys needs a drive's name; got /Drive:a and /Drive:."},
+        {{"/Drive:", "/Drive:E:"},
+         "Each of several /Drive: keys needs a drive's name; got /Drive: and /Drive:E:."},
+        {{"/Drive:a", "/Drive:b", "/drive:a"},
+         "The drive \"a\" is named twice: give each drive once."},
     };
     for (const Case& c : cases) {
         Parsed run = Parse(c.Args);
@@ -363,6 +369,10 @@ TEST(CommandLineKeys, CommandKeysGoAloneWithADrive) {
          "/TestMode:."},
         {{"/History", "/Restore", "/Drive:sdb"},
          "The keys \"/history\" and \"/restore\" are commands of their own: give one of them."},
+        {{"/Drive:a", "/Drive:b", "/History"},
+         "The key \"/history\" is for one drive; got /Drive:a and 1 more."},
+        {{"/Drive:a", "/Drive:b", "/Drive:c", "/Restore"},
+         "The key \"/restore\" is for one drive; got /Drive:a and 2 more."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.Args));
