@@ -12,6 +12,10 @@ struct UsbIdentity {
     std::string VendorId, ProductId; // four hex digits each, "abcd"
     std::string Manufacturer, Product, Serial;
     double SpeedMbps = 0; // the link speed; 0 when not known
+    // The host controller whose bandwidth the drive shares with every drive on it (posix: the
+    // root hub's bus and the controller's PCI address, "usb2 at 0000:00:14.0"); empty when the
+    // system does not tell.
+    std::string Controller;
 };
 
 struct DriveIdentity {
