@@ -58,5 +58,8 @@ std::vector<lString> IdentityLines(const platform::DriveIdentity& id) {
     } else if (!id.Port.empty()) {
         lines.push_back(Line("Port: ", id.Port));
     }
+    if (!usb.Controller.empty()) {
+        lines.push_back(Line("USB controller: ", usb.Controller));
+    }
     return lines;
 }

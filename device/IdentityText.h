@@ -9,5 +9,6 @@
 
 // `Drive: "vendor" "product" "revision", serial "..."` and
 // `USB: vvvv:pppp "manufacturer" "product", serial "...", port ...` (or `Port: ...` for a drive
-// not on USB), each with only the parts that are known; no line when nothing is.
+// not on USB) and `USB controller: usb2 at 0000:00:14.0`, each with only the parts that are known;
+// no line when nothing is.
 std::vector<lString> IdentityLines(const platform::DriveIdentity& id);

@@ -1,7 +1,10 @@
-// Who a Linux disk is as sysfs and udev tell it: the USB device above it and its by-path name.
+// Who a Linux disk is as sysfs and udev tell it: the USB device and host controller above it and
+// its by-path name.
 
 #include "platform/system_devices.h"
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 
 #include "platform/posix/device_sysfs.h"
@@ -62,6 +65,45 @@ UsbIdentity UsbOf(const std::string& usbDevice) {
             attribute("product"),  attribute("serial"),    posix::UsbSpeedOf(usbDevice)};
 }
 
+// "0000:00:14.0": the shape of a PCI device's folder name, domain:bus:slot.function in hex.
+bool IsPciAddress(std::string_view name) {
+    constexpr std::string_view kShape = "hhhh:hh:hh.h";
+    if (name.size() != kShape.size())
+        return false;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        const bool hex = std::isxdigit(static_cast<unsigned char>(name[i])) != 0;
+        if (kShape[i] == 'h' ? !hex : name[i] != kShape[i])
+            return false;
+    }
+    return true;
+}
+
+// "usb2": the kernel's name of a root hub, one per host controller.
+bool IsRootHubName(std::string_view name) {
+    constexpr std::string_view kPrefix = "usb";
+    if (name.size() <= kPrefix.size() || name.substr(0, kPrefix.size()) != kPrefix)
+        return false;
+    name.remove_prefix(kPrefix.size());
+    return std::all_of(name.begin(), name.end(),
+                       [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; });
+}
+
+// The root hub the disk's folder lies below and the PCI device above the hub, which is the host
+// controller: "usb2 at 0000:00:14.0"; only "usb2" for a controller not on PCI (a system-on-chip's).
+// Only the folders below sysRoot count, so the place of a copied tree does not.
+std::string ControllerAbove(const std::string& diskPath, const std::string& sysRoot) {
+    std::error_code ec;
+    const fs::path below = fs::path(diskPath).lexically_relative(fs::canonical(sysRoot, ec));
+    std::string parent;
+    for (const fs::path& part : below) {
+        const std::string name = part.string();
+        if (IsRootHubName(name))
+            return IsPciAddress(parent) ? name + " at " + parent : name;
+        parent = name;
+    }
+    return {};
+}
+
 } // namespace
 
 DriveIdentity IdentifySystemDisk(std::string_view name, const std::string& sysRoot,
@@ -73,8 +115,10 @@ DriveIdentity IdentifySystemDisk(std::string_view name, const std::string& sysRo
     std::error_code ec;
     const std::string diskPath =
         fs::canonical(fs::path(sysRoot) / "class" / "block" / disk, ec).string();
-    if (const std::string usb = posix::UsbDeviceAbove(diskPath); !ec && !usb.empty())
+    if (const std::string usb = posix::UsbDeviceAbove(diskPath); !ec && !usb.empty()) {
         id.Usb = UsbOf(usb);
+        id.Usb.Controller = ControllerAbove(diskPath, sysRoot);
+    }
     id.Port = ByPathName(disk, devRoot);
     return id;
 }

@@ -20,7 +20,7 @@ TEST(IdentityLines, ShowOnlyWhatIsKnown) {
     full.Product = "Flash Disk";
     full.Revision = "8.07";
     full.Serial = "AA01";
-    full.Usb = {"abcd", "1234", "Maker", "USB Disk", "BB02", 480};
+    full.Usb = {"abcd", "1234", "Maker", "USB Disk", "BB02", 480, "usb2 at 0000:00:14.0"};
     full.Port = "pci-0000:00:14.0-usb-0:2:1.0-scsi-0:0:0:0";
     full.Transport = "scsi";
 
@@ -28,6 +28,7 @@ TEST(IdentityLines, ShowOnlyWhatIsKnown) {
     noSerials.Serial.clear();
     noSerials.Usb.Serial.clear();
     noSerials.Revision.clear();
+    noSerials.Usb.Controller.clear();
 
     platform::DriveIdentity sata;
     sata.Product = "Disk";
@@ -49,8 +50,9 @@ TEST(IdentityLines, ShowOnlyWhatIsKnown) {
          full,
          {R"(Drive: "Generic" "Flash Disk" "8.07", serial "AA01")",
           R"(USB: abcd:1234 "Maker" "USB Disk", serial "BB02", port )"
-          "pci-0000:00:14.0-usb-0:2:1.0-scsi-0:0:0:0"}},
-        {"no serials, no revision",
+          "pci-0000:00:14.0-usb-0:2:1.0-scsi-0:0:0:0",
+          "USB controller: usb2 at 0000:00:14.0"}},
+        {"no serials, no revision, no controller",
          noSerials,
          {R"(Drive: "Generic" "Flash Disk")",
           R"(USB: abcd:1234 "Maker" "USB Disk", port pci-0000:00:14.0-usb-0:2:1.0-scsi-0:0:0:0)"}},

@@ -43,6 +43,13 @@ protected:
         fs::create_symlink("../../sdb", Dev() / "disk" / "by-id" / "usb-Maker_Flash_Disk_AA0042");
     }
 
+    // A USB device at usbDevice (below /sys) with the disk's folder at disk below it.
+    void UsbBlock(const std::string& name, const std::string& usbDevice, const std::string& disk) {
+        const fs::path usb = Sys() / usbDevice;
+        fs::create_directories(usb);
+        std::ofstream(usb / "idVendor") << "abcd\n";
+        Block(name, usb / disk);
+    }
     void Block(const std::string& name, const fs::path& dir) {
         fs::create_directories(dir);
         fs::create_directories(Sys() / "class" / "block");
@@ -88,6 +95,36 @@ TEST_F(FakeTree, ShortestByPathNameOfTheDiskItselfIsThePort) {
     Link("pci-0000:00:17.0-ata-1", "sda");
     EXPECT_EQ(Identify("sdb").Port, kPort);
     EXPECT_EQ(Identify("sda").Port, "pci-0000:00:17.0-ata-1");
+}
+
+TEST_F(FakeTree, ControllerIsTheRootHubAndThePciDeviceAboveIt) {
+    const struct {
+        const char* Disk;
+        const char* UsbDevice; // below /sys; empty for a disk not on USB
+        const char* Below;     // the disk's folder below the USB device (or below /sys)
+        const char* Expected;
+    } cases[] = {
+        {"sdc", "devices/pci0000:00/0000:00:14.0/usb2/2-2",
+         "2-2:1.0/host7/target7:0:0/7:0:0:0/block/sdc", "usb2 at 0000:00:14.0"},
+        {"sdd", "devices/pci0000:00/0000:00:14.0/usb3/3-2/3-2.4",
+         "3-2.4:1.0/host8/target8:0:0/8:0:0:0/block/sdd", "usb3 at 0000:00:14.0"},
+        {"sde", "devices/pci0000:00/0000:00:1c.0/0000:03:00.0/usb5/5-1",
+         "5-1:1.0/host9/target9:0:0/9:0:0:0/block/sde", "usb5 at 0000:03:00.0"},
+        {"sdf", "devices/platform/soc/3f980000.usb/usb1/1-1/1-1.2",
+         "1-1.2:1.0/host10/target10:0:0/10:0:0:0/block/sdf", "usb1"},
+        {"mmcblk0", "devices/pci0000:00/0000:00:14.0/usb1/1-3",
+         "1-3:1.0/mmc_host/mmc0/block/mmcblk0", "usb1 at 0000:00:14.0"},
+        {"nvme0n1", "", "devices/pci0000:00/0000:00:1d.0/0000:04:00.0/nvme/nvme0/nvme0n1", ""},
+    };
+    for (const auto& c : cases) {
+        if (*c.UsbDevice == '\0')
+            Block(c.Disk, Sys() / c.Below);
+        else
+            UsbBlock(c.Disk, c.UsbDevice, c.Below);
+        EXPECT_EQ(Identify(c.Disk).Usb.Controller, c.Expected) << c.Disk;
+    }
+    // The disk the tree was built with, named through its partition.
+    EXPECT_EQ(Identify("/dev/sdb1").Usb.Controller, "usb2 at 0000:00:14.0");
 }
 
 TEST_F(FakeTree, WhatTheSystemDoesNotTellStaysEmpty) {
