@@ -81,7 +81,7 @@ elif [ "${#GUEST_CHECKS[@]}" -gt 0 ]; then
 fi
 
 for check in host-loop-busy host-loop-stall host-udisks host-loop-quick host-quick-signals \
-  host-quick-fakes; do
+  host-quick-fakes host-multi-drive host-watch; do
   # shellcheck source=/dev/null
   selected "$check" && . "$HERE/$check.sh"
 done
