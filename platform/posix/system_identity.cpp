@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <utility>
 
 #include "platform/posix/device_sysfs.h"
 #include "platform/posix/usb_device.h"
@@ -96,10 +97,13 @@ std::string ControllerAbove(const std::string& diskPath, const std::string& sysR
     const fs::path below = fs::path(diskPath).lexically_relative(fs::canonical(sysRoot, ec));
     std::string parent;
     for (const fs::path& part : below) {
-        const std::string name = part.string();
-        if (IsRootHubName(name))
-            return IsPciAddress(parent) ? name + " at " + parent : name;
-        parent = name;
+        std::string name = part.string();
+        if (IsRootHubName(name)) {
+            if (IsPciAddress(parent))
+                name.append(" at ").append(parent);
+            return name;
+        }
+        parent = std::move(name);
     }
     return {};
 }
