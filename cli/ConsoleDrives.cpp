@@ -3,6 +3,8 @@
 #include "device/lDirIo.h"
 #include "lmlib/SFormat.h"
 
+#include <algorithm>
+
 namespace {
 
 // A drive that failed its probe: what to do first, the device's own sentence after it.
@@ -25,14 +27,36 @@ std::vector<DriveListEntry> ListConsoleDrives(const StartupFlags& flags, DriveTr
     return DiscoverDrives(OptionsOf(flags, trace));
 }
 
+std::vector<DriveListEntry> ListMachineDrives(const StartupFlags& flags, DriveTrace* trace,
+                                              const std::vector<std::string>& skipped) {
+    std::vector<platform::DiskEntry> disks = platform::ListWholeDisks();
+    disks.erase(std::remove_if(disks.begin(), disks.end(),
+                               [&skipped](const platform::DiskEntry& disk) {
+                                   return std::find(skipped.begin(), skipped.end(), disk.Name) !=
+                                          skipped.end();
+                               }),
+                disks.end());
+    DriveDiscoveryOptions options = OptionsOf(flags, trace);
+    options.CmdLineDriveName = lString();
+    return DiscoverDrives(disks, options);
+}
+
 std::optional<DriveListEntry> FindCommandLineDrive(const StartupFlags& flags, DriveTrace* trace,
                                                    std::string& refusal) {
+    return FindNamedDrive(flags.CmdLineDriveName, flags, trace, refusal);
+}
+
+std::optional<DriveListEntry> FindNamedDrive(const std::string& driveName,
+                                             const StartupFlags& flags, DriveTrace* trace,
+                                             std::string& refusal) {
+    DriveDiscoveryOptions options = OptionsOf(flags, trace);
+    options.CmdLineDriveName = driveName.c_str();
     // Only the named drive is probed: the machine's other disks do not matter here.
-    for (DriveListEntry& entry : DiscoverDrives({}, OptionsOf(flags, trace)))
+    for (DriveListEntry& entry : DiscoverDrives({}, options))
         if (entry.ItemValue == CmdLineDrive)
             return std::move(entry);
     // Left out: say why. Probing again gives the device's own sentence.
-    const lString name = flags.CmdLineDriveName.c_str();
+    const lString name = driveName.c_str();
     lDirIo device(name, dioRead | dioNoFatal);
     refusal = device.ErrCode != 0 ? (SFormat(NoAnswerFormat, &name) + device.ErrText).CStr()
                                   : SFormat(NotRemovableFormat, &name).CStr();

@@ -16,3 +16,13 @@ std::vector<DriveListEntry> ListConsoleDrives(const StartupFlags& flags, DriveTr
 // and /AllDiskTypes was not given.
 std::optional<DriveListEntry> FindCommandLineDrive(const StartupFlags& flags, DriveTrace* trace,
                                                    std::string& refusal);
+// The same for any drive's name (one of several /Drive: keys).
+std::optional<DriveListEntry> FindNamedDrive(const std::string& driveName,
+                                             const StartupFlags& flags, DriveTrace* trace,
+                                             std::string& refusal);
+
+// The machine's removable whole disks (every kind with /AllDiskTypes) that open and identify,
+// without the drives /Drive: names and without the disks named in skipped ("sdb"), which are
+// not probed at all (a drive under test may not answer for a while).
+std::vector<DriveListEntry> ListMachineDrives(const StartupFlags& flags, DriveTrace* trace,
+                                              const std::vector<std::string>& skipped = {});

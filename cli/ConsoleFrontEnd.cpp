@@ -1,9 +1,12 @@
 #include "cli/ConsoleFrontEnd.h"
 
+#include "cli/ConsoleChoice.h"
 #include "cli/ConsoleDrives.h"
 #include "cli/ConsoleHistory.h"
 #include "cli/ConsoleKeys.h"
 #include "cli/ConsoleLog.h"
+#include "cli/ConsoleQuestions.h"
+#include "cli/ConsoleStation.h"
 #include "cli/ConsoleTester.h"
 #include "cli/ConsoleText.h"
 #include "cli/EraseConfirmation.h"
@@ -36,14 +39,6 @@
 
 namespace {
 
-constexpr const char* NotConfirmedText = "Test cancelled: the drive was not erased.";
-constexpr const char* NotUnmountedText = "Test cancelled: the drive's file systems stay mounted.";
-constexpr const char* LogFileFailedStart = "The log file ";
-constexpr const char* LogFileFailedEnd =
-    " cannot be written: give /Log: another name or folder, or leave the key out.\r\n";
-constexpr const char* ReportFileFailedStart = "The report file ";
-constexpr const char* ReportFileFailedEnd =
-    " cannot be written: give /Report: another name or folder, or leave the key out.\r\n";
 constexpr const char* StdOutFailedText = "Can't write to standard output: ";
 constexpr const char* NoTerminalToDiscardText =
     "Giving up the undo file loses the data it keeps, and there is no terminal to confirm it on: "
@@ -51,16 +46,11 @@ constexpr const char* NoTerminalToDiscardText =
 constexpr const char* NotDiscardedText = "The undo file stays.";
 constexpr const char* NoHistoryFolderText =
     "No earlier results are kept: the system names no data folder for this user.";
+
 // Text printed through the C stream; the library's close ends the process without the C
 // runtime's own flush.
 void FlushStdOut() {
     std::fflush(stdout);
-}
-
-void PrintError(const std::string& text) {
-    std::fflush(stdout);
-    std::fputs((ConsoleText(text) + "\n").c_str(), stderr);
-    std::fflush(stderr);
 }
 
 // The erase question of the Start command, on the terminal.
@@ -71,45 +61,13 @@ bool EraseAllowed(const StartupFlags& flags, const ConsoleTestChoice& choice) {
         PrintError(std::string(NoTerminalToConfirmText));
         return false;
     }
-    // The question goes where the user sees it, also when the log lines go to a file.
-    std::ostream& question = platform::StdOutIsTerminal() ? std::cout : std::cerr;
     const std::string_view drive = choice.DriveText.CStr();
-    if (AskYesNo(std::cin, question,
+    if (AskYesNo(std::cin, QuestionStream(),
                  QuickCheckKeepsData(choice.Type, choice.QuickDestructive)
                      ? QuickCheckDriveWarningText(drive)
                      : EraseDriveWarningText(drive)))
         return true;
     PrintError(NotConfirmedText);
-    return false;
-}
-
-// The /Thorough question, once the drive can be reached: it names the flush's time at the speed
-// the drive reads. EraseAllowed has refused a run without a terminal to ask on.
-bool ThoroughAllowed(const StartupFlags& flags, const ConsoleTestChoice& choice) {
-    if (flags.NoWriteWarning || choice.Type != TestQuick || !choice.QuickThorough)
-        return true;
-    std::ostream& question = platform::StdOutIsTerminal() ? std::cout : std::cerr;
-    const DriveSpeed drive = MeasureDriveReadSpeed(choice.DriveName.CStr());
-    if (AskYesNo(std::cin, question,
-                 ThoroughQuestionText(choice.DriveText.CStr(), drive, !choice.QuickDestructive)))
-        return true;
-    PrintError(NotConfirmedText);
-    return false;
-}
-
-// The question about file systems mounted on the drive, on the terminal; /Unmount answers it.
-bool UnmountAllowed(const ConsoleOptions& options, const std::string& driveName) {
-    const std::vector<std::string> mounted = platform::MountedFileSystems(driveName);
-    if (mounted.empty() || options.Unmount)
-        return true;
-    if (!platform::StdInIsTerminal()) {
-        PrintError(UnmountRefusalText(driveName, mounted));
-        return false;
-    }
-    std::ostream& question = platform::StdOutIsTerminal() ? std::cout : std::cerr;
-    if (AskYesNo(std::cin, question, UnmountQuestionText(driveName, mounted)))
-        return true;
-    PrintError(NotUnmountedText);
     return false;
 }
 
@@ -121,8 +79,7 @@ bool DiscardAllowed(const StartupFlags& flags, const UndoFileCheck& check) {
         PrintError(NoTerminalToDiscardText);
         return false;
     }
-    std::ostream& question = platform::StdOutIsTerminal() ? std::cout : std::cerr;
-    if (AskYesNo(std::cin, question, DiscardUndoQuestionText(check)))
+    if (AskYesNo(std::cin, QuestionStream(), DiscardUndoQuestionText(check)))
         return true;
     PrintError(NotDiscardedText);
     return false;
@@ -224,25 +181,6 @@ void PrintDriveList(ConsoleOutput& output, const StartupFlags& flags, DriveTrace
         output.Line(NoDriveFoundText);
 }
 
-bool OpenLogFile(ConsoleLog& log, const std::string& name) {
-    lString error;
-    if (log.OpenFile(name.c_str(), error))
-        return true;
-    PrintError(LogFileFailedStart + name + LogFileFailedEnd + error.CStr());
-    return false;
-}
-
-// Refuses a report file that cannot be written before the test, not after it.
-bool ReportFileUsable(const std::string& name) {
-    if (name.empty())
-        return true;
-    const std::string problem = ReportFileProblem(name);
-    if (problem.empty())
-        return true;
-    PrintError(ReportFileFailedStart + name + ReportFileFailedEnd + problem);
-    return false;
-}
-
 // Runs the test until it ends or Ctrl+C stops it; returns the exit code.
 uint32_t RunTest(ConsoleOutput& output, ConsoleLog& log, ConsoleTestChoice choice) {
     TestRun run;
@@ -288,6 +226,8 @@ uint32_t RunConsoleFrontEnd() {
     KeyResult keyResult = StartTester(keys);
     if (keyResult.Outcome == KeyOutcome::Run) {
         KeyResult empty = CheckEmptyArguments(keys, platform::ProgramArguments());
+        if (empty.Outcome == KeyOutcome::Run)
+            empty = CheckConsoleKeys(flags, options);
         if (empty.Outcome != KeyOutcome::Run)
             keyResult = std::move(empty);
     }
@@ -310,7 +250,10 @@ uint32_t RunConsoleFrontEnd() {
     }
 
     ConsoleLog log(output);
-    if (!options.LogFile.empty() && !OpenLogFile(log, options.LogFile))
+    // Several drives get a log file each, named after the drive.
+    const bool station =
+        flags.AutoTestMode != 0 && !options.List && TestsSeveralDrives(flags, options);
+    if (!station && !options.LogFile.empty() && !OpenLogFile(log, options.LogFile))
         return ExitTestFailed;
     // The probe's trace goes to the log file in debug mode, without one to standard error.
     DriveTrace* trace = flags.DebugMode ? &log : nullptr;
@@ -327,25 +270,14 @@ uint32_t RunConsoleFrontEnd() {
         return WithOutputsChecked(ExitTestPassed, output, log);
     }
 
+    if (station)
+        return WithStdOutChecked(RunStation(output, flags, options), output);
     if (!ReportFileUsable(flags.ReportFile))
         return ExitTestFailed;
     const std::optional<DriveListEntry> drive = CommandLineDrive(flags, trace);
     if (!drive)
         return ExitTestFailed;
-    ConsoleTestChoice choice;
-    choice.Type = static_cast<TestType>(flags.AutoTestMode - 1);
-    choice.Infinite = options.Infinite;
-    choice.AllErrorLines = flags.AllErrorLines != 0;
-    choice.QuickDestructive = options.Destructive;
-    choice.QuickThorough = flags.QuickThorough != 0;
-    choice.ClaimedClass = static_cast<SpeedClass>(flags.ClaimedClass);
-    choice.DriveName = drive->DriveName;
-    choice.DriveText = drive->Text;
-    choice.DriveIdentity = drive->Identity;
-    const std::vector<std::string> arguments = platform::ProgramArguments();
-    choice.Keys.assign(arguments.begin() + (arguments.empty() ? 0 : 1), arguments.end());
-    if (!flags.ReportFile.empty())
-        choice.ReportFiles.push_back(flags.ReportFile);
+    ConsoleTestChoice choice = TestChoiceOf(flags, options, *drive, flags.ReportFile);
     const std::string driveName = choice.DriveName.CStr();
     if (!UnmountAllowed(options, driveName) || !EraseAllowed(flags, choice))
         return ExitTestFailed;

@@ -5,6 +5,9 @@
 
 ConsoleLog::ConsoleLog(ConsoleOutput& output) : Output(output) {}
 
+ConsoleLog::ConsoleLog(ConsoleOutput& output, std::string prefix, StatusSink status)
+    : Output(output), Prefix(std::move(prefix)), OnStatus(std::move(status)) {}
+
 ConsoleLog::~ConsoleLog() {
     CloseFile();
 }
@@ -34,7 +37,7 @@ void ConsoleLog::LogToFileLocked(char kind, const lString& line) {
         const lString error = File->GetErrorText();
         File.reset();
         Failed = true;
-        Output.ErrorLine({error.CStr(), error.Length()});
+        Output.ErrorLine(Prefix + std::string(error.CStr(), error.Length()));
     }
 }
 
@@ -49,7 +52,7 @@ void ConsoleLog::Append(const lString& text) {
         std::lock_guard<std::mutex> hold(FileLock);
         LogToFileLocked(lLog::KindInfo, line);
     }
-    Output.Line({line.CStr(), line.Length()});
+    Output.Line(Prefix + std::string(line.CStr(), line.Length()));
 }
 
 void ConsoleLog::DebugLog(const lString& line) {
@@ -57,9 +60,12 @@ void ConsoleLog::DebugLog(const lString& line) {
     if (File)
         LogToFileLocked(lLog::KindDebug, line);
     else
-        Output.ErrorLine({line.CStr(), line.Length()});
+        Output.ErrorLine(Prefix + std::string(line.CStr(), line.Length()));
 }
 
 void ConsoleLog::Status(const lString& text) {
-    Output.Status({text.CStr(), text.Length()});
+    if (OnStatus)
+        OnStatus({text.CStr(), text.Length()});
+    else
+        Output.Status({text.CStr(), text.Length()});
 }

@@ -4,8 +4,11 @@
 #include "device/DriveDiscovery.h"
 #include "lmlib/lString.h"
 
+#include <functional>
 #include <memory>
 #include <mutex>
+#include <string>
+#include <string_view>
 
 class lLog;
 
@@ -13,9 +16,16 @@ class lLog;
 // goes to standard output and, when one is open, to the log file. Used from the test thread
 // and the main thread. The drive probe's trace lines (/Debug) go to the log file only, or to
 // standard error when there is none.
+//
+// Beside other drives' logs, every line on standard output starts with the drive's prefix
+// ("[sdb] "), which its own log file leaves out, and the status goes to the live line the
+// station keeps for the drive.
 class ConsoleLog final : public DriveTrace {
 public:
+    using StatusSink = std::function<void(std::string_view status)>;
+
     explicit ConsoleLog(ConsoleOutput& output);
+    ConsoleLog(ConsoleOutput& output, std::string prefix, StatusSink status);
     ~ConsoleLog() override;
 
     // Opens the log file (appending, with its start banner). On failure returns false with the
@@ -37,6 +47,8 @@ private:
     void LogToFileLocked(char kind, const lString& line);
 
     ConsoleOutput& Output;
+    const std::string Prefix;
+    const StatusSink OnStatus;
     std::mutex FileLock;
     std::unique_ptr<lLog> File;
     bool Failed = false;

@@ -7,6 +7,8 @@ namespace {
 
 // Carriage return, then erase to the end of the line: the live line is redrawn in place.
 constexpr std::string_view EraseLine = "\r\x1b[K";
+// Up one row (the cursor keeps its column, the first after EraseLine), then erase that row.
+constexpr std::string_view EraseRowAbove = "\x1b[A\x1b[K";
 
 } // namespace
 
@@ -22,10 +24,13 @@ void ConsoleOutput::WriteLocked(const std::string& chunk) {
 void ConsoleOutput::EraseStatusLocked(std::string& chunk) {
     if (!StatusShown)
         return;
-    if (Dumb)
+    if (Dumb) {
         chunk += '\r' + std::string(ShownWidth, ' ') + '\r';
-    else
+    } else {
         chunk += EraseLine;
+        for (std::size_t row = 1; row < ShownRows; ++row)
+            chunk += EraseRowAbove;
+    }
     StatusShown = false;
 }
 
@@ -33,15 +38,23 @@ void ConsoleOutput::EraseStatusLocked(std::string& chunk) {
 // screen. The width is asked at each drawing, so a resized terminal is followed at once; the
 // last column stays free, as some terminals wrap as soon as it is written. Drawn where the cursor
 // is: at the start of an empty line.
+// Several live lines stand one below the other, the cursor at the end of the last; a dumb
+// terminal, which cannot go up a row, gets the first only.
 void ConsoleOutput::DrawStatusLocked(std::string& chunk) {
-    if (!OnTerminal || StatusText.empty())
+    if (!OnTerminal || StatusLines.empty())
         return;
-    std::string_view shown = StatusText;
     const int columns = platform::StdOutColumns();
-    if (columns > 1)
-        shown = shown.substr(0, static_cast<std::size_t>(columns - 1));
-    chunk += shown;
-    ShownWidth = shown.size();
+    const std::size_t rows = Dumb ? 1 : StatusLines.size();
+    for (std::size_t row = 0; row < rows; ++row) {
+        std::string_view shown = StatusLines[row];
+        if (columns > 1)
+            shown = shown.substr(0, static_cast<std::size_t>(columns - 1));
+        if (row > 0)
+            chunk += '\n';
+        chunk += shown;
+        ShownWidth = shown.size();
+    }
+    ShownRows = rows;
     StatusShown = true;
 }
 
@@ -68,10 +81,17 @@ void ConsoleOutput::ErrorLine(std::string_view text) {
 }
 
 void ConsoleOutput::Status(std::string_view text) {
+    if (text.empty())
+        LiveLines({});
+    else
+        LiveLines({std::string(text)});
+}
+
+void ConsoleOutput::LiveLines(std::vector<std::string> lines) {
     if (!OnTerminal)
         return;
     std::lock_guard<std::mutex> hold(Lock);
-    StatusText = text;
+    StatusLines = std::move(lines);
     std::string chunk;
     EraseStatusLocked(chunk);
     DrawStatusLocked(chunk);
@@ -82,7 +102,7 @@ void ConsoleOutput::ClearStatus() {
     std::lock_guard<std::mutex> hold(Lock);
     std::string chunk;
     EraseStatusLocked(chunk);
-    StatusText.clear();
+    StatusLines.clear();
     WriteLocked(chunk);
 }
 

@@ -4,6 +4,7 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Standard output of the console front-end: finished lines, and on a terminal one live status
 // line below them that each new line pushes down. Lines may come from the test thread and the
@@ -19,12 +20,17 @@ public:
     ConsoleOutput(bool terminal, bool dumbTerminal);
 
     bool Terminal() const { return OnTerminal; }
+    // Whether live lines below the first can be redrawn: the terminal takes escape sequences.
+    bool RedrawsRows() const { return OnTerminal && !Dumb; }
 
     void Line(std::string_view text);
     // A line on standard error; the live status line makes way for it and comes back below.
     void ErrorLine(std::string_view text);
     // The live status line; ignored off a terminal, where it would only repeat itself.
     void Status(std::string_view text);
+    // Several live lines, one below the other, each cut to the terminal's width; on a terminal
+    // that does not redraw rows only the first is shown.
+    void LiveLines(std::vector<std::string> lines);
     // Takes the live status line away (the test has ended; its totals say the rest).
     void ClearStatus();
     // The system error code of the write that failed, or 0.
@@ -38,8 +44,9 @@ private:
     std::mutex Lock;
     const bool OnTerminal;
     const bool Dumb;
-    std::string StatusText;
+    std::vector<std::string> StatusLines;
     bool StatusShown = false;
-    std::size_t ShownWidth = 0; // of the status line on the screen
+    std::size_t ShownRows = 0;  // of the live lines on the screen
+    std::size_t ShownWidth = 0; // of the last live line on the screen
     int Error = 0;
 };

@@ -19,6 +19,25 @@ VerdictClass ClassOfFindings(const EndedTest& test, const ErrorCounters& counter
     return ErrorsFound(counters) ? VerdictClass::Failing : VerdictClass::Good;
 }
 
+// Higher is worse.
+int Severity(VerdictClass verdict) {
+    switch (verdict) {
+    case VerdictClass::Failing:
+        return 5;
+    case VerdictClass::Fake:
+        return 4;
+    case VerdictClass::StoppedAnswering:
+        return 3;
+    case VerdictClass::Inconclusive:
+        return 2;
+    case VerdictClass::Stopped:
+        return 1;
+    case VerdictClass::Good:
+        break;
+    }
+    return 0;
+}
+
 } // namespace
 
 const char* VerdictWord(VerdictClass verdict) {
@@ -37,6 +56,10 @@ const char* VerdictWord(VerdictClass verdict) {
         break;
     }
     return "stopped";
+}
+
+VerdictClass WorseClass(VerdictClass a, VerdictClass b) {
+    return Severity(b) > Severity(a) ? b : a;
 }
 
 VerdictClass ClassOfTest(const EndedTest& test, const ErrorCounters& counters) {

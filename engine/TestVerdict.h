@@ -20,6 +20,10 @@ enum class VerdictClass : uint8_t {
 // "good", "fake", "failing", "stopped answering", "inconclusive", "stopped".
 const char* VerdictWord(VerdictClass verdict);
 
+// The class that says more about what is wrong with a drive, for one answer over several tests:
+// failing, then fake, stopped answering, inconclusive, stopped, and good last.
+VerdictClass WorseClass(VerdictClass a, VerdictClass b);
+
 // What the engine knows of a test once its thread ends.
 struct EndedTest {
     TestEnd End = TestEnd::None;

@@ -194,7 +194,7 @@ KeyResult CommandLineKeys::AddAnotherDrive(const std::string& name, std::string_
 }
 
 KeyResult CommandLineKeys::CheckAutoTestDrive() {
-    if (Flags.AutoTestMode == 0 || !Flags.CmdLineDriveName.empty())
+    if (Flags.AutoTestMode == 0 || !Flags.CmdLineDriveName.empty() || TestWithoutDrive)
         return {};
     Flags.AutoTestMode = 0;
     return {KeyOutcome::Run, std::string(MissingDriveText)};

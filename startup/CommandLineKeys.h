@@ -53,6 +53,9 @@ public:
                        CommandDrive drive = CommandDrive::Required);
     // "/name" alone shows the help, as /Help does.
     void AddHelpKey(std::string_view name);
+    // A test mode without a drive starts its test all the same: a key that finds drives of its
+    // own (the console's /Watch) calls it.
+    void AllowTestWithoutDrive() { TestWithoutDrive = true; }
     // From now on an argument that is not a key (empty, or not starting with "/" or "-") is a
     // key error instead of being ignored.
     void RefuseArgumentsThatAreNotKeys();
@@ -62,7 +65,8 @@ public:
     // Applies the arguments in order (without the program path), stopping at Help or KeyError;
     // then checks the keys that go with a test mode, and that a test mode came with a drive.
     KeyResult ApplyAll(const std::vector<std::string>& arguments);
-    // After the last argument: a test mode without a drive is dropped with a notice.
+    // After the last argument: a test mode without a drive is dropped with a notice, unless
+    // allowed.
     KeyResult CheckAutoTestDrive();
 
 private:
@@ -96,6 +100,7 @@ private:
     std::string HelpText;
     std::vector<ExtraKey> ExtraKeys;
     bool NotKeysRefused = false;
+    bool TestWithoutDrive = false;
     std::string QuickCheckKey; // the first key of the quick check given (lower case), or empty
     std::string TestKey;       // the first key of a test given (lower case), or empty
     std::string CommandKey;    // the command given (lower case), or empty

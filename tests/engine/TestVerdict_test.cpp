@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <optional>
 #include <string>
 
@@ -73,5 +75,17 @@ INSTANTIATE_TEST_SUITE_P(
         ClassCase{"InfiniteStoppedBeforeTheSizeIsKnown", "sim:64m,real=8m", TestWriteReadCompare,
                   VerdictClass::Failing, "mark Co 8192", true}),
     [](const auto& info) { return std::string(info.param.Name); });
+
+// Several drives give one exit code: the class of the worst, whichever order they ended in.
+TEST(WorseClass, RanksEveryPairTheSameWayRound) {
+    const VerdictClass bestToWorst[] = {VerdictClass::Good,         VerdictClass::Stopped,
+                                        VerdictClass::Inconclusive, VerdictClass::StoppedAnswering,
+                                        VerdictClass::Fake,         VerdictClass::Failing};
+    for (std::size_t a = 0; a < std::size(bestToWorst); ++a)
+        for (std::size_t b = 0; b < std::size(bestToWorst); ++b) {
+            const VerdictClass worse = bestToWorst[std::max(a, b)];
+            EXPECT_EQ(WorseClass(bestToWorst[a], bestToWorst[b]), worse) << a << " " << b;
+        }
+}
 
 } // namespace

@@ -206,6 +206,22 @@ TEST(CommandLineKeys, TestModeWithoutDriveGivesNoticeAndNoTest) {
     }
 }
 
+// A key that finds its drives itself keeps the test mode: the test starts on each drive it finds.
+TEST(CommandLineKeys, TestModeWithoutDriveStaysWhenAKeyAllowsIt) {
+    for (const bool watching : {false, true}) {
+        StartupFlags flags;
+        CommandLineKeys keys(flags);
+        keys.AddTestKey("watch", [&keys] { keys.AllowTestWithoutDrive(); });
+        std::vector<std::string> args = {"/TestMode:Quick"};
+        if (watching)
+            args.emplace_back("/Watch");
+        const KeyResult result = keys.ApplyAll(args);
+        EXPECT_EQ(result.Outcome, KeyOutcome::Run) << watching;
+        EXPECT_EQ(result.Text, watching ? "" : std::string(MissingDriveText));
+        EXPECT_EQ(flags.AutoTestMode, watching ? TestQuick + 1 : 0);
+    }
+}
+
 TEST(CommandLineKeys, ArgumentsThatAreNotKeysAreIgnored) {
     Parsed run = Parse({"E:", "abc", "", "/Mult"});
     EXPECT_EQ(run.Result.Outcome, KeyOutcome::Run);
