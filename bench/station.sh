@@ -4,7 +4,8 @@
 #      pulled after 10 MiB, Full test: the run's wall time against the slowest drive run alone
 #      (target: at most 1.3 times);
 #   b) two good drives paced like USB 2.0 sticks beside one whose reads and writes of a few LBNs
-#      never come back: each good drive's own time against its time alone (target: within 10 %);
+#      stall (Ctrl+C ends it once the good ones are done): each good drive's own time against its
+#      time alone (target: within 10 %), and how long the program takes to end after Ctrl+C;
 #   c) 16 drives of 256 MiB at 20 MiB/s, Full test, in one run: the data moved over the run's wall
 #      time against 0.95 x 16 x 20 MiB/s, with the CPU time the run took (2 cores give 200 %).
 # A drive's own time is the time stamp of its last log line; wall times include the program's
@@ -20,15 +21,15 @@ CLI="$(cd "$BUILD_DIR" && pwd)/cli/drevanta-cli"
 WORK="$(mktemp -d)"
 trap 'rm -rf "$WORK"' EXIT
 
-# run NAME DRIVE...: one Full test of the drives in one drevanta-cli; its output in $WORK/NAME.out
-# its wall seconds in $WORK/NAME.time and the CPU seconds of its processes in $WORK/NAME.cpu. The exit code tells the worst verdict, which
-# is no failure here; a run of several drives without its summary table is. With UNTIL set to
-# short names ("sim1 sim3"), Ctrl+C ends the run once those drives have their result, and
-# $WORK/NAME.stop holds the seconds from Ctrl+C to the program's end.
+# run NAME DRIVE...: one Full test of the drives in one drevanta-cli; its output in $WORK/NAME.out,
+# its wall seconds in $WORK/NAME.time and the CPU seconds it took in $WORK/NAME.cpu. The exit
+# code tells the worst verdict, which is no failure here; a run of several drives without its
+# summary table is. With UNTIL set to short names ("sim1 sim3"), Ctrl+C ends the run once those
+# drives have their result, and $WORK/NAME.stop holds the seconds from Ctrl+C to the program's end.
 run() {
-  local name="$1" drive args=() pid start stopped end short cpu_before
+  local name="$1" drive args=() pid start stopped end short
   shift
-  cpu_before=$(children_cpu)
+  times > "$WORK/$name.times"
   for drive in "$@"; do args+=("/Drive:$drive"); done
   start=$(date +%s%N)
   "$CLI" "${args[@]}" /TestMode:Full /NoWriteWarning > "$WORK/$name.out" 2>&1 &
@@ -47,17 +48,16 @@ run() {
   end=$(date +%s%N)
   [ -n "${UNTIL:-}" ] && seconds_between "$stopped" "$end" > "$WORK/$name.stop"
   seconds_between "$start" "$end" > "$WORK/$name.time"
-  awk -v a="$cpu_before" -v b="$(children_cpu)" 'BEGIN { printf "%.1f", b - a }' > "$WORK/$name.cpu"
+  times >> "$WORK/$name.times"
+  # The second line of each `times` is this shell's ended children, user then system.
+  sed -n '2p;4p' "$WORK/$name.times" | sed -E 's/([0-9]+)m([0-9.]+)s/\1 \2/g' |
+    awk '{ t = $1 * 60 + $2 + $3 * 60 + $4 } NR == 1 { a = t } END { printf "%.1f", t - a }' \
+    > "$WORK/$name.cpu"
   if [ $# -gt 1 ] && ! grep -q '^Summary:' "$WORK/$name.out"; then
     echo "drevanta-cli gave no summary for several drives ($name); its output:" >&2
     head -n 20 "$WORK/$name.out" >&2
     exit 1
   fi
-}
-# User and system seconds of this shell's ended children so far.
-children_cpu() {
-  times | sed -n 2p | sed -E 's/([0-9]+)m([0-9.]+)s/\1 \2/g' |
-    awk '{ printf "%.2f", $1 * 60 + $2 + $3 * 60 + $4 }'
 }
 seconds_between() { awk -v ns=$(($2 - $1)) 'BEGIN { printf "%.2f", ns / 1e9 }'; }
 wall() { cat "$WORK/$1.time"; }
@@ -90,17 +90,17 @@ printf '   %-6s %8s %8s %8s %10s %8s %6s\n' round alone1 alone2 alone3 slowest t
 : > "$WORK/a.ratios"
 for ((r = 1; r <= ROUNDS; r++)); do
   slowest=0
-  times=()
+  alone=()
   for i in 0 1 2; do
     run "a-alone$i" "${A_DRIVES[$i]}"
-    times+=("$(wall "a-alone$i")")
-    slowest=$(awk -v a="$slowest" -v b="${times[$i]}" 'BEGIN { print (b > a) ? b : a }')
+    alone+=("$(wall "a-alone$i")")
+    slowest=$(awk -v a="$slowest" -v b="${alone[$i]}" 'BEGIN { print (b > a) ? b : a }')
   done
   run a-together "${A_DRIVES[@]}"
   together=$(wall a-together)
   ratio "$together" "$slowest" >> "$WORK/a.ratios"
   echo >> "$WORK/a.ratios"
-  printf '   %-6s %8s %8s %8s %10s %8s %6s\n' "$r" "${times[@]}" "$slowest" "$together" \
+  printf '   %-6s %8s %8s %8s %10s %8s %6s\n' "$r" "${alone[@]}" "$slowest" "$together" \
     "$(ratio "$together" "$slowest")"
 done
 for i in 0 1 2; do
@@ -140,16 +140,17 @@ C_COUNT=16
 C_SPEED=20
 C_MIB=256
 C_DRIVES=()
-for ((i = 0; i < C_COUNT; i++)); do C_DRIVES+=("sim:${C_MIB}m,speed=$C_SPEED"); done
+# A serial of its own makes each name one drive: a name given twice is refused.
+for ((i = 1; i <= C_COUNT; i++)); do C_DRIVES+=("sim:${C_MIB}m,speed=$C_SPEED,serial=S$i"); done
 echo
 echo "c) $C_COUNT x sim:${C_MIB}m,speed=$C_SPEED, Full test, one run"
 run c "${C_DRIVES[@]}"
 # A Full test writes every byte once and reads it once.
 moved=$((C_COUNT * 2 * C_MIB))
-slowest=0
-for ((i = 1; i <= C_COUNT; i++)); do
-  slowest=$(awk -v a="$slowest" -v b="$(drive_seconds c "sim$i")" 'BEGIN { print (b > a) ? b : a }')
-done
+for ((i = 1; i <= C_COUNT; i++)); do drive_seconds c "sim$i"; echo; done | sort -g > "$WORK/c.drives"
+slowest=$(tail -n 1 "$WORK/c.drives")
+echo "   drives' own seconds: fastest $(head -n 1 "$WORK/c.drives"), median $(median < "$WORK/c.drives")," \
+  "slowest $slowest"
 awk -v m="$moved" -v w="$(wall c)" -v s="$slowest" -v c="$(cpu c)" -v n="$C_COUNT" \
   -v v="$C_SPEED" -v one="$((2 * C_MIB))" 'BEGIN {
     printf "   %d MiB moved; wall %.1f s, slowest drive %.1f s (%.1f s alone at its pace)\n", m, w, s, one / v
