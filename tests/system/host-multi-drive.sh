@@ -63,8 +63,9 @@ host_multi_drive() {
     # "-port" only where the device has a by-path name.
     log="$(find "$dir/logs" -maxdepth 1 \( -name "$short.log" -o -name "$short-*.log" \) | head -n1)"
     if [ -z "$log" ]; then problem "$short: no log file in the folder"; continue; fi
-    # The log file's lines without its date and level, as the log shows them.
-    sed -nE 's/^[0-9]{2}-[A-Za-z]{3}-[0-9]{2} +[0-9:]{8} [^ ] //p' "$log" > "$dir/$short.file"
+    # The log file's lines without their date, level and CR, as the log shows them.
+    tr -d '\r' < "$log" | sed -nE 's/^[0-9]{2}-[A-Za-z]{3}-[0-9]{2} +[0-9:]{8} [^ ] //p' \
+      > "$dir/$short.file"
     sed -n "s/^\\[$short\\] //p" "$dir/together.out" > "$dir/$short.shown"
     [ -s "$dir/$short.file" ] || problem "$short: its log file holds no line"
     other="$(grep -Fxv -f "$dir/$short.shown" "$dir/$short.file" | head -n 3)"

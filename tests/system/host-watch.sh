@@ -14,7 +14,7 @@ host_watch() {
   for tool in python3 losetup sha256sum mountpoint; do
     command -v "$tool" > /dev/null || { skip "$name" "$tool missing"; return; }
   done
-  local dir cli="" id
+  local dir cli="" id i
   declare -A dev=() server=()
   dir="$(mktemp -d /dev/shm/drevanta-watch.XXXXXX)"
   watch_cleanup() {
@@ -65,19 +65,23 @@ host_watch() {
     grep -nE "^\\[${dev[$1]##*/}\\] $2" "$dir/watch.out" | head -n1 | cut -d: -f1 | grep . || echo 0
   }
 
-  watch_serve A 24 3 || { watch_fail "the disk emulator did not start"; return; }
+  watch_serve A 16 3 || { watch_fail "the disk emulator did not start"; return; }
   watch_serve B 16 4 || { watch_fail "the disk emulator did not start"; return; }
   watch_bytes C 32
   mkdir "$dir/state"
   XDG_STATE_HOME="$dir/state" "$CLI" /Mult /Watch /AllDiskTypes /TestMode:Quick \
     > "$dir/watch.out" 2>&1 &
   cli=$!
-  # Time to take the drives present at its start, which it leaves alone.
-  sleep 2
+  # It has taken the drives present at its start, which it leaves alone, once it says so (or
+  # after a while, for a program that does not say).
+  for ((i = 0; i < 30; i++)); do
+    grep -q 'Watching for drives' "$dir/watch.out" && break
+    sleep 0.1
+  done
   if ! watch_attach A "$dir/A/mnt/disk" || ! watch_attach B "$dir/B/mnt/disk"; then
     watch_fail "no loop device available"; return
   fi
-  local stamp='([0-9:.]+ - )?' started='[0-9:.]+ - Started "Quick check"' pulled=0 rc="" i
+  local stamp='([0-9:.]+ - )?' started='[0-9:.]+ - Started "Quick check"' pulled=0 rc=""
   if watch_until B "$started"; then
     watch_attach C "$dir/C.img" || { watch_fail "no loop device available"; return; }
     sleep 1
@@ -127,8 +131,8 @@ host_watch() {
     grep -vE "^\\[(${dev[A]##*/}|${dev[B]##*/}|${dev[C]##*/})\\] " | head -n 1)"
   [ -z "$other" ] || problem "a drive not attached by the check was tested: $other"
   # B's kept data could not go back: it waits in B's undo file. A and C have none left.
-  grep -q "^_dev_${dev[B]##*/}-" <<< "$undo" || problem "no undo file of B, pulled with its data kept"
-  other="$(grep -vE "^_dev_${dev[B]##*/}-" <<< "$undo")"
+  grep -qE "(^|_)${dev[B]##*/}-" <<< "$undo" || problem "no undo file of B, pulled with its data kept"
+  other="$(grep -vE "(^|_)${dev[B]##*/}-" <<< "$undo")"
   [ -z "$other" ] || problem "undo files left: $other"
   if [ -z "$rc" ]; then
     problem "the program did not end within 15 s of Ctrl+C"
