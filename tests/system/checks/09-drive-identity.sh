@@ -1,7 +1,8 @@
 # Who the drive is, in the log's start of a test: what the stick answers (INQUIRY and its unit
-# serial number page) and what the kernel tells of the USB device it is on. The rig's usb-storage
-# device gives its serial to both; its USB ids and strings are the emulator's own for that device.
-# The guest runs no udev, so there is no by-path name and no port may be made up.
+# serial number page) and what the kernel tells of the USB device and the host controller it is
+# on. The rig's usb-storage device gives its serial to both; its USB ids and strings are the
+# emulator's own for that device. The guest runs no udev, so there is no by-path name and no port
+# may be made up.
 guest drive-identity --disk good:8M --serial IDT0000004242 \
   -- 'sh ./guest-run.sh /Drive:sda /TestMode:Full /NoWriteWarning /Report:/tmp/r.json; cat /tmp/r.json'
 begin_check "drive identity: the test's start names the stick's and its USB device's identity"
@@ -13,6 +14,8 @@ expect_order "$LOG" \
   'USB: 46f4:0001 "QEMU" "QEMU USB HARDDRIVE", serial "IDT0000004242"'
 expect_count "$LOG" '^Drive: ' 1
 expect_no_line "$LOG" '^Port: |, port '
+# The emulator's xHCI controller sits on its PCI bus.
+expect_count "$LOG" '^USB controller: usb[0-9]+ at [0-9a-f]{4}:[0-9a-f]{2}:[0-9a-f]{2}\.[0-7]$' 1
 end_check "$OUT"
 
 # The same identity in the JSON report, which the guest printed after the log.
