@@ -150,12 +150,6 @@ std::string CompactLiveLine(const std::vector<LiveDrive>& drives) {
     return line;
 }
 
-std::string FitToColumns(std::string_view line, int columns) {
-    if (columns > 1 && line.size() > static_cast<std::size_t>(columns - 1))
-        line = line.substr(0, static_cast<std::size_t>(columns - 1));
-    return std::string(line);
-}
-
 std::vector<std::string> SummaryLines(const std::vector<SummaryRow>& rows) {
     std::vector<std::vector<std::string>> cells;
     for (const SummaryRow& row : rows)

@@ -281,4 +281,43 @@ TEST_F(ConsoleStation, EraseQuestionListsEveryDriveOnce) {
     EXPECT_THAT(script.Out, IsEmpty());
 }
 
+// The rows a terminal was sent: lines, and the parts between the sequences that erase a row.
+std::vector<std::string> TerminalRows(std::string bytes) {
+    for (const std::string sequence : {"\x1b[A\x1b[K", "\r\x1b[K", "\r\n"})
+        for (std::size_t at; (at = bytes.find(sequence)) != std::string::npos;)
+            bytes.replace(at, sequence.size(), "\n");
+    return Lines(bytes);
+}
+
+// On a terminal each drive has a live line below the log lines, redrawn in place and never wider
+// than the terminal; a dumb terminal, which cannot go up a row, gets one line for all.
+TEST_F(ConsoleStation, LiveLinesOnATerminal) {
+    const int columns = 60;
+    const std::vector<std::string> args = {"/Drive:sim:64m,speed=200", "/Drive:sim:32m,speed=200",
+                                           "/TestMode:Read"};
+    const CliResult r = clitest::RunCliOnTerminal(Dir, args, columns);
+    EXPECT_EQ(r.ExitCode, 0);
+    std::map<std::string, std::vector<std::string>> live;
+    for (const std::string& row : TerminalRows(r.Out)) {
+        if (std::smatch m; std::regex_search(row, m, std::regex(R"(^-  (sim\d)  )"))) {
+            live[m[1]].push_back(row);
+            EXPECT_LE(row.size(), static_cast<std::size_t>(columns - 1)) << row;
+        }
+    }
+    for (const std::string shortName : {"sim1", "sim2"}) {
+        SCOPED_TRACE(shortName);
+        EXPECT_THAT(live[shortName], testing::Contains(HasSubstr("  Reading test data  ")));
+        EXPECT_THAT(live[shortName], testing::Contains(HasSubstr("  Good: all ")));
+    }
+    // The summary stands below the last live lines, which were taken away first.
+    EXPECT_THAT(r.Out, HasSubstr("\r\x1b[K\x1b[A\x1b[KSummary:\r\n"));
+
+    const CliResult dumb = clitest::RunCliOnTerminal(Dir, args, columns, "export TERM=dumb;");
+    EXPECT_EQ(dumb.ExitCode, 0);
+    EXPECT_EQ(dumb.Out.find('\x1b'), std::string::npos);
+    EXPECT_TRUE(std::regex_search(dumb.Out, std::regex(R"(sim1 \d+% \| sim2 (\d+%|-))")))
+        << dumb.Out;
+    EXPECT_THAT(dumb.Out, HasSubstr("sim1 Good | sim2 Good"));
+}
+
 } // namespace

@@ -1,5 +1,6 @@
 // The names, live lines and summary of several drives tested at once, as pure functions.
 
+#include "cli/ConsoleOutput.h"
 #include "cli/StationNames.h"
 #include "cli/StationReport.h"
 #include "cli/StationView.h"
@@ -115,7 +116,7 @@ TEST(StationView, LiveLineFromStartToVerdict) {
 }
 
 // A line that wraps cannot be redrawn in place: it is cut one column short of the width.
-TEST(StationView, LinesAreCutOneShortOfTheTerminalWidth) {
+TEST(LiveLineWidth, LinesAreCutOneShortOfTheTerminalWidth) {
     const struct {
         int Columns;
         std::string Shown;
