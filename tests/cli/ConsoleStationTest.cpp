@@ -320,4 +320,38 @@ TEST_F(ConsoleStation, LiveLinesOnATerminal) {
     EXPECT_THAT(dumb.Out, HasSubstr("sim1 Good | sim2 Good"));
 }
 
+// A loop device attached while /Watch runs is a disk appearing (with /AllDiskTypes): it is tested
+// once each time it appears. Read only: another program's loop device may appear meanwhile too.
+TEST_F(ConsoleStation, WatchTestsEachDriveThatAppearsOncePerAppearance) {
+    if (std::system("[ \"$(id -u)\" = 0 ] && command -v losetup > /dev/null && "
+                    "[ -e /dev/loop-control ]") != 0)
+        GTEST_SKIP() << "attaching a loop device needs root and losetup";
+    Dir.Write("disk.img", std::string(1 << 20, '\0'));
+    const std::string good = "Good: all 1.0 MB read without an error.";
+    const std::string script =
+        clitest::CliCommand({"/Watch", "/AllDiskTypes", "/TestMode:Read", "/Mult"}) +
+        " > out.txt 2> err.txt & pid=$!; " +
+        clitest::WaitForText("err.txt", "Watching for drives") +
+        "loop=$(losetup -f --show disk.img) || exit 1; " + clitest::WaitForText("out.txt", good) +
+        "losetup -d $loop; sleep 1; loop=$(losetup -f --show disk.img) || exit 1; "
+        "i=0; until [ $(grep -cF " +
+        ShellQuote(good) +
+        " out.txt) -ge 4 ]; do i=$((i + 1)); [ $i -le 600 ] || break; sleep 0.05; done; "
+        "losetup -d $loop; kill -INT $pid; wait $pid; echo $? > rc.txt";
+    CliResult r;
+    ASSERT_EQ(clitest::RunScript(Dir, script, r), 0) << r.Err;
+    EXPECT_EQ(r.ExitCode, 0) << r.Err;
+    // Each test's headline in its answer and on a line of its own.
+    const std::regex headline(R"(\[loop\d+\] )" + std::string("Good: all 1\\.0 MB read .*"));
+    const std::vector<std::string> lines = Lines(r.Out);
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [&](const std::string& l) { return std::regex_match(l, headline); }),
+              2);
+    const std::vector<std::string> rows = SummaryRows(r.Out);
+    EXPECT_EQ(
+        std::count_if(rows.begin(), rows.end(),
+                      [&](const std::string& row) { return row.find(good) != std::string::npos; }),
+        2);
+}
+
 } // namespace
