@@ -80,9 +80,14 @@ struct StationDrive {
     uint32_t EndTicks = 0;
 };
 
-// What tells one drive of the drive list from another, whatever name it is reached by.
+// What tells one drive of the drive list from another, whatever name it is reached by; a card
+// swapped in a reader (or a stick in a socket) between two looks at the list is another drive,
+// when the system gives it the same name and device.
 std::string KeyOf(const DriveListEntry& entry) {
-    return std::string(entry.DriveName.CStr()) + "#" + std::to_string(entry.Identity);
+    const platform::DriveIdentity& id = entry.Identification;
+    return std::string(entry.DriveName.CStr()) + "#" + std::to_string(entry.Identity) + "#" +
+           std::to_string(entry.LbnCount) + "#" + id.Vendor + "#" + id.Product + "#" + id.Serial +
+           "#" + id.Usb.Serial;
 }
 
 bool SameDrive(const DriveListEntry& a, const DriveListEntry& b) {

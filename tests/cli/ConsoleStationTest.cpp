@@ -326,32 +326,41 @@ TEST_F(ConsoleStation, WatchTestsEachDriveThatAppearsOncePerAppearance) {
     if (std::system("[ \"$(id -u)\" = 0 ] && command -v losetup > /dev/null && "
                     "[ -e /dev/loop-control ]") != 0)
         GTEST_SKIP() << "attaching a loop device needs root and losetup";
-    Dir.Write("disk.img", std::string(1 << 20, '\0'));
-    const std::string good = "Good: all 1.0 MB read without an error.";
+    // Another size the second time: a drive detached and attached between two looks at the list
+    // is only seen as new when it differs.
+    Dir.Write("one.img", std::string(1 << 20, '\0'));
+    Dir.Write("two.img", std::string(2 << 20, '\0'));
+    const std::string first = "Good: all 1.0 MB read without an error.";
+    const std::string second = "Good: all 2.0 MB read without an error.";
     const std::string script =
         clitest::CliCommand({"/Watch", "/AllDiskTypes", "/TestMode:Read", "/Mult"}) +
         " > out.txt 2> err.txt & pid=$!; " +
         clitest::WaitForText("err.txt", "Watching for drives") +
-        "loop=$(losetup -f --show disk.img) || exit 1; " + clitest::WaitForText("out.txt", good) +
-        "losetup -d $loop; sleep 1; loop=$(losetup -f --show disk.img) || exit 1; "
-        "i=0; until [ $(grep -cF " +
-        ShellQuote(good) +
-        " out.txt) -ge 4 ]; do i=$((i + 1)); [ $i -le 600 ] || break; sleep 0.05; done; "
+        "loop=$(losetup -f --show one.img) || exit 1; " + clitest::WaitForText("out.txt", first) +
+        "losetup -d $loop; loop=$(losetup -f --show two.img) || exit 1; " +
+        clitest::WaitForText("out.txt", second) +
         "losetup -d $loop; kill -INT $pid; wait $pid; echo $? > rc.txt";
     CliResult r;
     ASSERT_EQ(clitest::RunScript(Dir, script, r), 0) << r.Err;
     EXPECT_EQ(r.ExitCode, 0) << r.Err;
-    // Each test's headline in its answer and on a line of its own.
-    const std::regex headline(R"(\[loop\d+\] )" + std::string("Good: all 1\\.0 MB read .*"));
+    // Each test's headline in its answer and on a line of its own, and its summary row.
     const std::vector<std::string> lines = Lines(r.Out);
-    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
-                            [&](const std::string& l) { return std::regex_match(l, headline); }),
-              2);
     const std::vector<std::string> rows = SummaryRows(r.Out);
-    EXPECT_EQ(
-        std::count_if(rows.begin(), rows.end(),
-                      [&](const std::string& row) { return row.find(good) != std::string::npos; }),
-        2);
+    for (const std::string& headline : {first, second}) {
+        EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                                [&](const std::string& l) {
+                                    return std::regex_match(l, std::regex(R"(\[loop\d+\] .*)")) &&
+                                           l.substr(l.find(' ') + 1) == headline;
+                                }),
+                  1)
+            << headline;
+        EXPECT_EQ(std::count_if(rows.begin(), rows.end(),
+                                [&](const std::string& row) {
+                                    return row.find(headline) != std::string::npos;
+                                }),
+                  1)
+            << headline;
+    }
 }
 
 } // namespace
