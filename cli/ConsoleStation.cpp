@@ -217,6 +217,7 @@ std::vector<Chosen> Station::ChosenDrives() {
     }
     // Names in the order given, so "sim2" is the second simulated drive on the command line.
     std::vector<std::string> taken;
+    taken.reserve(chosen.size());
     for (Chosen& drive : chosen)
         taken.push_back(drive.Short = NewShortName(drive.Entry, taken));
     if (chosen.empty() && noRemovable)
@@ -234,6 +235,7 @@ bool Station::EraseAllowedForAll(const std::vector<Chosen>& drives) {
         return false;
     }
     std::vector<std::string> lines;
+    lines.reserve(drives.size());
     for (const Chosen& drive : drives)
         lines.push_back(QuestionLine(drive.Entry));
     const bool keepsData = QuickCheckKeepsData(Type, Options.Destructive);

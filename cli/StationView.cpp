@@ -73,7 +73,7 @@ std::string OrDash(const std::string& text) {
 }
 
 std::string SpeedsText(const SummaryRow& row) {
-    const std::string speeds = OrDash(row.Speeds);
+    std::string speeds = OrDash(row.Speeds);
     if (row.Controller.empty() || row.OthersRan == 0)
         return speeds;
     return "on " + row.Controller + ": " + speeds + " (measured while " +
@@ -152,6 +152,7 @@ std::string CompactLiveLine(const std::vector<LiveDrive>& drives) {
 
 std::vector<std::string> SummaryLines(const std::vector<SummaryRow>& rows) {
     std::vector<std::vector<std::string>> cells;
+    cells.reserve(rows.size());
     for (const SummaryRow& row : rows)
         cells.push_back({row.Short, OrDash(row.Port), OrDash(row.Identity), OrDash(row.Test),
                          TimeText(row.Seconds), OrDash(row.Verdict), OrDash(row.Usable),
