@@ -12,6 +12,12 @@ constexpr std::string_view EraseRowAbove = "\x1b[A\x1b[K";
 
 } // namespace
 
+std::string_view FitToColumns(std::string_view line, int columns) {
+    if (columns > 1 && line.size() > static_cast<std::size_t>(columns - 1))
+        line = line.substr(0, static_cast<std::size_t>(columns - 1));
+    return line;
+}
+
 ConsoleOutput::ConsoleOutput(bool terminal, bool dumbTerminal)
     : OnTerminal(terminal), Dumb(dumbTerminal) {}
 
@@ -35,9 +41,8 @@ void ConsoleOutput::EraseStatusLocked(std::string& chunk) {
 }
 
 // A status line that wrapped could not be erased in place: its first rows would stay on the
-// screen. The width is asked at each drawing, so a resized terminal is followed at once; the
-// last column stays free, as some terminals wrap as soon as it is written. Drawn where the cursor
-// is: at the start of an empty line.
+// screen. The width is asked at each drawing, so a resized terminal is followed at once. Drawn
+// where the cursor is: at the start of an empty line.
 // Several live lines stand one below the other, the cursor at the end of the last; a dumb
 // terminal, which cannot go up a row, gets the first only.
 void ConsoleOutput::DrawStatusLocked(std::string& chunk) {
@@ -46,9 +51,7 @@ void ConsoleOutput::DrawStatusLocked(std::string& chunk) {
     const int columns = platform::StdOutColumns();
     const std::size_t rows = Dumb ? 1 : StatusLines.size();
     for (std::size_t row = 0; row < rows; ++row) {
-        std::string_view shown = StatusLines[row];
-        if (columns > 1)
-            shown = shown.substr(0, static_cast<std::size_t>(columns - 1));
+        const std::string_view shown = FitToColumns(StatusLines[row], columns);
         if (row > 0)
             chunk += '\n';
         chunk += shown;

@@ -6,6 +6,10 @@
 #include <string_view>
 #include <vector>
 
+// The line as a terminal of columns shows it on one row: cut one short of the width, as some
+// terminals wrap as soon as the last column is written. 0 columns (not known): the line as it is.
+std::string_view FitToColumns(std::string_view line, int columns);
+
 // Standard output of the console front-end: finished lines, and on a terminal one live status
 // line below them that each new line pushes down. Lines may come from the test thread and the
 // main thread at once; each is written whole, with one system write, when it is reported, so a

@@ -42,6 +42,9 @@ constexpr const char* NoRemovableText = "No removable drive found.";
 constexpr const char* NoneConfirmedText = "Test cancelled: the drives were not erased.";
 constexpr const char* WatchInactiveText =
     "Drives that are plugged in cannot be watched: the system gives no word of them.";
+// On standard error, which scripts read for such notes: standard output keeps to the drives' lines.
+constexpr const char* WatchingText =
+    "Watching for drives that are plugged in; Ctrl+C ends the tests and the program.";
 constexpr const char* LogFileKey = "/Log:";
 constexpr const char* LogDirKey = "/LogDir:";
 constexpr const char* SimTransport = "sim";
@@ -77,9 +80,14 @@ struct StationDrive {
     uint32_t EndTicks = 0;
 };
 
-// What tells one drive of the drive list from another, whatever name it is reached by.
+// What tells one drive of the drive list from another, whatever name it is reached by; a card
+// swapped in a reader (or a stick in a socket) between two looks at the list is another drive,
+// when the system gives it the same name and device.
 std::string KeyOf(const DriveListEntry& entry) {
-    return std::string(entry.DriveName.CStr()) + "#" + std::to_string(entry.Identity);
+    const platform::DriveIdentity& id = entry.Identification;
+    return std::string(entry.DriveName.CStr()) + "#" + std::to_string(entry.Identity) + "#" +
+           std::to_string(entry.LbnCount) + "#" + id.Vendor + "#" + id.Product + "#" + id.Serial +
+           "#" + id.Usb.Serial;
 }
 
 bool SameDrive(const DriveListEntry& a, const DriveListEntry& b) {
@@ -119,7 +127,9 @@ private:
     // Whether a drive of the drive list (not named by /Drive:) is tested: not one with mounted
     // file systems, unless /Unmount. False after the sentence that leaves it out.
     bool Testable(const DriveListEntry& entry);
-    std::string NewShortName(const DriveListEntry& entry);
+    // The drive's short name, made unlike those in taken (drives tested at the same time: they
+    // must not share a prefix or a file; a drive plugged in again gets its name again).
+    std::string NewShortName(const DriveListEntry& entry, std::vector<std::string> taken);
     // The one question before any of the drives is touched.
     bool EraseAllowedForAll(const std::vector<Chosen>& drives);
     // Files, access and the last questions of one drive; nullptr after the sentence that leaves
@@ -141,7 +151,6 @@ private:
     ConsoleLog TraceLog; // the probe's trace (/Debug), on standard error
     StationLive Live;
     const TestType Type;
-    std::vector<std::string> ShortNames; // every one given so far
     unsigned SimDrives = 0;
     bool AnyLeftOut = false;
     std::deque<StationDrive> Drives;
@@ -161,13 +170,12 @@ bool Station::Testable(const DriveListEntry& entry) {
     return false;
 }
 
-std::string Station::NewShortName(const DriveListEntry& entry) {
+std::string Station::NewShortName(const DriveListEntry& entry, std::vector<std::string> taken) {
     const bool simulated = entry.Identification.Transport == SimTransport;
     if (simulated)
         ++SimDrives;
-    ShortNames.push_back(ShortDriveName(entry.DriveName.CStr(), simulated, SimDrives));
-    ShortNames.back() = UniqueNames(ShortNames).back();
-    return ShortNames.back();
+    taken.push_back(ShortDriveName(entry.DriveName.CStr(), simulated, SimDrives));
+    return UniqueNames(std::move(taken)).back();
 }
 
 std::vector<Chosen> Station::ChosenDrives() {
@@ -208,8 +216,10 @@ std::vector<Chosen> Station::ChosenDrives() {
         chosen.push_back({std::move(entry), {}});
     }
     // Names in the order given, so "sim2" is the second simulated drive on the command line.
+    std::vector<std::string> taken;
+    taken.reserve(chosen.size());
     for (Chosen& drive : chosen)
-        drive.Short = NewShortName(drive.Entry);
+        taken.push_back(drive.Short = NewShortName(drive.Entry, taken));
     if (chosen.empty() && noRemovable)
         PrintError(NoRemovableText);
     return chosen;
@@ -225,6 +235,7 @@ bool Station::EraseAllowedForAll(const std::vector<Chosen>& drives) {
         return false;
     }
     std::vector<std::string> lines;
+    lines.reserve(drives.size());
     for (const Chosen& drive : drives)
         lines.push_back(QuestionLine(drive.Entry));
     const bool keepsData = QuickCheckKeepsData(Type, Options.Destructive);
@@ -339,7 +350,11 @@ void Station::TestAppeared(std::vector<std::string>& present) {
         if (std::find(present.begin(), present.end(), key) != present.end() || !Testable(entry))
             continue;
         Chosen chosen{std::move(entry), {}};
-        chosen.Short = NewShortName(chosen.Entry);
+        std::vector<std::string> taken;
+        for (const StationDrive& drive : Drives)
+            if (drive.Running)
+                taken.push_back(drive.Short);
+        chosen.Short = NewShortName(chosen.Entry, std::move(taken));
         if (StationDrive* drive = Admit(std::move(chosen)))
             Start(*drive);
     }
@@ -417,6 +432,8 @@ uint32_t Station::Run() {
         }
         for (const DriveListEntry& entry : ListMachineDrives(Flags, Trace()))
             present.push_back(KeyOf(entry));
+        if (watch)
+            Output.ErrorLine(WatchingText);
     }
     RegisterSingleInstance(Flags);
     Stops.emplace();

@@ -73,7 +73,7 @@ std::string OrDash(const std::string& text) {
 }
 
 std::string SpeedsText(const SummaryRow& row) {
-    const std::string speeds = OrDash(row.Speeds);
+    std::string speeds = OrDash(row.Speeds);
     if (row.Controller.empty() || row.OthersRan == 0)
         return speeds;
     return "on " + row.Controller + ": " + speeds + " (measured while " +
@@ -150,14 +150,9 @@ std::string CompactLiveLine(const std::vector<LiveDrive>& drives) {
     return line;
 }
 
-std::string FitToColumns(std::string_view line, int columns) {
-    if (columns > 1 && line.size() > static_cast<std::size_t>(columns - 1))
-        line = line.substr(0, static_cast<std::size_t>(columns - 1));
-    return std::string(line);
-}
-
 std::vector<std::string> SummaryLines(const std::vector<SummaryRow>& rows) {
     std::vector<std::vector<std::string>> cells;
+    cells.reserve(rows.size());
     for (const SummaryRow& row : rows)
         cells.push_back({row.Short, OrDash(row.Port), OrDash(row.Identity), OrDash(row.Test),
                          TimeText(row.Seconds), OrDash(row.Verdict), OrDash(row.Usable),

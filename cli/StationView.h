@@ -36,10 +36,6 @@ std::string LiveLine(const LiveDrive& drive);
 // "sim1 42% | sim2 17% | sim3 done".
 std::string CompactLiveLine(const std::vector<LiveDrive>& drives);
 
-// The line as a terminal of columns shows it on one row: cut one short of the width, as some
-// terminals wrap once the last column is written. 0 columns (not known): the line as it is.
-std::string FitToColumns(std::string_view line, int columns);
-
 // One drive's row of the summary.
 struct SummaryRow {
     std::string Short;
