@@ -51,7 +51,7 @@ run() {
   times >> "$WORK/$name.times"
   # The second line of each `times` is this shell's ended children, user then system.
   sed -n '2p;4p' "$WORK/$name.times" | sed -E 's/([0-9]+)m([0-9.]+)s/\1 \2/g' |
-    awk '{ t = $1 * 60 + $2 + $3 * 60 + $4 } NR == 1 { a = t } END { printf "%.1f", t - a }' \
+    awk '{ t = $1 * 60 + $2 + $3 * 60 + $4 } NR == 1 { a = t } END { printf "%.2f", t - a }' \
     > "$WORK/$name.cpu"
   if [ $# -gt 1 ] && ! grep -q '^Summary:' "$WORK/$name.out"; then
     echo "drevanta-cli gave no summary for several drives ($name); its output:" >&2
@@ -83,25 +83,30 @@ ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 echo "drevanta-cli: $CLI; $(nproc) cores, load average $(cut -d' ' -f1-3 /proc/loadavg)"
 
 # ---------------------------------------------------------------------------------------- a)
+# These drives move data as fast as memory: each run is CPU work of well under a second, so the
+# CPU seconds are shown beside the wall times (the three alone added up, and together).
 A_DRIVES=("sim:64m" "sim:256m,real=64m" "sim:64m,vanish=10m")
 echo
-echo "a) ${A_DRIVES[*]}, Full test, $ROUNDS rounds (wall seconds)"
-printf '   %-6s %8s %8s %8s %10s %8s %6s\n' round alone1 alone2 alone3 slowest together ratio
+echo "a) ${A_DRIVES[*]}, Full test, $ROUNDS rounds (seconds)"
+printf '   %-6s %7s %7s %7s %8s %9s %6s %10s %10s\n' round alone1 alone2 alone3 slowest together \
+  ratio "CPU alone" "CPU toget."
 : > "$WORK/a.ratios"
 for ((r = 1; r <= ROUNDS; r++)); do
   slowest=0
   alone=()
+  cpu_alone=0
   for i in 0 1 2; do
     run "a-alone$i" "${A_DRIVES[$i]}"
     alone+=("$(wall "a-alone$i")")
     slowest=$(awk -v a="$slowest" -v b="${alone[$i]}" 'BEGIN { print (b > a) ? b : a }')
+    cpu_alone=$(awk -v a="$cpu_alone" -v b="$(cpu "a-alone$i")" 'BEGIN { print a + b }')
   done
   run a-together "${A_DRIVES[@]}"
   together=$(wall a-together)
   ratio "$together" "$slowest" >> "$WORK/a.ratios"
   echo >> "$WORK/a.ratios"
-  printf '   %-6s %8s %8s %8s %10s %8s %6s\n' "$r" "${alone[@]}" "$slowest" "$together" \
-    "$(ratio "$together" "$slowest")"
+  printf '   %-6s %7s %7s %7s %8s %9s %6s %10s %10s\n' "$r" "${alone[@]}" "$slowest" "$together" \
+    "$(ratio "$together" "$slowest")" "$cpu_alone" "$(cpu a-together)"
 done
 for i in 0 1 2; do
   printf '   sim%d alone:    %s\n' $((i + 1)) "$(verdict "a-alone$i")"
