@@ -62,8 +62,14 @@ UsbIdentity UsbOf(const std::string& usbDevice) {
     const auto attribute = [&usbDevice](const char* name) {
         return posix::ReadAttribute(usbDevice + "/" + name);
     };
-    return {attribute("idVendor"), attribute("idProduct"), attribute("manufacturer"),
-            attribute("product"),  attribute("serial"),    posix::UsbSpeedOf(usbDevice)};
+    UsbIdentity usb;
+    usb.VendorId = attribute("idVendor");
+    usb.ProductId = attribute("idProduct");
+    usb.Manufacturer = attribute("manufacturer");
+    usb.Product = attribute("product");
+    usb.Serial = attribute("serial");
+    usb.SpeedMbps = posix::UsbSpeedOf(usbDevice);
+    return usb;
 }
 
 // "0000:00:14.0": the shape of a PCI device's folder name, domain:bus:slot.function in hex.
