@@ -320,8 +320,6 @@ TEST_F(ConsoleStation, LiveLinesOnATerminal) {
     EXPECT_THAT(dumb.Out, HasSubstr("sim1 Good | sim2 Good"));
 }
 
-// A loop device attached while /Watch runs is a disk appearing (with /AllDiskTypes): it is tested
-// once each time it appears. Read only: another program's loop device may appear meanwhile too.
 TEST_F(ConsoleStation, WatchTestsEachDriveThatAppearsOncePerAppearance) {
     if (std::system("[ \"$(id -u)\" = 0 ] && command -v losetup > /dev/null && "
                     "[ -e /dev/loop-control ]") != 0)
