@@ -64,9 +64,12 @@ StationRow RowOf(const StationDrive& drive) {
     } else if (drive.Phase().empty()) {
         row.Result = StartingText;
     } else {
+        // As the status line has it: the bar gives the whole test, the text this pass.
         row.Result = ToWxDisplay(drive.Phase().c_str());
-        if (drive.Percent() >= 0)
-            row.Result += wxString::Format(", %d%%", drive.Percent());
+        if (drive.PassPercent() >= 0)
+            row.Result += wxString::Format(", %d%%", drive.PassPercent());
+        if (!drive.Remaining().empty())
+            row.Result += ", " + ToWxDisplay(drive.Remaining().c_str()) + " left";
     }
     return row;
 }
@@ -309,6 +312,7 @@ void CDrevantaDlg::OnStationTimer() {
         }
         if (tick.JustEnded) {
             // The whole result, without the marker, and the answer.
+            EmptyField(IDC_CURRENT_OPERATION);
             MapCtrl->RepaintNow();
             PaintedMapChanges = drive.ClusterMap().MapChanges();
             Result->ShowAnswer(drive.Answer());

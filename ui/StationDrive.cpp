@@ -73,7 +73,9 @@ StationDrive::Tick StationDrive::TakeTick() {
             ShownPhase = figures.Phase;
         if (figures.Percent >= 0)
             ShownPercent = OverallPercent(Base.PassMask, CurrentPass.load(), figures.Percent);
+        ShownPassPercent = figures.Percent;
         ShownSpeed = figures.MbPerSecond;
+        ShownRemaining = figures.Remaining;
         tick.StatusChanged = true;
     }
     // After the last status, whose figures the end replaces; the thread has ended before the

@@ -67,7 +67,10 @@ public:
     // How far the whole test is (0 to 100), and the speed of the pass, -1 when not known.
     int Percent() const { return ShownPercent; }
     double MbPerSecond() const { return ShownSpeed; }
+    // The pass's phase, its own percentage (-1 when not known) and the time it has left.
     const std::string& Phase() const { return ShownPhase; }
+    int PassPercent() const { return ShownPassPercent; }
+    const std::string& Remaining() const { return ShownRemaining; }
     bool Ended() const { return Finished; }
     const PlainAnswer& Answer() const { return Answered; }
     bool Sampled() const { return (Base.PassMask & (1u << PassQuick)) != 0; }
@@ -110,6 +113,8 @@ private:
     std::string StatusText;
     std::string ShownPhase;
     int ShownPercent = -1;
+    int ShownPassPercent = -1;
+    std::string ShownRemaining;
     double ShownSpeed = -1;
     bool Finished = false;
     PlainAnswer Answered;

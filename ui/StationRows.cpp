@@ -22,6 +22,7 @@ constexpr size_t MinimumRows = 2;
 constexpr int BottomSpace = 4;
 constexpr const char* WidestSpeed = "9999.9 MB/s";
 constexpr const char* StopLabel = "Stop";
+constexpr int StopPadding = 24;
 constexpr const char* StopTip = "Stop the test of this drive only";
 constexpr const char* HeaderTexts[] = {"Drive", "Port", "Progress", "Speed", "Result"};
 
@@ -164,7 +165,9 @@ StationColumnWants StationRows::Wants() const {
     StationColumnWants wants;
     for (const RowControls& row : Rows) {
         wants.Drive = std::max(wants.Drive, row.Selector->GetBestSize().x);
-        wants.Stop = std::max(wants.Stop, row.Stop->GetBestSize().x);
+        // A fitted button's best width leaves the toolkit's padding out on some themes.
+        wants.Stop = std::max({wants.Stop, row.Stop->GetBestSize().x,
+                               row.Stop->GetTextExtent(StopLabel).x + StopPadding});
     }
     wants.Drive = std::max(wants.Drive, Headers[DriveColumn]->GetBestSize().x);
     wants.Port = std::max(PortWidth + 4, Headers[PortColumn]->GetBestSize().x);

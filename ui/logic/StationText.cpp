@@ -6,6 +6,7 @@
 namespace {
 
 constexpr std::string_view SpeedUnit = "MB/s";
+constexpr std::string_view RemainingWord = " remaining";
 
 std::string_view Trimmed(std::string_view text) {
     while (!text.empty() && text.front() == ' ')
@@ -46,6 +47,9 @@ StatusFigures StatusFiguresOf(std::string_view status) {
                  field.substr(field.size() - SpeedUnit.size()) == SpeedUnit &&
                  WholeNumber(field.substr(0, field.size() - SpeedUnit.size()), value))
             figures.MbPerSecond = value;
+        else if (figures.Remaining.empty() && field.size() > RemainingWord.size() &&
+                 field.substr(field.size() - RemainingWord.size()) == RemainingWord)
+            figures.Remaining = field.substr(0, field.size() - RemainingWord.size());
         else if (first)
             figures.Phase = field;
         first = false;

@@ -10,11 +10,13 @@
 
 // What a row shows of a status line (" Writing test data, 45%, 12.345MB/s, 0:00:10 elapsed, ..."
 // or the quick check's " Writing units, 120 of 400, 23%, 1.234MB/s, ..."): the phase, the
-// percentage and the speed; -1 for a figure the line does not hold.
+// percentage and the speed of the pass, -1 for a figure the line does not hold, and the time left
+// ("0:00:33"), empty when not given.
 struct StatusFigures {
     std::string Phase;
     int Percent = -1;
     double MbPerSecond = -1;
+    std::string Remaining;
 };
 StatusFigures StatusFiguresOf(std::string_view status);
 

@@ -16,24 +16,26 @@ TEST(StationText, StatusLinesGiveTheirFigures) {
         const char* Phase;
         int Percent;
         double Speed;
+        const char* Remaining;
     } cases[] = {
         {" Writing test data, 45%, 12.345MB/s, 0:00:10 elapsed, 0:00:12 remaining",
-         "Writing test data", 45, 12.345},
+         "Writing test data", 45, 12.345, "0:00:12"},
         {" Reading and comparing data, 100%, 0.000MB/s, 0:00:01 elapsed, 0:00:00 remaining",
-         "Reading and comparing data", 100, 0},
+         "Reading and comparing data", 100, 0, "0:00:00"},
         // The quick check puts its detail before the figures.
         {" Writing units, 120 of 400, 23%, 1.234MB/s, 0:00:10 elapsed, 0:00:33 remaining",
-         "Writing units", 23, 1.234},
-        {" Flushing the cache,", "Flushing the cache", -1, -1},
-        {"", "", -1, -1},
+         "Writing units", 23, 1.234, "0:00:33"},
+        {" Flushing the cache,", "Flushing the cache", -1, -1, ""},
+        {"", "", -1, -1, ""},
         // Figures that are not whole are no figures.
-        {" Odd, x%, 12.3.4MB/s, %, MB/s", "Odd", -1, -1},
+        {" Odd, x%, 12.3.4MB/s, %, MB/s,  remaining", "Odd", -1, -1, ""},
     };
     for (const auto& c : cases) {
         const StatusFigures figures = StatusFiguresOf(c.Status);
         EXPECT_EQ(figures.Phase, c.Phase) << c.Status;
         EXPECT_EQ(figures.Percent, c.Percent) << c.Status;
         EXPECT_DOUBLE_EQ(figures.MbPerSecond, c.Speed) << c.Status;
+        EXPECT_EQ(figures.Remaining, c.Remaining) << c.Status;
     }
 }
 
