@@ -14,6 +14,7 @@
 #include "ui/ProgramIcon.h"
 #include "ui/ResultPanel.h"
 #include "ui/SpeedGraph.h"
+#include "ui/StationRows.h"
 #include "ui/TemplateCheckBox.h"
 #include "ui/TextConversion.h"
 #include "ui/legendctrl.h"
@@ -68,6 +69,8 @@ CDrevantaDlg::CDrevantaDlg(const StartupFlags& flags, const DialogPrompts* promp
     : CSizeableDlg(nullptr, wxID_ANY, "Drevanta v1.0", MainDlgLayoutMap()), Flags(flags),
       Prompts(prompts != nullptr ? *prompts : DialogPrompts::MessageBoxes(this)),
       Timer(this, TimerId), PlacementTimer(this, PlacementTimerId) {
+    if (!Prompts.ChooseDrives)
+        Prompts.ChooseDrives = DialogPrompts::MessageBoxes(this).ChooseDrives;
     CreateMenuBar();
     CreateControls();
     BindEvents();
@@ -98,6 +101,9 @@ void CDrevantaDlg::CreateMenuBar() {
     bar->Append(report, "&Report");
     // Until a test has ended there is no report to save.
     bar->Enable(ID_SAVE_REPORT_COMMAND, false);
+    auto* drives = new wxMenu;
+    drives->Append(ID_SEVERAL_DRIVES_COMMAND, "Test &several drives at once...");
+    bar->Append(drives, "&Drives");
     auto* exit = new wxMenu;
     exit->Append(ID_EXIT_COMMAND, "E&xit");
     bar->Append(exit, "E&xit");
@@ -163,6 +169,11 @@ void CDrevantaDlg::CreateControls() {
         case DlgControlKind::SpeedGraph:
             control = Graph = new SpeedGraph(Panel, c.Id, at, size);
             break;
+        case DlgControlKind::StationRows:
+            control = Rows = new StationRows(Panel, c.Id);
+            Rows->OnSelect = [this](int row) { ShowStationDrive(row); };
+            Rows->OnStopRow = [this](int row) { OnStopStationDrive(row); };
+            break;
         }
         if (c.Hidden)
             control->Hide();
@@ -207,6 +218,9 @@ void CDrevantaDlg::BindEvents() {
         wxEVT_MENU, [this](wxCommandEvent&) { OnExitCommand(); }, ID_EXIT_COMMAND);
     Bind(
         wxEVT_MENU, [this](wxCommandEvent&) { OnSaveReportCommand(); }, ID_SAVE_REPORT_COMMAND);
+    Bind(
+        wxEVT_MENU, [this](wxCommandEvent&) { OnSeveralDrivesCommand(); },
+        ID_SEVERAL_DRIVES_COMMAND);
     Bind(
         wxEVT_MENU,
         [this](wxCommandEvent& event) { Settings->SetReportBesideLog(event.IsChecked()); },
@@ -339,6 +353,7 @@ void CDrevantaDlg::EmptyField(int id) {
 void CDrevantaDlg::OnBnClickedRefreshButton() {
     if (RefreshDriveList() == 0)
         return;
+    DropStation();
     LogPane->Clear();
     EmptyField(IDC_LAST_ERROR);
     // Without a drive the field tells what to do.
@@ -347,6 +362,10 @@ void CDrevantaDlg::OnBnClickedRefreshButton() {
 }
 
 void CDrevantaDlg::OnBnClickedStopButton() {
+    if (!Station.empty()) {
+        StopStation();
+        return;
+    }
     // The first Stop ends the test; one during the write-back of the user's data asks whether to
     // give that up.
     if (Test.HasThread() && Test.StopRequested() && Test.HoldsKeptData()) {
@@ -363,6 +382,7 @@ void CDrevantaDlg::OnBnClickedClearLogButton() {
 }
 
 void CDrevantaDlg::OnCbnSelchangeDriveCombo() {
+    DropStation();
     TestTypeList->SetSelection(wxNOT_FOUND);
     ClearMap();
     Result->ShowHint();

@@ -12,6 +12,7 @@
 #include "startup/UndoFileCommands.h"
 #include "ui/CSizeableDlg.h"
 #include "ui/DialogPrompts.h"
+#include "ui/StationDrive.h"
 #include "ui/logedit.h"
 #include "ui/logic/MainDlgLayout.h"
 #include "ui/logic/MainState.h"
@@ -24,6 +25,8 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include <wx/timer.h>
@@ -33,6 +36,7 @@ class legendctrl;
 class mapcontrol;
 class ResultPanel;
 class SpeedGraph;
+class StationRows;
 class wxButton;
 class wxCheckBox;
 class wxChoice;
@@ -68,6 +72,12 @@ public:
     void OnExitCommand();
     // Saves the last test's report under a name the user picks.
     void OnSaveReportCommand();
+    // Lets the user pick several listed drives to test at once.
+    void OnSeveralDrivesCommand();
+    // Stops the test of one of several drives (its row's Stop).
+    void OnStopStationDrive(int row);
+    // Shows the drive of that row in the map, the graph, the fields and the log.
+    void ShowStationDrive(int row);
 
     void SetState(MainState state);
     MainState GetState() const { return State; }
@@ -106,6 +116,10 @@ public:
 
     const CluStt& ClusterMap() const { return Map; }
     const TestRun& Run() const { return Test; }
+    // The drives of the last test of several at once, in row order; empty otherwise.
+    const std::vector<std::unique_ptr<StationDrive>>& StationDrives() const { return Station; }
+    // A test runs: of one drive, or of any of several.
+    bool TestRunning() const;
 
 private:
     void CreateControls();
@@ -119,8 +133,6 @@ private:
     void OnDrivesChanged();
     void HoldDriveList();
     void ReleaseDriveList();
-    // The device name of the drive list entry at index.
-    lString DriveNameOf(int index) const;
     void SelectAutoTestMode();
     void OnTimer(wxTimerEvent& event);
     void OnTestThreadEnded();
@@ -154,6 +166,44 @@ private:
     // Shows what the test thread reported since the last time: the log lines in one append.
     void ShowPendingReports();
     void CaptionTitle();
+    // Checks the chosen log file name, telling the user what is wrong; false then.
+    bool ResolveLogFileName(lString& name);
+    void InformLogFileProblem(const lString& name, const lString& reason);
+    // The settings of a test of drive as the controls chose them, without its size; on the
+    // window's thread.
+    TestSettings ChosenSettings(const DriveListEntry& drive, const std::string& reportFile,
+                                const std::optional<std::string>& besideLog) const;
+
+    // Several drives at once (ui/CDrevantaDlgStation.cpp).
+    // The further /Drive: keys' drives, listed as the first one is.
+    void DiscoverMoreCmdLineDrives(std::vector<DriveListEntry>& found,
+                                   DriveDiscoveryOptions options) const;
+    // Appends the entry that stands for the chosen drives when every one of them is listed.
+    void ListStationEntry();
+    // Where that drive is in the list now; wxNOT_FOUND when it is not listed.
+    int ListedIndexOf(const DriveListEntry& drive) const;
+    bool StationChosen() const;
+    void StartStation();
+    void StopStation();
+    // Stops one drive; a second Stop during the write-back of its user's data asks whether to
+    // give that up (asked once for all drives: asked is set then, allowed the answer).
+    void StopStationDrive(StationDrive& drive, bool& asked, bool& allowed);
+    // The log file of one of several drives: the chosen name with its short name and port.
+    bool OpenStationLog(StationDrive& drive, const lString& chosenName);
+    // The log box ticked or unticked during a test of several drives.
+    void SwitchStationLogs(bool on);
+    void OnStationTimer();
+    void OnStationEnded();
+    // The rows, shown for the chosen drives or the drives of the last test of several, else
+    // hidden; LayOut lays the window out again when they come or go.
+    void UpdateStationRows();
+    // Forgets the last test of several drives and hides its rows, when none of it runs.
+    void DropStation();
+    // Shows the selected row's drive again after a state change emptied the fields.
+    void ShowStationDriveAgain();
+    // The test run whose result the window shows: the selected row's, or the one drive's.
+    const TestRun& ShownRun() const;
+    StationDrive* ShownStationDrive() const;
 
     const StartupFlags& Flags;
     DialogPrompts Prompts;
@@ -215,4 +265,16 @@ private:
     std::array<legendctrl*, ClusterStateCount> Swatches{};
     wxGUIEventLoop* ModalLoop = nullptr;
     std::unique_ptr<platform::DriveWatch> Watch;
+
+    // The drives chosen to be tested at once: from further /Drive: keys or the command.
+    std::vector<DriveListEntry> StationChoice;
+    // Select the entry for them at the next refresh of the list.
+    bool StationWanted = false;
+    // The drive list's entry that stands for them, and their indexes in Drives in chosen order.
+    int StationEntry = wxNOT_FOUND;
+    std::vector<size_t> StationMembers;
+    // The drives of the last test of several, one per row.
+    std::vector<std::unique_ptr<StationDrive>> Station;
+    StationRows* Rows = nullptr;
+    int ShownRow = -1;
 };

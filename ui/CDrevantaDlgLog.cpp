@@ -91,9 +91,9 @@ lString CDrevantaDlg::LogFileNameOrDefault() const {
     return name;
 }
 
-bool CDrevantaDlg::OpenLogFile() {
+bool CDrevantaDlg::ResolveLogFileName(lString& name) {
     lString error;
-    const lString name = FExpand(LogFileNameOrDefault(), &error);
+    name = FExpand(LogFileNameOrDefault(), &error);
     LogFileName->ChangeValue(ToWx(name));
     if (error.Length() != 0) {
         Prompts.Inform(LogFileProblem(name, error));
@@ -105,6 +105,17 @@ bool CDrevantaDlg::OpenLogFile() {
         Prompts.Inform(LogFileProblem(name, reason));
         return false;
     }
+    return true;
+}
+
+void CDrevantaDlg::InformLogFileProblem(const lString& name, const lString& reason) {
+    Prompts.Inform(LogFileProblem(name, reason));
+}
+
+bool CDrevantaDlg::OpenLogFile() {
+    lString name;
+    if (!ResolveLogFileName(name))
+        return false;
     auto log = std::make_unique<lLog>(name);
     if (log->GetLastError() != 0) {
         Prompts.Inform(LogFileProblem(name, log->GetErrorText()));
@@ -123,6 +134,10 @@ void CDrevantaDlg::CloseLogFile() {
 }
 
 void CDrevantaDlg::OnBnClickedWriteLogCheck() {
+    if (State == Testing && !Station.empty()) {
+        SwitchStationLogs(WriteLogCheck->GetValue());
+        return;
+    }
     if (!WriteLogCheck->GetValue()) {
         CloseLogFile();
         return;

@@ -13,13 +13,13 @@ constexpr const char* JsonExtension = ".json";
 } // namespace
 
 void CDrevantaDlg::OnSaveReportCommand() {
-    const std::string report = Test.LastReport();
+    const TestRun& run = ShownRun();
+    const std::string report = run.LastReport();
     if (report.empty())
         return;
     // The drive and the test's start, as the history folder names it.
     const std::string name =
-        HistoryBaseName(Test.Record.Take().Started, Test.Settings().DriveName.CStr()) +
-        JsonExtension;
+        HistoryBaseName(run.Record.Take().Started, run.Settings().DriveName.CStr()) + JsonExtension;
     const wxString chosen = Prompts.ChooseReportFile(ToWx(name));
     if (chosen.empty())
         return;

@@ -18,6 +18,8 @@
 #include "ui/logic/MapGeometry.h"
 #include "ui/mapcontrol.h"
 
+#include <algorithm>
+
 #include <wx/app.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
@@ -81,6 +83,7 @@ void CDrevantaDlg::SetState(MainState state) {
     if (state == NoTestType || state == Ready)
         UpdateBlockSize();
     UpdateGuidance();
+    UpdateStationRows();
 }
 
 void CDrevantaDlg::UpdateGuidance() {
@@ -89,7 +92,21 @@ void CDrevantaDlg::UpdateGuidance() {
                         State != NoDrive && State != NoDriveSelected;
     const int type = TestTypeList->GetSelection();
     std::string earlier;
-    if (chosen) {
+    const bool station = StationChosen() && State != NoDrive && State != NoDriveSelected;
+    if (station) {
+        // The drives end with the largest, and each is named whole in the tip.
+        const auto largest = *std::max_element(StationMembers.begin(), StationMembers.end(),
+                                               [this](size_t a, size_t b) {
+                                                   return Drives[a].LbnCount * Drives[a].LbnSize <
+                                                          Drives[b].LbnCount * Drives[b].LbnSize;
+                                               });
+        SetField(IDC_TEST_TYPE_DESCRIPTION,
+                 TestTypeGuide(type, Drives[largest].LbnCount, Drives[largest].LbnSize).c_str());
+        lString tip;
+        for (const size_t member : StationMembers)
+            tip = tip + (tip.Length() != 0 ? "\n" : "") + Drives[member].Text;
+        DriveList->SetToolTip(ToWx(tip));
+    } else if (chosen) {
         const DriveListEntry& entry = Drives[static_cast<size_t>(drive)];
         SetField(IDC_TEST_TYPE_DESCRIPTION,
                  TestTypeGuide(type, entry.LbnCount, entry.LbnSize).c_str());
@@ -110,7 +127,7 @@ void CDrevantaDlg::UpdateGuidance() {
         Controls.at(IDC_DRIVE_HISTORY)->UnsetToolTip();
     else
         Controls.at(IDC_DRIVE_HISTORY)->SetToolTip(ToWx(earlier));
-    if (chosen && type == TestQuick)
+    if ((chosen || station) && type == TestQuick)
         SetField(IDC_DESTRUCTIVE_NOTE, DestructiveNoteText);
     else
         EmptyField(IDC_DESTRUCTIVE_NOTE);
@@ -118,6 +135,7 @@ void CDrevantaDlg::UpdateGuidance() {
 
 void CDrevantaDlg::ClearMap() {
     Map.Clear();
+    MapCtrl->ShowMap(Map);
     MapCtrl->SetSampled(false);
     EmptyField(IDC_MAP_NOTE);
     MapCtrl->RepaintNow();
@@ -139,6 +157,14 @@ void CDrevantaDlg::ShowBlockSize(uint64_t lbnCount, uint32_t lbnSize) {
 }
 
 void CDrevantaDlg::UpdateBlockSize() {
+    if (const StationDrive* shown = ShownStationDrive()) {
+        const TestSettings settings = shown->Run().Settings();
+        if (settings.LbnCount != 0)
+            ShowBlockSize(settings.LbnCount, settings.LbnSize);
+        else
+            EmptyField(IDC_BLOCK_SIZE);
+        return;
+    }
     if (State == Testing || Map.CluSttSize() != 0) {
         const TestSettings settings = Test.Settings();
         ShowBlockSize(settings.LbnCount, settings.LbnSize);
@@ -154,6 +180,10 @@ void CDrevantaDlg::UpdateBlockSize() {
 }
 
 void CDrevantaDlg::OnTimer(wxTimerEvent&) {
+    if (!Station.empty()) {
+        OnStationTimer();
+        return;
+    }
     ShowPendingReports();
     if (LogFile != nullptr && ++FlushTicks % FlushEveryTicks == 0)
         LogFile->Flush();
@@ -228,6 +258,19 @@ void CDrevantaDlg::OnClose(wxCloseEvent& event) {
             return;
         }
     }
+    if (std::any_of(Station.begin(), Station.end(), [](const auto& drive) {
+            return drive->Running() && drive->Run().HoldsKeptData();
+        })) {
+        // As for one drive: the drives holding the test's data write the user's back first.
+        StopStation();
+        if (AbandonWriteBackAllowed()) {
+            for (const auto& drive : Station)
+                drive->Run().RequestAbandon();
+        } else if (event.CanVeto()) {
+            event.Veto();
+            return;
+        }
+    }
     if (!Closing && Settings != nullptr) {
         StorePlacement();
         Settings->StoreAtClose(WriteLogCheck->GetValue());
@@ -245,6 +288,23 @@ void CDrevantaDlg::OnClose(wxCloseEvent& event) {
         while (!Test.PollEnded()) {
             wxTheApp->Yield(true);
             wxMilliSleep(10);
+        }
+    }
+    if (TestRunning()) {
+        for (const auto& drive : Station)
+            drive->RequestStop();
+        CloseWhenTestEnds = true;
+        if (event.CanVeto()) {
+            event.Veto();
+            return;
+        }
+        // The timer would finish the close too: the drives are taken here until they end.
+        Timer.Stop();
+        while (TestRunning()) {
+            wxTheApp->Yield(true);
+            wxMilliSleep(10);
+            for (const auto& drive : Station)
+                drive->TakeTick();
         }
     }
     FinishClose();

@@ -38,7 +38,7 @@ constexpr int TimerPeriodMs = 100;
 } // namespace
 
 void CDrevantaDlg::OnBnClickedStartButton() {
-    if (Test.HasThread()) {
+    if (TestRunning()) {
         Prompts.Inform(TestRunningText);
         return;
     }
@@ -52,6 +52,11 @@ void CDrevantaDlg::OnBnClickedStartButton() {
         Prompts.Inform(DriveGoneText);
         return;
     }
+    if (StationChosen()) {
+        StartStation();
+        return;
+    }
+    DropStation();
     const DriveListEntry& drive = Drives.at(static_cast<size_t>(DriveList->GetSelection()));
     const std::string driveName = drive.DriveName.CStr();
     const std::vector<std::string> mounted = platform::MountedFileSystems(driveName);
@@ -141,42 +146,47 @@ int CDrevantaDlg::PassStarted(TestPass) {
     return 0;
 }
 
-TestSettings& CDrevantaDlg::GetSettings(TestSettings& settings) {
-    int type = wxNOT_FOUND;
-    int drive = wxNOT_FOUND;
-    // The log file of this test, when its report goes beside it.
-    std::optional<wxString> besideLog;
-    RunOnUiThread(*this, [&] {
-        if (Settings != nullptr && Settings->ReportBesideLog() && LogFile != nullptr)
-            besideLog = LogFileName->GetValue();
-        type = TestTypeList->GetSelection();
-        settings.Infinite = InfiniteCheck->GetValue() ? 1 : 0;
-        settings.AllErrorLines = Flags.AllErrorLines != 0 ? 1 : 0;
-        settings.QuickDestructive = DestructiveCheck->GetValue() ? 1 : 0;
-        settings.QuickThorough = Flags.QuickThorough != 0 ? 1 : 0;
-        settings.ClaimedClass = static_cast<SpeedClass>(std::max(ClassList->GetSelection(), 0));
-        drive = DriveList->GetSelection();
-        if (drive == wxNOT_FOUND)
-            return;
-        // The entry's own text: the list shows its size as packaging does.
-        settings.DriveText = Drives.at(static_cast<size_t>(drive)).Text;
-        settings.DriveName = DriveNameOf(drive);
-        settings.DriveIdentity = Drives.at(static_cast<size_t>(drive)).Identity;
-    });
+TestSettings CDrevantaDlg::ChosenSettings(const DriveListEntry& drive,
+                                          const std::string& reportFile,
+                                          const std::optional<std::string>& besideLog) const {
+    TestSettings settings;
+    const int type = TestTypeList->GetSelection();
     if (type == wxNOT_FOUND)
         LmInternal("GetSettings(): No test type selected.");
     settings.PassMask = TestTypePassMask(static_cast<uint32_t>(type));
-    if (drive == wxNOT_FOUND)
-        LmInternal("No drive selected.");
+    settings.Infinite = InfiniteCheck->GetValue() ? 1 : 0;
+    settings.AllErrorLines = Flags.AllErrorLines != 0 ? 1 : 0;
+    settings.QuickDestructive = DestructiveCheck->GetValue() ? 1 : 0;
+    settings.QuickThorough = Flags.QuickThorough != 0 ? 1 : 0;
+    settings.ClaimedClass = static_cast<SpeedClass>(std::max(ClassList->GetSelection(), 0));
+    // The entry's own text: the list shows its size as packaging does.
+    settings.DriveText = drive.Text;
+    settings.DriveName = drive.DriveName;
+    settings.DriveIdentity = drive.Identity;
     const std::vector<std::string> arguments = platform::ProgramArguments();
     settings.Keys =
         WindowTestKeys({arguments.begin() + (arguments.empty() ? 0 : 1), arguments.end()},
                        settings.DriveName.CStr(), TestTypeRows[type].ModeWord);
-    if (!Flags.ReportFile.empty())
-        settings.ReportFiles.push_back(Flags.ReportFile);
+    if (!reportFile.empty())
+        settings.ReportFiles.push_back(reportFile);
     if (besideLog)
-        settings.ReportFiles.push_back(std::string(FromWx(*besideLog).CStr()) + ".json");
+        settings.ReportFiles.push_back(*besideLog + ".json");
     settings.ReportHistory = ReportHistoryFolder();
+    return settings;
+}
+
+TestSettings& CDrevantaDlg::GetSettings(TestSettings& settings) {
+    RunOnUiThread(*this, [&] {
+        const int drive = DriveList->GetSelection();
+        if (drive == wxNOT_FOUND || static_cast<size_t>(drive) >= Drives.size())
+            LmInternal("No drive selected.");
+        // The log file of this test, when its report goes beside it.
+        std::optional<std::string> besideLog;
+        if (Settings != nullptr && Settings->ReportBesideLog() && LogFile != nullptr)
+            besideLog = FromWx(LogFileName->GetValue()).CStr();
+        settings =
+            ChosenSettings(Drives.at(static_cast<size_t>(drive)), Flags.ReportFile, besideLog);
+    });
     if (ProbeDriveSize(settings, Map, Test.Stop()))
         RunOnUiThread(*this, [&] { ShowBlockSize(settings.LbnCount, settings.LbnSize); });
     return settings;

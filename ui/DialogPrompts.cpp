@@ -4,6 +4,7 @@
 #include "ui/MessageBox.h"
 #include "ui/TextConversion.h"
 
+#include <wx/choicdlg.h>
 #include <wx/filedlg.h>
 #include <wx/filefn.h>
 
@@ -29,6 +30,16 @@ DialogPrompts DialogPrompts::MessageBoxes(wxWindow* owner) {
                                 "JSON reports (*.json)|*.json|All files|*",
                                 wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
             return dialog.ShowModal() == wxID_OK ? dialog.GetPath() : wxString();
+        },
+        [owner](const wxArrayString& drives, const std::vector<int>& chosen) {
+            wxMultiChoiceDialog dialog(owner, "Tick the drives to test at once:", "Several drives",
+                                       drives);
+            dialog.SetSelections(wxArrayInt(chosen.begin(), chosen.end()));
+            std::vector<int> picked;
+            if (dialog.ShowModal() == wxID_OK)
+                for (const int drive : dialog.GetSelections())
+                    picked.push_back(drive);
+            return picked;
         },
     };
 }

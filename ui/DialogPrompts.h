@@ -1,7 +1,9 @@
 #pragma once
 
 #include <functional>
+#include <vector>
 
+#include <wx/arrstr.h>
 #include <wx/string.h>
 
 class wxWindow;
@@ -14,6 +16,10 @@ struct DialogPrompts {
     std::function<bool(const wxString& text)> AskYesNo;
     // The file a report is saved to, starting from the name given; empty when the user cancels.
     std::function<wxString(const wxString& name)> ChooseReportFile;
+    // The drives to test at once, picked from the listed ones (those of chosen ticked first);
+    // empty when the user cancels.
+    std::function<std::vector<int>(const wxArrayString& drives, const std::vector<int>& chosen)>
+        ChooseDrives;
 
     static DialogPrompts MessageBoxes(wxWindow* owner);
 };

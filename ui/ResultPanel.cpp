@@ -24,25 +24,6 @@ constexpr int HeadlineGap = 4;
 constexpr int ReservedBodyLines = 3;
 constexpr double HeadlineScale = 1.4;
 
-// Dark enough to read on white, as the headline's colour; the box is a pale tint of it.
-wxColour ClassColour(VerdictClass verdict) {
-    switch (verdict) {
-    case VerdictClass::Good:
-        return {0x1B, 0x7F, 0x3B};
-    case VerdictClass::Fake:
-        return {0xC6, 0x28, 0x28};
-    case VerdictClass::Failing:
-        return {0xCF, 0x40, 0x10};
-    case VerdictClass::StoppedAnswering:
-        return {0xD8, 0x6A, 0x00};
-    case VerdictClass::Inconclusive:
-        return {0x5F, 0x63, 0x68};
-    case VerdictClass::Stopped:
-        break;
-    }
-    return {0x3F, 0x5F, 0x8A};
-}
-
 const wxColour TestingColour(0x37, 0x47, 0x4F);
 const wxColour BodyColour(0x20, 0x20, 0x20);
 
@@ -70,6 +51,24 @@ wxString BodyOf(const PlainAnswer& answer) {
 }
 
 } // namespace
+
+wxColour VerdictColour(VerdictClass verdict) {
+    switch (verdict) {
+    case VerdictClass::Good:
+        return {0x1B, 0x7F, 0x3B};
+    case VerdictClass::Fake:
+        return {0xC6, 0x28, 0x28};
+    case VerdictClass::Failing:
+        return {0xCF, 0x40, 0x10};
+    case VerdictClass::StoppedAnswering:
+        return {0xD8, 0x6A, 0x00};
+    case VerdictClass::Inconclusive:
+        return {0x5F, 0x63, 0x68};
+    case VerdictClass::Stopped:
+        break;
+    }
+    return {0x3F, 0x5F, 0x8A};
+}
 
 ResultPanel::ResultPanel(wxWindow* parent, int id, const wxPoint& position, const wxSize& size)
     : wxWindow(parent, id, position, size, wxFULL_REPAINT_ON_RESIZE),
@@ -118,7 +117,7 @@ void ResultPanel::ShowTexts(Look look, const wxString& headline, const wxString&
 
 wxColour ResultPanel::Accent() const {
     if (Current == Look::Answer && Shown)
-        return ClassColour(*Shown);
+        return VerdictColour(*Shown);
     return TestingColour;
 }
 

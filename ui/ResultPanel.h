@@ -10,6 +10,10 @@
 
 class wxStaticText;
 
+// The colour of a verdict class, dark enough to read on white; the panel's box is a pale tint of
+// it.
+wxColour VerdictColour(VerdictClass verdict);
+
 // The window's answer to "is this drive what it claims?": before a test a one-line hint, during
 // one "Testing…" with the progress, after it the plain answer of the test: the headline in large
 // type with the colour and icon of its class, then its sentences and the next step in normal

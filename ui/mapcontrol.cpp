@@ -19,7 +19,7 @@ mapcontrol::mapcontrol(wxWindow* parent, int id, const wxPoint& position, const 
                        const CluStt& map)
     : wxWindow(parent, id, position, size, wxBORDER_SUNKEN | wxFULL_REPAINT_ON_RESIZE),
       Background(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE)), MarkerColour(255, 0, 0),
-      Map(map) {
+      Map(&map) {
     // Painting covers every pixel: no erase, so repaints during a test do not flicker.
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     Bind(wxEVT_PAINT, &mapcontrol::OnPaint, this);
@@ -38,7 +38,7 @@ void mapcontrol::DrawMap(wxDC& dc, const wxRect& area) const {
     if (columns == 0)
         return;
     // The reader holds the map's lock: the array is never replaced under a paint.
-    const CluStt::Reader reader(Map);
+    const CluStt::Reader reader(*Map);
     const uint64_t clusters = reader.Size();
     if (clusters == 0)
         return;
@@ -61,7 +61,7 @@ void mapcontrol::DrawMap(wxDC& dc, const wxRect& area) const {
             dc.DrawRectangle(x, area.y + 1 + static_cast<int>(row), MapGeometry::BarWidth, 1);
         }
     }
-    const int64_t marker = MapGeometry::MarkerColumn(Map.CurCluster(), clusters, columns);
+    const int64_t marker = MapGeometry::MarkerColumn(Map->CurCluster(), clusters, columns);
     if (marker < 0)
         return;
     // Four one-pixel bars rather than an outline: filled rectangles sit on whole pixels.

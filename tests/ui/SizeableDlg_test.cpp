@@ -52,6 +52,7 @@ public:
                 break;
             case DlgControlKind::ResultPanel:
             case DlgControlKind::SpeedGraph:
+            case DlgControlKind::StationRows:
                 w = new wxWindow(panel, c.Id, pos, size);
                 break;
             }

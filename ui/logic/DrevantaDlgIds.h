@@ -72,12 +72,15 @@ inline constexpr int IDC_RESULT_PANEL = 1070;
 inline constexpr int IDC_SPEED_GRAPH = 1071;
 inline constexpr int IDC_CLASS_LABEL = 1072;
 inline constexpr int IDC_CLASS_COMBO = 1073;
+// One row per drive while several are tested at once, above the log; hidden for one drive.
+inline constexpr int IDC_STATION_ROWS = 1074;
 
 // Menu bar and system-menu commands (the toolkit takes menu ids below 0x7FFF only).
 inline constexpr int ID_ABOUT_COMMAND = 30771;
 inline constexpr int ID_EXIT_COMMAND = 30772;
 inline constexpr int ID_SAVE_REPORT_COMMAND = 30773;
 inline constexpr int ID_REPORT_BESIDE_LOG_COMMAND = 30774;
+inline constexpr int ID_SEVERAL_DRIVES_COMMAND = 30775;
 // Windows keeps the low four bits of a system-menu command for itself.
 inline constexpr int IDM_ABOUTBOX = 16;
 
@@ -91,6 +94,7 @@ enum class DlgControlKind : uint8_t {
     LogPane,     // multi-line read-only edit with a vertical scroll bar
     ResultPanel, // the answer of the last test: headline, sentences and next step
     SpeedGraph,  // write and read speed over the drive's position
+    StationRows, // one row per drive tested at once
 };
 
 struct DlgControl {
@@ -101,7 +105,7 @@ struct DlgControl {
     bool Hidden;
 };
 
-inline constexpr std::array<DlgControl, 54> DrevantaDlgTemplate{{
+inline constexpr std::array<DlgControl, 55> DrevantaDlgTemplate{{
     {IDC_DRIVE_LABEL, DlgControlKind::Label, "Select flash &drive/card:", 7, 7, 78, 10, false},
     {IDC_DRIVE_COMBO, DlgControlKind::DropList, "", 7, 16, 224, 337, false},
     {IDC_REFRESH_BUTTON, DlgControlKind::Button, "Re&fresh", 235, 15, 50, 14, false},
@@ -117,6 +121,7 @@ inline constexpr std::array<DlgControl, 54> DrevantaDlgTemplate{{
     {IDC_WRITE_LOG_CHECK, DlgControlKind::CheckBox, "Write &log file", 7, 49, 56, 10, false},
     {IDC_LOG_FILE_EDIT, DlgControlKind::Edit, "", 68, 47, 349, 14, false},
     {IDC_BROWSE_BUTTON, DlgControlKind::Button, "&Browse...", 421, 47, 50, 14, false},
+    {IDC_STATION_ROWS, DlgControlKind::StationRows, "", 7, 64, 0, 0, true},
     {IDC_LOG_LABEL, DlgControlKind::Label, "L&og:", 11, 64, 15, 10, false},
     {IDC_LOG_EDIT, DlgControlKind::LogPane, "", 7, 74, 284, 69, false},
     {IDC_SPEED_GRAPH, DlgControlKind::SpeedGraph, "", 295, 64, 176, 79, false},

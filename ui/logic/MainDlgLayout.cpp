@@ -74,6 +74,8 @@ std::vector<LayoutEntry> MainDlgLayoutMap() {
         FitControl(IDC_BROWSE_BUTTON),
         EndGroup(),
         Spacer(-4),
+        // The drives tested at once, when there are several; nothing for one drive.
+        FitControl(IDC_STATION_ROWS),
         // Log pane and the speed graph beside it; the pane takes what the window gains.
         BeginHGroup(RestSize),
         BeginVGroup(RestSize),
