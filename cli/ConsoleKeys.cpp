@@ -1,6 +1,6 @@
 #include "cli/ConsoleKeys.h"
 
-#include "cli/StationNames.h"
+#include "engine/DriveShortName.h"
 #include "engine/TestType.h"
 #include "startup/EraseWarning.h"
 #include "startup/KeysHelp.h"

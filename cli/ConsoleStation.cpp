@@ -9,7 +9,7 @@
 #include "cli/EraseConfirmation.h"
 #include "cli/InterruptStop.h"
 #include "cli/StationLive.h"
-#include "cli/StationNames.h"
+#include "engine/DriveShortName.h"
 #include "cli/StationReport.h"
 #include "cli/StationView.h"
 #include "engine/ExitCode.h"

@@ -1,21 +1,40 @@
 #pragma once
-// How drives tested side by side are told apart in their log lines, rows and file names.
+// The names a drive goes by when several are tested at once: the short name that prefixes its
+// lines and names its row, and the names of its log and report files.
 
 #include <string>
 #include <string_view>
 #include <vector>
 
-// The short name of each drive, in the order given: the device path's last component ("sdb",
-// "loop3"), a Windows drive letter without its colon ("E"), and simulated drives "sim1", "sim2",
-// ... counting only simulated drives. Two drives whose names end alike ("/dev/sdb" and
-// "/mnt/img/sdb") get "-2", "-3", ... after the later ones: each drive's files must be its own.
+// The word of /Drive:removable, which stands for every removable drive of the drive list.
+inline constexpr std::string_view RemovableDrivesWord = "removable";
+
+// Whether a /Drive: value is that word (in any case).
+bool NamesRemovableDrives(std::string_view driveName);
+
+// What a drive is called on its lines: "sim<simNumber>" for a simulated drive (counting only
+// simulated drives, from 1, in the order given), else the device path's last component ("sdb"),
+// a Windows drive letter without its colon ("E").
+std::string ShortDriveName(std::string_view driveName, bool simulated, unsigned simNumber);
+
+// The short names made unique: a name already taken gets "-2", "-3", ... so that no two drives
+// share a prefix or a file.
+std::vector<std::string> UniqueNames(std::vector<std::string> names);
+
+// The short names of drives tested together, in the order given, made unique.
 std::vector<std::string> DriveShortNames(const std::vector<std::string>& driveNames);
 
-// The port (by-path name) as part of a file name: every character outside [A-Za-z0-9._-]
+// A drive's by-path name as part of a file name: every character outside [A-Za-z0-9._-]
 // becomes '_'.
-std::string PortFilePart(std::string_view port);
+std::string PortForFileName(std::string_view port);
 
-// The file of one of several drives: file without its extension, "-" short name, "-" port when
-// the port is known, then the extension ("run.log" -> "run-sdb-pci-0000_00_14.0.log").
-std::string PerDriveFileName(const std::string& file, const std::string& shortName,
-                             std::string_view port);
+// "<short>[-<port>]": the port (as PortForFileName gives it) is left out, with its '-', when
+// unknown.
+std::string DriveFileStem(std::string_view shortName, std::string_view port);
+
+// /LogDir:FOLDER: "FOLDER/<stem>.log".
+std::string LogDirFileName(std::string_view folder, std::string_view stem);
+
+// /Log:FILE and /Report:FILE: FILE with "-<stem>" put before its extension ("run.log" ->
+// "run-sdb.log"); a name without an extension gets it at its end.
+std::string PerDriveFileName(std::string_view file, std::string_view stem);

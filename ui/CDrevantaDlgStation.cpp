@@ -177,10 +177,12 @@ void CDrevantaDlg::StartStation() {
     for (size_t i = 0; i < drives.size(); ++i) {
         const std::string& port = drives[i].Identification.Port;
         const std::string report =
-            Flags.ReportFile.empty() ? "" : PerDriveFileName(Flags.ReportFile, shortNames[i], port);
+            Flags.ReportFile.empty()
+                ? ""
+                : PerDriveFileName(Flags.ReportFile, DriveFileStem(shortNames[i], port));
         std::optional<std::string> besideLog;
         if (logged && Settings != nullptr && Settings->ReportBesideLog())
-            besideLog = PerDriveFileName(logName.CStr(), shortNames[i], port);
+            besideLog = PerDriveFileName(logName.CStr(), DriveFileStem(shortNames[i], port));
         auto drive = std::make_unique<StationDrive>(drives[i], shortNames[i],
                                                     ChosenSettings(drives[i], report, besideLog));
         drive->HoldGrant(std::move(grants[i]));
@@ -204,7 +206,7 @@ void CDrevantaDlg::StartStation() {
 
 bool CDrevantaDlg::OpenStationLog(StationDrive& drive, const lString& chosenName) {
     const lString name =
-        PerDriveFileName(chosenName.CStr(), drive.ShortName(), drive.Port()).c_str();
+        PerDriveFileName(chosenName.CStr(), DriveFileStem(drive.ShortName(), drive.Port())).c_str();
     lString reason;
     if (drive.OpenLog(name, reason))
         return true;
