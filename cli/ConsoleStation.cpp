@@ -9,9 +9,9 @@
 #include "cli/EraseConfirmation.h"
 #include "cli/InterruptStop.h"
 #include "cli/StationLive.h"
-#include "engine/DriveShortName.h"
 #include "cli/StationReport.h"
 #include "cli/StationView.h"
+#include "engine/DriveShortName.h"
 #include "engine/ExitCode.h"
 #include "engine/PlainAnswer.h"
 #include "engine/SizeText.h"
@@ -273,6 +273,7 @@ StationDrive* Station::Admit(Chosen chosen) {
         !OpenLogFile(*drive.Log, PerDriveFileName(Options.LogFile, stem), LogFileKey))
         return leaveOut({});
     ConsoleTestChoice choice = TestChoiceOf(Flags, Options, drive.Entry, report);
+    choice.OneOfSeveral = true;
     const std::string name = drive.Entry.DriveName.CStr();
     if (const std::string failure = PrepareDrive(name, drive.Grant); !failure.empty())
         return leaveOut(failure);

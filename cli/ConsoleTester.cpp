@@ -54,6 +54,12 @@ TestSettings& ConsoleTester::GetSettings(TestSettings& settings) {
     settings.Keys = Choice.Keys;
     settings.ReportFiles = Choice.ReportFiles;
     settings.ReportHistory = ReportHistoryFolder();
-    ProbeDriveSize(settings, Map, Run.Stop());
+    // One of several drives that cannot be identified ends its own test, not the program and
+    // every other drive's test with it.
+    if (!Choice.OneOfSeveral)
+        ProbeDriveSize(settings, Map, Run.Stop());
+    else if (const std::string failure = ProbeOneOfSeveralDrives(settings, Map, Run.Stop());
+             !failure.empty())
+        ShowMessage(MsgLog, failure.c_str());
     return settings;
 }

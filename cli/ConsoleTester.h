@@ -22,6 +22,7 @@ struct ConsoleTestChoice {
     uint64_t DriveIdentity = 0;                 // the device the drive list found
     std::vector<std::string> Keys;              // the command line's keys, for the report
     std::vector<std::string> ReportFiles;       // where the report goes besides the history
+    bool OneOfSeveral = false; // tested beside other drives, which its errors must not end
 };
 
 // The console's side of the engine's interface: log lines and errors go to the console log,

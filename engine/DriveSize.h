@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 class CluStt;
 class StopRequest;
 struct TestSettings;
@@ -11,3 +13,9 @@ struct TestSettings;
 // view: at Stop the identification is left to end by itself, settings and map stay as they were,
 // and the result is false.
 bool ProbeDriveSize(TestSettings& settings, CluStt& map, const StopRequest& stop);
+
+// The same for one of several drives tested at once, where one drive must not end the others'
+// tests: a drive that cannot be identified is left as it was (the test then refuses its empty
+// geometry) and its log line, "Can't connect to device: " and the device's sentence, is
+// returned; empty when identified or stopped.
+std::string ProbeOneOfSeveralDrives(TestSettings& settings, CluStt& map, const StopRequest& stop);

@@ -145,6 +145,10 @@ int StationDrive::PassStarted(TestPass pass) {
 
 TestSettings& StationDrive::GetSettings(TestSettings& settings) {
     settings = Base;
-    ProbeDriveSize(settings, Map, Test.Stop());
+    // A drive that cannot be identified ends its own test, not the program and every other
+    // drive's test with it.
+    if (const std::string failure = ProbeOneOfSeveralDrives(settings, Map, Test.Stop());
+        !failure.empty())
+        ShowMessage(MsgLog, failure.c_str());
     return settings;
 }

@@ -88,6 +88,26 @@ TEST(DriveSizeDeathTest, NameThatNowLeadsToAnotherDeviceEndsTheProgram) {
     platform::sim::Discard(drive);
 }
 
+// Beside other drives the same drive ends only its own test: the program goes on, the settings
+// keep no geometry of the other device, and the log line says why.
+TEST(DriveSize, OneOfSeveralDrivesThatLeadsElsewhereGivesItsLineInstead) {
+    const char* drive = "sim:1m";
+    TestSettings settings;
+    settings.DriveName = drive;
+    CluStt map;
+    EXPECT_EQ(ProbeOneOfSeveralDrives(settings, map, StopRequest()), "");
+    ASSERT_NE(settings.DriveIdentity, 0u);
+    platform::sim::Discard(drive);
+    TestSettings again;
+    again.DriveName = drive;
+    again.DriveIdentity = settings.DriveIdentity;
+    EXPECT_EQ(ProbeOneOfSeveralDrives(again, map, StopRequest()),
+              "Can't connect to device: Could not open drive \"sim:1m\" -- the name now leads to "
+              "another device");
+    EXPECT_EQ(again.LbnCount, 0u);
+    platform::sim::Discard(drive);
+}
+
 #ifdef __linux__
 // A link named as the drive is followed once: re-pointing it later leaves the test on the disk
 // it started on.
