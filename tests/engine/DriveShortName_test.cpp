@@ -1,6 +1,7 @@
 // The names that tell drives tested side by side apart, and the files each of them gets.
 
 #include "engine/DriveShortName.h"
+#include "platform/pathsep.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -66,7 +67,8 @@ TEST(DriveShortName, FileNamesOfADrive) {
     EXPECT_EQ(DriveFileStem("a b", "x/y"), "a_b-x_y");
     EXPECT_EQ(PortForFileName("a/b\\c d\xc3\xa9"), "a_b_c_d__");
 
-    EXPECT_EQ(LogDirFileName("logs", "sdb"), "logs/sdb.log");
+    EXPECT_EQ(LogDirFileName("logs", "sdb"),
+              std::string("logs") + platform::kPathSeparator + "sdb.log");
     EXPECT_EQ(LogDirFileName("logs/", "sdb"), "logs/sdb.log");
     const struct {
         std::string File;
